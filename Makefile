@@ -1,0 +1,70 @@
+# Whirlwood's everyday commands. The CMake presets (CMakePresets.json) hold the
+# build settings; this file only puts the steps in order: packages, configure,
+# build, run. Ninja picks the number of parallel jobs itself.
+#
+#   make play [ARGS="--seed 3"]   build the release game and start it
+#   make test [CTEST_ARGS=...]    debug build (-Werror) and all tests
+#   make bench [BENCH_ARGS=...]   release build and the benchmarks
+#   make asan-test                ASan+UBSan build and all tests
+#   make clean                    remove every build folder
+
+SHELL := bash
+.SHELLFLAGS := -euo pipefail -c
+.DEFAULT_GOAL := help
+MAKEFLAGS += --no-print-directory
+
+ARGS ?=
+CTEST_ARGS ?=
+BENCH_ARGS ?=
+
+# Without a display (CI, ssh) the tests run under a virtual X server.
+WITH_DISPLAY := bash scripts/with-display.sh
+# An empty test list is a broken build, not a pass.
+CTEST := ctest --no-tests=error
+
+.PHONY: help deps play test bench asan-test clean
+
+help:
+	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
+
+deps:
+	@bash scripts/install-deps.sh
+
+# Configure a preset once; after that `cmake --build` re-runs CMake by itself
+# when CMakeLists.txt or the set of source files changes. Only a change of the
+# presets needs a fresh configure, hence the prerequisite.
+build/%/build.ninja: CMakePresets.json | deps
+	cmake --preset $*
+	@touch $@
+
+play: deps build/release/build.ninja
+	cmake --build --preset release --target whirlwood
+	build/release/whirlwood $(ARGS)
+
+test: deps build/dev/build.ninja
+	cmake --build --preset dev
+	$(WITH_DISPLAY) $(CTEST) --preset dev $(CTEST_ARGS)
+
+# The benchmark target exists only once bench/ has sources; building
+# whirlwood first lets CMake notice new ones before we ask.
+bench: deps build/release/build.ninja
+	cmake --build --preset release --target whirlwood
+	@if ninja -C build/release -t query whirlwood_bench >/dev/null 2>&1; then \
+	    echo "cmake --build --preset release --target whirlwood_bench"; \
+	    cmake --build --preset release --target whirlwood_bench; \
+	    echo "build/release/whirlwood_bench $(BENCH_ARGS)"; \
+	    build/release/whirlwood_bench $(BENCH_ARGS); \
+	else \
+	    echo "bench: no benchmarks yet (bench/ has no .cpp files)"; \
+	fi
+
+# SDL pulls in system libraries (D-Bus, Mesa) that keep a few allocations
+# until exit; scripts/lsan.supp names them. Matching them needs whole stacks,
+# hence fast_unwind_on_malloc=0. A LSAN_OPTIONS of your own wins.
+asan-test: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0
+asan-test: deps build/asan/build.ninja
+	cmake --build --preset asan
+	$(WITH_DISPLAY) $(CTEST) --preset asan $(CTEST_ARGS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class SettingsVisitor;
+
+// Maps the objects of a template tree to their counterparts in a copy, so that references a
+// template holds into its own tree point into each copy.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+    // The copy of `original`, or `original` itself when it lies outside the copied tree.
+    template <class T>
+    T* Remap(T* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? original : static_cast<T*>(it->second);
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+// A part of a scene object: a behaviour, a collider, a sprite. Components are copied with their
+// settings when a template is instantiated, so every concrete component is copyable.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    SceneObject& Owner() const { return *owner_; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual std::string_view TypeName() const = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // After a copy of a whole tree: redirect references into the original tree to the copy.
+    virtual void RemapRefs(const CloneMap&) {}
+    // Names the settings that the command line may override (--set Type.field=value).
+    virtual void DeclareSettings(SettingsVisitor&) {}
+
+protected:
+    friend class SceneObject;
+    friend class Engine;
+    // The object became live in the running world, or is leaving it for good.
+    virtual void OnAttached() {}
+    virtual void OnDetached() {}
+    // Enabled-and-active changed; behaviours turn it into OnEnable/OnDisable.
+    virtual void OnActiveChanged(bool /*activeAndEnabled*/) {}
+
+private:
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+};
+
+}  // namespace engine
+
+// Declares the type name and the copy used by templates; put it first in a component's body.
+#define ENGINE_COMPONENT(Type)                                                           \
+public:                                                                                  \
+    static constexpr std::string_view StaticTypeName() { return #Type; }                 \
+    std::string_view TypeName() const override { return #Type; }                         \
+    std::unique_ptr<::engine::Component> Clone() const override {                        \
+        return std::make_unique<Type>(*this);                                            \
+    }                                                                                    \
+                                                                                         \
+private:

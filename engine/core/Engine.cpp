@@ -1,0 +1,278 @@
+#include "engine/core/Engine.h"
+
+#include <cassert>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine()
+    : active_(std::make_unique<Scene>("")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      templates_(std::make_unique<Scene>("Templates")) {
+    assert(!current_ && "one engine at a time");
+    current_ = this;
+}
+
+Engine::~Engine() {
+    DestroyScene(*active_);
+    DestroyScene(*persistent_);
+    DestroyScene(*templates_);
+    FlushGraveyard();
+    modules_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+}
+
+Engine* Engine::TryCurrent() { return current_; }
+
+// --- scenes --------------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+void Engine::LoadScene(std::string name) {
+    pendingScene_ = std::move(name);
+    sceneLoadPending_ = true;
+}
+
+void Engine::LoadSceneNow(const std::string& name) { PerformSceneLoad(name); }
+
+const std::string& Engine::ActiveSceneName() const { return active_->Name(); }
+
+void Engine::PerformSceneLoad(const std::string& name) {
+    auto builder = builders_.find(name);
+    if (builder == builders_.end()) throw std::invalid_argument("no scene named '" + name + "'");
+    DestroyScene(*active_);
+    // The old scene's objects wait in the graveyard until the flush; so does the scene itself.
+    auto old = std::move(active_);
+    active_ = std::make_unique<Scene>(name);
+    building_ = true;
+    builder->second(*this);
+    building_ = false;
+    for (SceneObject* root : active_->RootObjects()) {
+        if (!root->IsLive()) Awaken(*root);
+    }
+    FlushGraveyard();
+    old.reset();
+    if (onSceneLoaded_) onSceneLoaded_(name);
+}
+
+void Engine::DestroyScene(Scene& scene) {
+    for (SceneObject* root : scene.RootObjects()) DestroyNow(*root);
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->GetTransform().Parent()) root = &root->GetTransform().Parent()->Owner();
+    if (&root->GetScene() != persistent_.get()) MoveSubtree(*root, *persistent_);
+}
+
+void Engine::MoveSubtree(SceneObject& root, Scene& to) {
+    std::vector<SceneObject*> subtree;
+    root.CollectSubtree(subtree);
+    for (SceneObject* o : subtree) {
+        if (&o->GetScene() == &to) continue;
+        std::unique_ptr<SceneObject> owned = o->GetScene().Take(*o);
+        if (owned) to.Add(std::move(owned));
+    }
+}
+
+// --- objects -------------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name) {
+    SceneObject& o = active_->Add(std::make_unique<SceneObject>(*this, *active_, std::move(name)));
+    if (!building_) Awaken(o);
+    return o;
+}
+
+SceneObject& Engine::CreateTemplate(std::string name) {
+    return templates_->Add(std::make_unique<SceneObject>(*this, *templates_, std::move(name)));
+}
+
+namespace {
+void CopyPlacement(const Transform& from, Transform& to) {
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalEulerAngles(from.LocalEulerAngles());
+    to.SetLocalScale(from.LocalScale());
+}
+}  // namespace
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, Vector3 eulerAngles,
+                                 Transform* parent) {
+    CloneMap map;
+    std::vector<Component*> copies;
+    // Depth first, so that the copy's children keep the original's order.
+    std::function<SceneObject&(const SceneObject&, Transform*)> copyTree = [&](const SceneObject& from,
+                                                                            Transform* under) -> SceneObject& {
+        SceneObject& to = active_->Add(std::make_unique<SceneObject>(*this, *active_, from.Name()));
+        map.Add(&from, &to);
+        to.SetTag(from.Tag());
+        to.SetLayer(from.Layer());
+        to.activeSelf_ = from.ActiveSelf();
+        for (const auto& c : from.Components()) {
+            if (!c->IsAlive()) continue;
+            auto clone = c->Clone();
+            map.Add(c.get(), clone.get());
+            copies.push_back(clone.get());
+            to.Attach(std::move(clone));
+        }
+        if (under) to.GetTransform().SetParent(under, false);
+        CopyPlacement(from.GetTransform(), to.GetTransform());
+        for (Transform* child : from.GetTransform().Children()) copyTree(child->Owner(), &to.GetTransform());
+        return to;
+    };
+    SceneObject& root = copyTree(original, nullptr);
+    for (Component* c : copies) c->RemapRefs(map);
+    root.GetTransform().SetPosition(position);
+    root.GetTransform().SetEulerAngles(eulerAngles);
+    if (parent) root.GetTransform().SetParent(parent, true);
+    if (!building_) Awaken(root);
+    return root;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original) {
+    return Instantiate(original, original.GetTransform().LocalPosition(), original.GetTransform().LocalEulerAngles());
+}
+
+void Engine::Awaken(SceneObject& root) {
+    std::vector<SceneObject*> subtree;
+    root.CollectSubtree(subtree);
+    for (SceneObject* o : subtree) o->live_ = true;
+    for (SceneObject* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->OnAttached();
+    }
+    if (root.ActiveInHierarchy()) root.PropagateActive(true);
+}
+
+void Engine::WakeBehaviour(Behaviour& b) {
+    if (b.awoken_ || b.destroyed_) return;
+    b.awoken_ = true;
+    overrides_.ApplyTo(b);
+    behaviours_.push_back(&b);
+    b.Awake();
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    if (!object.IsAlive() || object.dying_) return;
+    std::vector<SceneObject*> subtree;
+    object.CollectSubtree(subtree);
+    for (SceneObject* o : subtree) o->dying_ = true;
+    if (object.live_ && object.ActiveInHierarchy()) object.PropagateActive(false);
+    for (SceneObject* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+            if (b && b->awoken_ && !b->destroyed_) {
+                b->destroyed_ = true;
+                b->OnDestroy();
+            }
+        }
+    }
+    for (SceneObject* o : subtree) {
+        for (auto& c : o->components_) {
+            if (o->live_) c->OnDetached();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->destroyed_ = true;
+                b->KillTasks();
+            }
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+    object.transform_.Detach();
+    for (SceneObject* o : subtree) {
+        if (auto owned = o->GetScene().Take(*o)) graveyard_.push_back(std::move(owned));
+    }
+}
+
+void Engine::Destroy(SceneObject& object, float delay) {
+    pendingDestroy_.push_back({Ref<SceneObject>(&object), time_ + static_cast<double>(delay), frame_});
+}
+
+void Engine::FlushGraveyard() {
+    if (graveyard_.empty()) return;
+    std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
+    graveyard_.clear();
+}
+
+// --- the frame -----------------------------------------------------------------------------
+
+void Engine::RunStartPass() {
+    // Behaviours woken by another's Start are started in the same pass.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ || b->destroyed_ || !b->IsAlive() || !b->IsActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+void Engine::RunUpdatePass() {
+    // Behaviours woken during this pass have their Start, then Update, in the next frame.
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || b->destroyed_ || !b->IsAlive() || !b->IsActiveAndEnabled()) continue;
+        b->Update();
+    }
+}
+
+void Engine::EndOfFrame() {
+    // Delayed destruction is due at the end of the first frame by whose end the delay has
+    // passed; a delay of 0 means the end of this frame.
+    constexpr double kSlack = 1e-6;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroy_) {
+        (time_ + kSlack >= p.dueTime ? due : later).push_back(std::move(p));
+    }
+    pendingDestroy_ = std::move(later);
+    for (auto& p : due) {
+        if (SceneObject* o = p.object.Get()) DestroyNow(*o);
+    }
+    if (sceneLoadPending_) {
+        sceneLoadPending_ = false;
+        PerformSceneLoad(std::string(pendingScene_));
+    }
+    FlushGraveyard();
+}
+
+void Engine::RunFrame(double deltaTime) {
+    deltaTime_ = deltaTime;
+    ++framesBegun_;
+    for (auto& m : modules_) m->BeginFrame(time_);
+    input_.BeginFrame();
+
+    physicsAccumulator_ += deltaTime;
+    while (physicsAccumulator_ + 1e-9 >= kFixedDeltaTime) {
+        physicsAccumulator_ -= kFixedDeltaTime;
+        for (auto& m : modules_) m->FixedStep(kFixedDeltaTime);
+        ++physicsSteps_;
+        for (auto& m : modules_) m->AfterFixedStep();
+        scheduler_.ResumePhysicsStep(physicsSteps_);
+    }
+    if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
+
+    RunStartPass();
+    RunUpdatePass();
+    scheduler_.ResumeFrameTasks(time_, framesBegun_);
+
+    if (drawing_ || drawRequested_) {
+        for (auto& m : modules_) m->Render();
+    }
+    drawRequested_ = false;
+    scheduler_.ResumeEndOfFrame();
+
+    // The frame's time is spent: what happens at the boundary belongs to the next frame.
+    time_ += deltaTime;
+    ++frame_;
+    EndOfFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Behaviour;
+
+// The running world: scenes and their objects, the frame, frame tasks, destruction and scene
+// loads. One engine is current at a time (a process runs one; each test makes its own).
+//
+// One frame, always in this order:
+//   1. input   2. physics steps   3. Start   4. Update   5. frame tasks (next frame, seconds)
+//   6. render, then end-of-frame tasks   7. end-of-frame and due delayed destruction, scene load
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&)>;
+    static constexpr double kFixedDeltaTime = 1.0 / 60.0;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // --- scenes -------------------------------------------------------------------------
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
+    // Replaces the active scene at the end of the current frame, never inside this call.
+    void LoadScene(std::string name);
+    // Loads at once; for the first scene, before the first frame.
+    void LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const;
+    Scene& ActiveScene() { return *active_; }
+    Scene& PersistentScene() { return *persistent_; }
+    // Moves a root object, with its children, to the scene that survives loads.
+    void DontDestroyOnLoad(SceneObject& object);
+    // Called after each scene load, once its objects are awake (the trace's `scene` event).
+    void SetSceneLoadedObserver(std::function<void(const std::string&)> f) { onSceneLoaded_ = std::move(f); }
+
+    // --- objects ------------------------------------------------------------------------
+    // A new empty object in the active scene; live at once, unless a scene is being built.
+    SceneObject& CreateObject(std::string name);
+    // A template: a stored, mutable object tree that never runs, outlives scene loads and
+    // is copied by Instantiate.
+    SceneObject& CreateTemplate(std::string name);
+    // An independent copy of `original` and its children, at a world position and rotation,
+    // optionally under a parent (keeping that world placement). References the original's
+    // components hold into its own tree point into the copy.
+    SceneObject& Instantiate(const SceneObject& original, Vector3 position, Vector3 eulerAngles,
+                             Transform* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original);
+
+    // Gone before this call returns: no longer found, references read empty.
+    void DestroyNow(SceneObject& object);
+    // At the end of this frame (delay 0) or of the first frame at least `delay` seconds later;
+    // still found until then.
+    void Destroy(SceneObject& object, float delay = 0.0f);
+
+    // The first live component of type T on an object active in the loaded scenes.
+    template <class T>
+    T* FindFirst() const {
+        for (const Scene* s : {active_.get(), persistent_.get()}) {
+            for (const auto& o : s->Objects()) {
+                if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
+                if (T* t = o->GetComponent<T>()) return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // --- the frame ----------------------------------------------------------------------
+    // Runs one frame of `deltaTime` seconds.
+    void RunFrame(double deltaTime);
+    // Time at the start of the current frame (sum of earlier frame durations). Between frames,
+    // and during the end-of-frame phase (destruction, scene loads), it is the next frame's.
+    double GameTime() const { return time_; }
+    float DeltaTime() const { return static_cast<float>(deltaTime_); }
+    uint64_t FrameCount() const { return frame_; }
+    // Frames that have begun; a wait that begins now is due from the next frame to begin.
+    uint64_t FramesBegun() const { return framesBegun_; }
+    uint64_t PhysicsStepCount() const { return physicsSteps_; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Headless runs that do not read pixels skip drawing; the game behaves the same.
+    void SetDrawing(bool draw) { drawing_ = draw; }
+    bool Drawing() const { return drawing_; }
+    void RequestDraw() { drawRequested_ = true; }
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- services -----------------------------------------------------------------------
+    TaskScheduler& Scheduler() { return scheduler_; }
+    Input& GetInput() { return input_; }
+    EventTrace& Trace() { return trace_; }
+    void Emit(std::string_view event, std::initializer_list<EventTrace::Field> fields = {}) {
+        trace_.Emit(frame_, time_, event, fields);
+    }
+    SettingOverrides& Overrides() { return overrides_; }
+
+    template <class T>
+    T& AddModule(std::unique_ptr<T> module) {
+        T& ref = *module;
+        modules_.push_back(std::move(module));
+        return ref;
+    }
+    template <class T>
+    T* GetModule() const {
+        for (const auto& m : modules_) {
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // Runs a behaviour's Awake the first time its object is active (engine use).
+    void WakeBehaviour(Behaviour& behaviour);
+
+private:
+    friend class SceneObject;
+    struct PendingDestroy {
+        Ref<SceneObject> object;
+        double dueTime;
+        uint64_t requestedFrame;
+    };
+
+    void Awaken(SceneObject& root);
+    void RunStartPass();
+    void RunUpdatePass();
+    void EndOfFrame();
+    void PerformSceneLoad(const std::string& name);
+    void DestroyScene(Scene& scene);
+    void FlushGraveyard();
+    void MoveSubtree(SceneObject& root, Scene& to);
+
+    static Engine* current_;
+
+    std::map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> templates_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<Behaviour*> behaviours_;  // every awoken behaviour, in wake order
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::string pendingScene_;
+    bool sceneLoadPending_ = false;
+    bool building_ = false;
+    std::function<void(const std::string&)> onSceneLoaded_;
+
+    TaskScheduler scheduler_;
+    Input input_;
+    EventTrace trace_;
+    SettingOverrides overrides_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+
+    double time_ = 0.0;
+    double deltaTime_ = kFixedDeltaTime;
+    double physicsAccumulator_ = 0.0;
+    uint64_t frame_ = 0;
+    uint64_t framesBegun_ = 0;
+    uint64_t physicsSteps_ = 0;
+    int targetFrameRate_ = -1;
+    bool drawing_ = true;
+    bool drawRequested_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+
+// A part of the engine that takes a turn in the frame: physics steps in phase 2, drawing in
+// phase 6. Modules are owned by the engine and live as long as it does.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    // Phase 1, before input: the frame's start time is known.
+    virtual void BeginFrame(double /*gameTime*/) {}
+    // One fixed step of 1/60 s; may run several times per frame, or not at all.
+    virtual void FixedStep(double /*fixedDeltaTime*/) {}
+    // After the step: deliver what the step found (trigger entries).
+    virtual void AfterFixedStep() {}
+    // Phase 6: draw the frame, when drawing is wanted.
+    virtual void Render() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_) {
+        if (o->IsAlive() && !o->GetTransform().Parent()) roots.push_back(o.get());
+    }
+    return roots;
+}
+
+SceneObject& Scene::Add(std::unique_ptr<SceneObject> object) {
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+    return *objects_.back();
+}
+
+std::unique_ptr<SceneObject> Scene::Take(SceneObject& object) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it == objects_.end()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    objects_.erase(it);
+    return owned;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
+    : engine_(&engine), scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+        if (!t->Owner().activeSelf_) return false;
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool before = ActiveInHierarchy();
+    activeSelf_ = active;
+    bool after = ActiveInHierarchy();
+    if (live_ && !dying_ && before != after) PropagateActive(after);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    if (!live_) return;
+    c->OnAttached();
+    if (!ActiveInHierarchy()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        engine_->WakeBehaviour(*b);
+        if (!b->IsAlive() || !ActiveInHierarchy()) return;
+    }
+    if (c->Enabled()) c->OnActiveChanged(true);
+}
+
+void SceneObject::NotifyComponents(bool active) {
+    // Components added by a handler during this walk announce themselves.
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!IsAlive()) return;
+        Component* c = components_[i].get();
+        if (active) {
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                engine_->WakeBehaviour(*b);
+                if (!IsAlive()) return;          // its Awake destroyed the object at once
+                if (!ActiveInHierarchy()) return;  // or deactivated it
+            }
+        }
+        if (c->Enabled()) c->OnActiveChanged(active);
+    }
+}
+
+void SceneObject::PropagateActive(bool active) {
+    NotifyComponents(active);
+    if (!IsAlive()) return;
+    std::vector<Transform*> children = transform_.Children();  // a handler may re-parent
+    for (Transform* child : children) {
+        SceneObject& o = child->Owner();
+        if (!o.IsAlive() || !o.activeSelf_ || o.transform_.Parent() != &transform_) continue;
+        if (active && !ActiveInHierarchy()) return;
+        o.PropagateActive(active);
+    }
+}
+
+void SceneObject::OnParentChanged(bool wasActiveInHierarchy) {
+    Transform* parent = transform_.Parent();
+    if (parent && &parent->Owner().GetScene() != scene_) engine_->MoveSubtree(*this, parent->Owner().GetScene());
+    bool now = ActiveInHierarchy();
+    if (live_ && !dying_ && now != wasActiveInHierarchy) PropagateActive(now);
+}
+
+void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
+    out.push_back(this);
+    for (Transform* child : transform_.Children()) child->Owner().CollectSubtree(out);
+}
+
+}  // namespace engine
