@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/content/ContentError.h"
+#include "game/run/BossStateConfig.h"
+#include "game/run/NormalStateConfig.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace VarnelGames {
+
+// The stage records of assets/data/stages.toml, checked once at load so that play never meets
+// a stage it cannot build. A record that passes holds at most sixteen objects, has ordered
+// ranges, a target that always turns, at least one knife and at least one easing curve; the
+// normal records together cover every stage from 1 on; every boss can be reached.
+struct StageData {
+    std::vector<NormalStateConfig> normal;
+    std::vector<BossStateConfig> bosses;
+    std::vector<int32_t> savedStates; // stages after which play resumes at a save point
+
+    // Reads and checks a stages file. The first problem found is returned; nothing throws.
+    static std::variant<StageData, ContentError> Load(const std::filesystem::path& file);
+
+    // The same, for text already in memory; file is only used to name the source in errors.
+    static std::variant<StageData, ContentError> Parse(std::string_view text, const std::string& file);
+
+    // The first normal record with MinState <= stage < MaxState, as play picks it.
+    std::optional<std::size_t> FindNormal(int32_t stage) const;
+};
+
+} // namespace VarnelGames

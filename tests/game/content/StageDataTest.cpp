@@ -1,0 +1,364 @@
+#include "game/content/StageData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace VarnelGames {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t LastStage = std::numeric_limits<int32_t>::max();
+
+constexpr std::string_view Head = R"(saved_states = [5]
+)";
+
+// Two overlapping records: stages 8 and 9 belong to the first.
+constexpr std::string_view Normals = R"(
+[[normal]]
+MinState = 1
+MaxState = 10
+MinKnifeNumber = 5
+MaxKnifeNumber = 8
+MinTargetRotatingSpeed = 90
+MaxTargetRotatingSpeed = 120
+CoinFrequency = 0.5
+minCoinNumber = 1
+maxCoinNumber = 3
+StaticKnifeFrequency = 0.25
+minStaticKnifeNumber = 0
+maxStaticKnifeNumber = 2
+ObstacleFrequency = 0.0
+minObstacleNumber = 0
+maxObstacleNumber = 0
+LerpTypes = ["EaseInOutQuad", "Liner"]
+
+[[normal]]
+MinState = 8
+MaxState = 2147483647
+MinKnifeNumber = 7
+MaxKnifeNumber = 7
+MinTargetRotatingSpeed = 150
+MaxTargetRotatingSpeed = 200
+CoinFrequency = 1
+minCoinNumber = 2
+maxCoinNumber = 4
+StaticKnifeFrequency = 0
+minStaticKnifeNumber = 1
+maxStaticKnifeNumber = 1
+ObstacleFrequency = 0.75
+minObstacleNumber = 2
+maxObstacleNumber = 5
+LerpTypes = [12]
+)";
+
+constexpr std::string_view Bosses = R"(
+[[boss]]
+BossSprite = "boss_cheese"
+BossName = "CHEESE WHEEL"
+FinishedState = 5
+KnifeNumber = 8
+MinRotatingSpeed = 100
+MaxRotatingSpeed = 150
+CoinNumber = 2
+StaticKnifeNumber = 3
+ObstacleNumber = 1
+LerpTypes = [1, "EaseOutCubic"]
+
+[[boss]] # equal speed ends: always 120
+BossSprite = "boss_anvil"
+BossName = "IRON ANVIL"
+FinishedState = 10
+KnifeNumber = 9
+MinRotatingSpeed = 120
+MaxRotatingSpeed = 120
+CoinNumber = 0
+StaticKnifeNumber = 0
+ObstacleNumber = 0
+LerpTypes = ["Liner"]
+)";
+
+std::string Base() {
+    return std::string(Head) + std::string(Normals) + std::string(Bosses);
+}
+
+// The base document with its first `from` replaced by `to`.
+std::string Edited(std::string_view from, std::string_view to) {
+    std::string text = Base();
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "fixture has no \"" << from << "\"";
+        return text;
+    }
+    return text.replace(at, from.size(), to);
+}
+
+uint32_t LineOf(std::string_view text, std::string_view marker) {
+    const std::size_t at = text.find(marker);
+    if (at == std::string_view::npos) {
+        ADD_FAILURE() << "edited fixture has no \"" << marker << "\"";
+        return 0;
+    }
+    return 1 + static_cast<uint32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+class StageDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::path(::testing::TempDir()) /
+                 ("whirlwood_" + std::string(test->name()) + "_" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path Write(std::string_view text) {
+        const fs::path file = folder / "stages.toml";
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    fs::path folder;
+};
+
+struct BadCase {
+    std::string_view name;
+    std::string_view from;
+    std::string_view to;
+    std::string_view field;
+    std::string_view lineOf;  // the error must point at the line holding this text
+    std::string_view mention; // and say this, when not empty
+};
+
+const BadCase BadCases[] = {
+    // Ranges must be ordered, and a record must cover at least one stage.
+    {"knives upside down", "MinKnifeNumber = 5", "MinKnifeNumber = 9", "normal[0].MinKnifeNumber",
+     "MinKnifeNumber = 9", "MaxKnifeNumber 8"},
+    {"speeds upside down", "MinTargetRotatingSpeed = 90", "MinTargetRotatingSpeed = 130",
+     "normal[0].MinTargetRotatingSpeed", "MinTargetRotatingSpeed = 130", ""},
+    {"coins upside down", "minCoinNumber = 1", "minCoinNumber = 4", "normal[0].minCoinNumber", "minCoinNumber = 4", ""},
+    {"obstacles upside down", "minObstacleNumber = 2", "minObstacleNumber = 6", "normal[1].minObstacleNumber",
+     "minObstacleNumber = 6", ""},
+    {"record covers no stage", "MaxState = 10", "MaxState = 1", "normal[0].MinState", "MinState = 1", ""},
+    {"boss speeds upside down", "MaxRotatingSpeed = 150", "MaxRotatingSpeed = 99", "boss[0].MinRotatingSpeed",
+     "MinRotatingSpeed = 100", ""},
+    // The target always turns, the player always has a knife.
+    {"speed can be 0", "MinTargetRotatingSpeed = 90", "MinTargetRotatingSpeed = 0",
+     "normal[0].MinTargetRotatingSpeed", "MinTargetRotatingSpeed = 0", ""},
+    {"boss speed below 0", "MinRotatingSpeed = 100", "MinRotatingSpeed = -5", "boss[0].MinRotatingSpeed",
+     "MinRotatingSpeed = -5", ""},
+    {"knife count can be 0", "MinKnifeNumber = 5", "MinKnifeNumber = 0", "normal[0].MinKnifeNumber",
+     "MinKnifeNumber = 0", ""},
+    {"boss without knives", "\nKnifeNumber = 8", "\nKnifeNumber = -1", "boss[0].KnifeNumber", "KnifeNumber = -1", ""},
+    // Easing curves.
+    {"no easing curve", R"(LerpTypes = ["EaseInOutQuad", "Liner"])", "LerpTypes = []", "normal[0].LerpTypes",
+     "LerpTypes = []", ""},
+    {"unknown curve name", R"("EaseInOutQuad", "Liner")", R"("EaseInOutQuad", "EaseSideways")",
+     "normal[0].LerpTypes[1]", "EaseSideways", "EaseSideways"},
+    {"misspelt curve name", R"("EaseInOutQuad", "Liner")", R"("Linear")", "normal[0].LerpTypes[0]", "Linear",
+     "did you mean Liner?"},
+    {"unknown curve number", "LerpTypes = [12]", "LerpTypes = [13]", "normal[1].LerpTypes[0]", "LerpTypes = [13]",
+     "13"},
+    {"negative curve number", R"([1, "EaseOutCubic"])", R"([-1])", "boss[0].LerpTypes[0]", "[-1]", ""},
+    // At most sixteen objects; the most a range draws is max - 1, or min when the ends are equal.
+    {"17 objects from ranges", "maxObstacleNumber = 0", "maxObstacleNumber = 15", "normal[0].maxObstacleNumber",
+     "maxObstacleNumber = 15", "17"},
+    {"17 objects from equal ends", "minObstacleNumber = 0\nmaxObstacleNumber = 0",
+     "minObstacleNumber = 14\nmaxObstacleNumber = 14", "normal[0].maxObstacleNumber", "maxObstacleNumber = 14", "17"},
+    {"17 boss objects", "\nObstacleNumber = 1", "\nObstacleNumber = 12", "boss[0].ObstacleNumber", "ObstacleNumber = 12",
+     "17"},
+    {"negative count", "minStaticKnifeNumber = 0", "minStaticKnifeNumber = -1", "normal[0].minStaticKnifeNumber",
+     "minStaticKnifeNumber = -1", ""},
+    {"negative boss count", "\nCoinNumber = 2", "\nCoinNumber = -2", "boss[0].CoinNumber", "CoinNumber = -2", ""},
+    // Frequencies are chances.
+    {"frequency above 1", "CoinFrequency = 0.5", "CoinFrequency = 1.5", "normal[0].CoinFrequency",
+     "CoinFrequency = 1.5", "1.5"},
+    {"frequency below 0", "ObstacleFrequency = 0.0", "ObstacleFrequency = -0.1", "normal[0].ObstacleFrequency",
+     "ObstacleFrequency = -0.1", ""},
+    {"frequency not a number", "StaticKnifeFrequency = 0.25", "StaticKnifeFrequency = nan",
+     "normal[0].StaticKnifeFrequency", "StaticKnifeFrequency = nan", ""},
+    // Every stage from 1 on has a record.
+    {"gap in coverage", "MinState = 8", "MinState = 12", "normal[0].MaxState", "MaxState = 10", "stage 10 "},
+    {"no record reaches the end", "MaxState = 2147483647", "MaxState = 40", "normal[1].MaxState", "MaxState = 40",
+     "from 40 on"},
+    {"stage 1 uncovered", "MinState = 1", "MinState = 2", "normal[0].MinState", "MinState = 2", "stage 1 "},
+    {"no normal record", Normals, "", "normal", "saved_states", ""},
+    // Bosses.
+    {"duplicate boss", "FinishedState = 10", "FinishedState = 5 # again", "boss[1].FinishedState", "# again",
+     "never be fought"},
+    {"no boss", Bosses, "", "boss", "saved_states", ""},
+    {"boss after stage 0", "FinishedState = 5", "FinishedState = 0", "boss[0].FinishedState", "FinishedState = 0", ""},
+    {"boss without picture", R"(BossSprite = "boss_cheese")", R"(BossSprite = "")", "boss[0].BossSprite",
+     R"(BossSprite = "")", ""},
+    {"boss without name", R"(BossName = "CHEESE WHEEL")", R"(BossName = "  ")", "boss[0].BossName",
+     R"(BossName = "  ")", ""},
+    // Save points.
+    {"save point before stage 1", "saved_states = [5]", "saved_states = [5, 0]", "saved_states[1]", "saved_states",
+     ""},
+    // Typos and shapes must not pass silently.
+    {"unknown key", "MinState = 1", "MinStat = 1", "normal[0].MinStat", "MinStat = 1", "did you mean MinState?"},
+    {"unknown top-level key", "saved_states = [5]", "saved_state = [5]", "saved_state", "saved_state", "saved_states"},
+    {"missing field", "MaxKnifeNumber = 8\n", "", "normal[0].MaxKnifeNumber", "[[normal]]", "MaxKnifeNumber ="},
+    {"missing boss field", "\nKnifeNumber = 9\n", "\n", "boss[1].KnifeNumber", "# equal speed ends", ""},
+    {"text for a number", "MinKnifeNumber = 5", R"(MinKnifeNumber = "5")", "normal[0].MinKnifeNumber",
+     R"(MinKnifeNumber = "5")", "found text"},
+    {"decimal for a whole number", "MaxKnifeNumber = 8", "MaxKnifeNumber = 8.5", "normal[0].MaxKnifeNumber",
+     "MaxKnifeNumber = 8.5", ""},
+    {"number for a name", R"(BossName = "CHEESE WHEEL")", "BossName = 7", "boss[0].BossName", "BossName = 7", ""},
+    {"curves not a list", R"(LerpTypes = ["Liner"])", R"(LerpTypes = "Liner")", "boss[1].LerpTypes",
+     R"(LerpTypes = "Liner")", ""},
+    {"number beyond 32 bits", "MaxState = 2147483647", "MaxState = 2147483648", "normal[1].MaxState",
+     "MaxState = 2147483648", ""},
+    {"syntax error", "MinState = 1", "MinState = = 1", "syntax", "MinState = = 1", "column"},
+};
+
+TEST_F(StageDataTest, EveryBadRecordIsRefusedNamingFileLineAndField) {
+    for (const BadCase& row : BadCases) {
+        SCOPED_TRACE(row.name);
+        const std::string text = Edited(row.from, row.to);
+        const fs::path file = Write(text);
+        const auto loaded = StageData::Load(file);
+        const auto* error = std::get_if<ContentError>(&loaded);
+        if (!error) {
+            ADD_FAILURE() << "loaded without complaint";
+            continue;
+        }
+        const uint32_t line = LineOf(text, row.lineOf);
+        EXPECT_EQ(error->File, file.string());
+        EXPECT_EQ(error->Field, row.field);
+        EXPECT_EQ(error->Line, line);
+        const std::string formatted = error->Format();
+        const std::string prefix = file.string() + ":" + std::to_string(line) + ": " + std::string(row.field) + ": ";
+        EXPECT_EQ(formatted.rfind(prefix, 0), 0u) << formatted;
+        EXPECT_GT(formatted.size(), prefix.size()) << "no explanation";
+        EXPECT_EQ(formatted.find('\n'), std::string::npos) << formatted;
+        EXPECT_NE(error->Message.find(row.mention), std::string::npos) << formatted;
+    }
+}
+
+// The same two records, the endless one written first.
+std::string SwapRecords(std::string_view records) {
+    const std::size_t cut = records.find("\n[[normal]]", 1);
+    return std::string(records.substr(cut)) + std::string(records.substr(0, cut));
+}
+const std::string SwappedNormals = SwapRecords(Normals);
+
+struct EdgeCase {
+    std::string_view name;
+    std::string_view from;
+    std::string_view to;
+};
+
+const EdgeCase EdgeCases[] = {
+    {"exactly 16 objects", "maxObstacleNumber = 0", "maxObstacleNumber = 14"},
+    {"exactly 16 boss objects", "\nObstacleNumber = 1", "\nObstacleNumber = 11"},
+    {"equal ends", "MinKnifeNumber = 5\nMaxKnifeNumber = 8", "MinKnifeNumber = 6\nMaxKnifeNumber = 6"},
+    {"chances at both ends", "CoinFrequency = 0.5", "CoinFrequency = 0"},
+    {"records in any order", Normals, SwappedNormals},
+};
+
+TEST_F(StageDataTest, RecordsAtTheEdgeOfTheRulesLoad) {
+    for (const EdgeCase& row : EdgeCases) {
+        SCOPED_TRACE(row.name);
+        const auto loaded = StageData::Load(Write(Edited(row.from, row.to)));
+        if (const auto* error = std::get_if<ContentError>(&loaded)) {
+            ADD_FAILURE() << error->Format();
+        }
+    }
+}
+
+TEST_F(StageDataTest, ReadsEveryField) {
+    const auto loaded = StageData::Load(Write(Base()));
+    ASSERT_TRUE(std::holds_alternative<StageData>(loaded)) << std::get<ContentError>(loaded).Format();
+    const StageData& data = std::get<StageData>(loaded);
+
+    EXPECT_EQ(data.savedStates, std::vector<int32_t>{5});
+    ASSERT_EQ(data.normal.size(), 2u);
+    EXPECT_EQ(data.normal[0], (NormalStateConfig{
+                                  .MinState = 1,
+                                  .MaxState = 10,
+                                  .MinKnifeNumber = 5,
+                                  .MaxKnifeNumber = 8,
+                                  .MinTargetRotatingSpeed = 90,
+                                  .MaxTargetRotatingSpeed = 120,
+                                  .CoinFrequency = 0.5f,
+                                  .minCoinNumber = 1,
+                                  .maxCoinNumber = 3,
+                                  .StaticKnifeFrequency = 0.25f,
+                                  .minStaticKnifeNumber = 0,
+                                  .maxStaticKnifeNumber = 2,
+                                  .ObstacleFrequency = 0.0f,
+                                  .minObstacleNumber = 0,
+                                  .maxObstacleNumber = 0,
+                                  .LerpTypes = {LerpType::EaseInOutQuad, LerpType::Liner},
+                              }));
+    EXPECT_EQ(data.normal[1].MaxState, LastStage);
+    EXPECT_EQ(data.normal[1].CoinFrequency, 1.0f);
+    EXPECT_EQ(data.normal[1].ObstacleFrequency, 0.75f);
+    EXPECT_EQ(data.normal[1].LerpTypes, std::vector<LerpType>{LerpType::EaseInOutQuint});
+
+    ASSERT_EQ(data.bosses.size(), 2u);
+    EXPECT_EQ(data.bosses[0], (BossStateConfig{
+                                  .BossSprite = "boss_cheese",
+                                  .BossName = "CHEESE WHEEL",
+                                  .FinishedState = 5,
+                                  .KnifeNumber = 8,
+                                  .MinRotatingSpeed = 100,
+                                  .MaxRotatingSpeed = 150,
+                                  .CoinNumber = 2,
+                                  .StaticKnifeNumber = 3,
+                                  .ObstacleNumber = 1,
+                                  .LerpTypes = {LerpType::EaseInQuad, LerpType::EaseOutCubic},
+                              }));
+    EXPECT_EQ(data.bosses[1].FinishedState, 10);
+}
+
+TEST_F(StageDataTest, FindNormalPicksTheFirstRecordCoveringTheStage) {
+    const auto loaded = StageData::Load(Write(Base()));
+    ASSERT_TRUE(std::holds_alternative<StageData>(loaded)) << std::get<ContentError>(loaded).Format();
+    const StageData& data = std::get<StageData>(loaded);
+
+    EXPECT_EQ(data.FindNormal(0), std::nullopt);
+    EXPECT_EQ(data.FindNormal(1), 0u);
+    EXPECT_EQ(data.FindNormal(9), 0u); // both records cover 8 and 9; the first one wins
+    EXPECT_EQ(data.FindNormal(10), 1u);
+    EXPECT_EQ(data.FindNormal(LastStage - 1), 1u);
+    EXPECT_EQ(data.FindNormal(LastStage), std::nullopt); // MaxState is excluded
+}
+
+TEST_F(StageDataTest, AFileThatCannotBeReadIsReportedAtLineZero) {
+    for (const fs::path& file : {folder / "missing.toml", folder}) {
+        SCOPED_TRACE(file.string());
+        const auto loaded = StageData::Load(file);
+        ASSERT_TRUE(std::holds_alternative<ContentError>(loaded));
+        const ContentError& error = std::get<ContentError>(loaded);
+        EXPECT_EQ(error.Line, 0u);
+        EXPECT_EQ(error.Format().rfind(file.string() + ":0: file: ", 0), 0u) << error.Format();
+    }
+}
+
+TEST(StageDataContent, TheShippedStagesLoadCleanly) {
+    const auto loaded = StageData::Load(WHIRLWOOD_SOURCE_DIR "/assets/data/stages.toml");
+    ASSERT_TRUE(std::holds_alternative<StageData>(loaded)) << std::get<ContentError>(loaded).Format();
+    const StageData& data = std::get<StageData>(loaded);
+    EXPECT_FALSE(data.bosses.empty());
+    EXPECT_FALSE(data.savedStates.empty());
+    for (int32_t stage : {1, 2, 3, 6, 50, 51, 1000, LastStage - 1}) {
+        EXPECT_TRUE(data.FindNormal(stage).has_value()) << "stage " << stage;
+    }
+}
+
+} // namespace
+} // namespace VarnelGames
