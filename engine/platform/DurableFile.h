@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The POSIX steps that make a save survive a crash or a power cut, with a reason in words for
+// every failure (strerror of the call that failed).
+class DurableFile {
+public:
+    enum class ReadStatus { Read, Missing, Unreadable };
+
+    // Reads a whole regular file. Missing only when nothing at all is at `path`; a folder or
+    // anything else that is not a regular file is Unreadable.
+    static ReadStatus Read(const std::filesystem::path& path, std::string& bytes, std::string& reason);
+
+    // Creates or truncates `path`, writes `bytes` and flushes them to the device (fsync).
+    static bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
+
+    // rename(2): atomically replaces `to` by `from`.
+    static bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string& reason);
+
+    // Renames `path` to `<path><suffix>N` with the first N >= 1 at which nothing exists yet;
+    // never replaces anything. Answers the new name.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                                          std::string_view suffix, std::string& reason);
+
+    // Flushes a folder's entries (the renames done in it) to the device.
+    static bool SyncFolder(const std::filesystem::path& folder, std::string& reason);
+};
+
+}  // namespace engine

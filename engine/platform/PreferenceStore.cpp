@@ -1,0 +1,187 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/platform/DurableFile.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view damagedSuffix = ".damaged-";
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+void Report(const std::string& line) { std::fprintf(stderr, "preferences: %s\n", line.c_str()); }
+
+struct SetAsideResult {
+    bool moved = false;
+    std::string line;  // "<what> <path> <problem>; moved it to <aside>", or why it stays
+};
+
+SetAsideResult SetAside(const fs::path& path, std::string_view what, const std::string& problem) {
+    SetAsideResult result;
+    result.line = std::string(what) + " " + path.string() + " " + problem;
+    std::string moveFailure;
+    if (const auto aside = DurableFile::MoveAside(path, damagedSuffix, moveFailure)) {
+        result.moved = true;
+        result.line += "; moved it to " + aside->string();
+    } else {
+        result.line += "; it stays in place and will not be overwritten (" + moveFailure + ")";
+    }
+    return result;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(fs::path file) : file(std::move(file)) {}
+
+fs::path PreferenceStore::BackupFile() const { return WithSuffix(file, ".bak"); }
+
+fs::path PreferenceStore::TemporaryFile() const { return WithSuffix(file, ".tmp"); }
+
+PreferenceStore::Attempt PreferenceStore::TryLoad(const fs::path& path, PreferenceFormat::Entries& out,
+                                                  std::string& reason) {
+    std::string bytes;
+    std::string why;
+    switch (DurableFile::Read(path, bytes, why)) {
+        case DurableFile::ReadStatus::Missing:
+            return Attempt::Missing;
+        case DurableFile::ReadStatus::Unreadable:
+            reason = "cannot be read (" + why + ")";
+            return Attempt::Damaged;
+        case DurableFile::ReadStatus::Read:
+            break;
+    }
+    auto decoded = PreferenceFormat::Decode(bytes, why);
+    if (!decoded) {
+        reason = "is damaged (" + why + ")";
+        return Attempt::Damaged;
+    }
+    out = std::move(*decoded);
+    return Attempt::Loaded;
+}
+
+PreferenceStore::Source PreferenceStore::Load() {
+    entries.clear();
+    std::string fileReason;
+    const Attempt fromFile = TryLoad(file, entries, fileReason);
+    if (fromFile == Attempt::Loaded) {
+        return Source::File;
+    }
+    // Both set-aside lines go out only once we know what the game starts from.
+    std::string fileLine;
+    if (fromFile == Attempt::Damaged) {
+        fileLine = SetAside(file, "the file", fileReason).line;
+    }
+    std::string backupReason;
+    const Attempt fromBackup = TryLoad(BackupFile(), entries, backupReason);
+    const Source source = fromBackup == Attempt::Loaded ? Source::Backup : Source::Defaults;
+    const std::string start = source == Source::Backup ? "; starting from the backup " + BackupFile().string()
+                                                       : std::string("; starting from defaults");
+    if (fromFile == Attempt::Damaged) {
+        Report(fileLine + start);
+    }
+    if (fromBackup == Attempt::Damaged) {
+        Report(SetAside(BackupFile(), "the backup", backupReason).line + start);
+    }
+    return source;
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const auto found = entries.find(key);
+    if (found == entries.end()) {
+        return defaultValue;
+    }
+    const auto* value = std::get_if<int32_t>(&found->second);
+    return value != nullptr ? *value : defaultValue;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    entries.insert_or_assign(std::string(key), value);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto found = entries.find(key);
+    if (found == entries.end()) {
+        return std::string(defaultValue);
+    }
+    const auto* value = std::get_if<std::string>(&found->second);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    entries.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return entries.find(key) != entries.end(); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    if (const auto found = entries.find(key); found != entries.end()) {
+        entries.erase(found);
+    }
+}
+
+void PreferenceStore::DeleteAll() { entries.clear(); }
+
+// The file about to be replaced becomes the backup only if it is still good; a damaged one is
+// set aside instead, so that the last good backup survives and nothing is lost unseen.
+bool PreferenceStore::KeepBackup(std::string& reason) const {
+    std::string current;
+    std::string why;
+    const auto status = DurableFile::Read(file, current, why);
+    if (status == DurableFile::ReadStatus::Missing) {
+        return true;
+    }
+    if (status == DurableFile::ReadStatus::Read && PreferenceFormat::Decode(current, why)) {
+        const fs::path backupTemporary = WithSuffix(BackupFile(), ".tmp");
+        if (DurableFile::WriteSynced(backupTemporary, current, reason) &&
+            DurableFile::Replace(backupTemporary, BackupFile(), reason)) {
+            return true;
+        }
+        std::error_code ignored;
+        fs::remove(backupTemporary, ignored);
+        return false;
+    }
+    const std::string problem =
+        status == DurableFile::ReadStatus::Read ? "is damaged (" + why + ")" : "cannot be read (" + why + ")";
+    const SetAsideResult setAside = SetAside(file, "the file", problem);
+    if (!setAside.moved) {
+        reason = setAside.line;
+        return false;
+    }
+    Report(setAside.line);
+    return true;
+}
+
+bool PreferenceStore::Save() {
+    const fs::path temporary = TemporaryFile();
+    std::string reason;
+    const bool saved = DurableFile::WriteSynced(temporary, PreferenceFormat::Encode(entries), reason) &&
+                       KeepBackup(reason) && DurableFile::Replace(temporary, file, reason) &&
+                       DurableFile::SyncFolder(FolderOf(file), reason);
+    if (!saved) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        Report("cannot save " + file.string() + ": " + reason);
+        return false;
+    }
+    if (onSaved) {
+        onSaved();
+    }
+    return true;
+}
+
+}  // namespace engine

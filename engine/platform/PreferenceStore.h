@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/PreferenceFormat.h"
+
+namespace engine {
+
+// The player's persistent key-value store of 32-bit integers and strings.
+//
+// Reads and writes work on memory: a write is seen by every later read at once and reaches
+// the disk only when Save() is called. A key holds either an integer or a string; asking for
+// the other type answers the default.
+//
+// Saving is durable and atomic. The new content goes to `<file>.tmp` in the same folder and is
+// flushed to the device; the file it replaces, if it is still a good one, is kept as
+// `<file>.bak`; then the temporary file is renamed over the real one and the folder is
+// flushed, so a crash at any point leaves either the old or the new file, never half of one.
+//
+// Loading tries the file, then the backup, then starts empty. A file that is damaged or cannot
+// be read is never overwritten: it is renamed to `<file>.damaged-N` (the first N >= 1 that is
+// free) and one line on standard error says what was wrong, where the copy is and what the
+// game starts from. A missing file is a first start, not damage, and is not reported.
+//
+// The file format is described in PreferenceFormat.h.
+class PreferenceStore {
+public:
+    enum class Source { File, Backup, Defaults };
+
+    explicit PreferenceStore(std::filesystem::path file);
+
+    // Replaces the content in memory by what is on disk. Answers where it came from.
+    Source Load();
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the content to disk. False, with one line on standard error, when it could not
+    // (the folder cannot be written, a damaged file in the way cannot be moved aside, ...);
+    // the content in memory is kept either way, so a later Save() can try again.
+    bool Save();
+
+    // Called after every Save() that reached the disk.
+    void SetOnSaved(std::function<void()> observer) { onSaved = std::move(observer); }
+
+    const std::filesystem::path& File() const { return file; }
+    std::filesystem::path BackupFile() const;
+    std::filesystem::path TemporaryFile() const;
+
+private:
+    enum class Attempt { Loaded, Missing, Damaged };
+
+    static Attempt TryLoad(const std::filesystem::path& path, PreferenceFormat::Entries& out,
+                           std::string& reason);
+    bool KeepBackup(std::string& reason) const;
+
+    std::filesystem::path file;
+    PreferenceFormat::Entries entries;
+    std::function<void()> onSaved;
+};
+
+}  // namespace engine

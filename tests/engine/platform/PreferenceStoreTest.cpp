@@ -1,0 +1,333 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestFolder.h"
+
+using engine::PreferenceFormat;
+using engine::PreferenceStore;
+namespace fs = std::filesystem;
+using Source = PreferenceStore::Source;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> FileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+size_t LineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Two saves: the file holds "version" 2 and the backup holds "version" 1.
+void SaveTwoVersions(const fs::path& file) {
+    PreferenceStore store(file);
+    store.SetInt("version", 1);
+    store.SetString("name", "first");
+    ASSERT_TRUE(store.Save());
+    store.SetInt("version", 2);
+    ASSERT_TRUE(store.Save());
+}
+
+// Loads with standard error captured.
+std::string LoadCapturingErrors(PreferenceStore& store, Source& source) {
+    testing::internal::CaptureStderr();
+    source = store.Load();
+    return testing::internal::GetCapturedStderr();
+}
+
+const std::string awkward[] = {
+    "",
+    "plain",
+    "with=equals=",
+    "=",
+    "new\nline",
+    "\r\n",
+    "tab\there",
+    "back\\slash\\",
+    "\\n is not a newline",
+    "\\x41",
+    "  spaced  ",
+    "Zoë 名前 🗡",
+    std::string("nul\0byte", 8),
+    "\x01\x1f\x7f",
+    "\x80\xff\xfe not UTF-8",
+    "i fake=1\ncrc32 00000000",
+};
+
+}  // namespace
+
+TEST(PreferenceStore, RoundTripsAwkwardKeysAndValues) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    const int32_t numbers[] = {0, 1, -1, INT32_MIN, INT32_MAX, 12345};
+    {
+        PreferenceStore store(file);
+        for (size_t i = 0; i < std::size(awkward); ++i) {
+            store.SetString(awkward[i], awkward[(i + 1) % std::size(awkward)]);
+            store.SetInt("int:" + awkward[i], numbers[i % std::size(numbers)]);
+        }
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore loaded(file);
+    ASSERT_EQ(loaded.Load(), Source::File);
+    for (size_t i = 0; i < std::size(awkward); ++i) {
+        SCOPED_TRACE(testing::PrintToString(awkward[i]));
+        EXPECT_TRUE(loaded.HasKey(awkward[i]));
+        EXPECT_EQ(loaded.GetString(awkward[i], "missing"), awkward[(i + 1) % std::size(awkward)]);
+        EXPECT_EQ(loaded.GetInt("int:" + awkward[i], 777), numbers[i % std::size(numbers)]);
+    }
+}
+
+TEST(PreferenceStore, AKeyHoldsOneTypeAndTheOtherReadsAsDefault) {
+    PreferenceStore store(fs::path("unused"));
+    store.SetString("k", "text");
+    EXPECT_EQ(store.GetInt("k", 42), 42);
+    EXPECT_EQ(store.GetString("k"), "text");
+    store.SetInt("k", 5);
+    EXPECT_EQ(store.GetString("k", "dflt"), "dflt");
+    EXPECT_EQ(store.GetInt("k"), 5);
+    EXPECT_EQ(store.GetInt("absent", -3), -3);
+    EXPECT_EQ(store.GetString("absent", "dflt"), "dflt");
+
+    store.SetInt("other", 1);
+    store.DeleteKey("k");
+    EXPECT_FALSE(store.HasKey("k"));
+    EXPECT_TRUE(store.HasKey("other"));
+    store.DeleteKey("never there");
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("other"));
+}
+
+TEST(PreferenceStore, WritesAreSeenAtOnceButReachTheDiskOnlyOnSave) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    PreferenceStore store(file);
+    int saves = 0;
+    store.SetOnSaved([&saves] { ++saves; });
+
+    store.SetInt("coins", 10);
+    EXPECT_EQ(store.GetInt("coins"), 10);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(saves, 0);
+
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(saves, 1);
+    store.SetInt("coins", 11);
+    store.DeleteAll();
+    PreferenceStore other(file);
+    other.Load();
+    EXPECT_EQ(other.GetInt("coins"), 10);
+}
+
+TEST(PreferenceStore, SaveIsAtomicLeavesNoTemporaryFileAndKeepsThePreviousAsBackup) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    SaveTwoVersions(file);
+    EXPECT_EQ(FileNames(folder.Path()), (std::set<std::string>{"prefs.txt", "prefs.txt.bak"}));
+
+    PreferenceStore current(file);
+    ASSERT_EQ(current.Load(), Source::File);
+    EXPECT_EQ(current.GetInt("version"), 2);
+    PreferenceStore backup(current.BackupFile());
+    ASSERT_EQ(backup.Load(), Source::File);
+    EXPECT_EQ(backup.GetInt("version"), 1);
+    EXPECT_EQ(backup.GetString("name"), "first");
+}
+
+TEST(PreferenceStore, MissingFileIsAFirstStartWithoutMessage) {
+    PlatformTestFolder folder;
+    PreferenceStore store(folder / "prefs.txt");
+    Source source{};
+    EXPECT_EQ(LoadCapturingErrors(store, source), "");
+    EXPECT_EQ(source, Source::Defaults);
+    EXPECT_FALSE(store.HasKey("version"));
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
+TEST(PreferenceStore, DamagedFileIsSetAsideReportedOnceAndTheBackupOrDefaultsUsed) {
+    struct Damage {
+        const char* name;
+        std::function<void(const fs::path&)> apply;
+    };
+    const Damage damages[] = {
+        {"truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 5); }},
+        {"cut after the entries",
+         [](const fs::path& f) {
+             const std::string text = ReadText(f);
+             WriteText(f, text.substr(0, text.rfind("crc32")));
+         }},
+        {"flipped byte",
+         [](const fs::path& f) {
+             std::string text = ReadText(f);
+             text[text.find("version=") + 8] ^= 0x01;
+             WriteText(f, text);
+         }},
+        {"garbage", [](const fs::path& f) { WriteText(f, std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17)); }},
+        {"empty", [](const fs::path& f) { WriteText(f, ""); }},
+        {"newer version",
+         [](const fs::path& f) {
+             const std::string body = "whirlwood-preferences 2\ni version=9\n";
+             char checksum[9];
+             std::snprintf(checksum, sizeof checksum, "%08x",
+                           static_cast<unsigned>(PreferenceFormat::Crc32(body)));
+             WriteText(f, body + "crc32 " + checksum + "\n");
+         }},
+        {"folder in its place",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+             WriteText(f / "inside", "kept");
+         }},
+    };
+    for (const Damage& damage : damages) {
+        for (const bool withBackup : {true, false}) {
+            SCOPED_TRACE(std::string(damage.name) + (withBackup ? ", with backup" : ", without backup"));
+            PlatformTestFolder folder;
+            const fs::path file = folder / "prefs.txt";
+            SaveTwoVersions(file);
+            PreferenceStore store(file);
+            if (!withBackup) {
+                fs::remove(store.BackupFile());
+            }
+            damage.apply(file);
+            const bool isFolder = fs::is_directory(file);
+            const std::string damagedBytes = isFolder ? "" : ReadText(file);
+
+            Source source{};
+            const std::string errors = LoadCapturingErrors(store, source);
+
+            const fs::path aside = folder / "prefs.txt.damaged-1";
+            EXPECT_EQ(LineCount(errors), 1u) << errors;
+            EXPECT_NE(errors.find(file.string()), std::string::npos) << errors;
+            EXPECT_NE(errors.find(aside.string()), std::string::npos) << errors;
+            EXPECT_NE(errors.find(withBackup ? "backup" : "defaults"), std::string::npos) << errors;
+            EXPECT_EQ(source, withBackup ? Source::Backup : Source::Defaults);
+            EXPECT_EQ(store.GetInt("version", -1), withBackup ? 1 : -1);
+            EXPECT_FALSE(fs::exists(file));
+            if (isFolder) {
+                EXPECT_EQ(ReadText(aside / "inside"), "kept");
+            } else {
+                EXPECT_EQ(ReadText(aside), damagedBytes);
+            }
+        }
+    }
+}
+
+TEST(PreferenceStore, EachDamagedLoadPicksANewAsideName) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    WriteText(file, "first garbage");
+    WriteText(folder / "prefs.txt.damaged-2", "someone else's");
+    PreferenceStore store(file);
+    Source source{};
+    LoadCapturingErrors(store, source);
+    WriteText(file, "second garbage");
+    const std::string errors = LoadCapturingErrors(store, source);
+
+    EXPECT_NE(errors.find("prefs.txt.damaged-3"), std::string::npos) << errors;
+    EXPECT_EQ(ReadText(folder / "prefs.txt.damaged-1"), "first garbage");
+    EXPECT_EQ(ReadText(folder / "prefs.txt.damaged-2"), "someone else's");
+    EXPECT_EQ(ReadText(folder / "prefs.txt.damaged-3"), "second garbage");
+}
+
+TEST(PreferenceStore, DamagedFileAndBackupAreBothSetAsideAndDefaultsUsed) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    SaveTwoVersions(file);
+    PreferenceStore store(file);
+    WriteText(file, "bad file");
+    WriteText(store.BackupFile(), "bad backup");
+    Source source{};
+    const std::string errors = LoadCapturingErrors(store, source);
+
+    EXPECT_EQ(source, Source::Defaults);
+    EXPECT_EQ(LineCount(errors), 2u) << errors;
+    EXPECT_EQ(ReadText(folder / "prefs.txt.damaged-1"), "bad file");
+    EXPECT_EQ(ReadText(folder / "prefs.txt.bak.damaged-1"), "bad backup");
+}
+
+TEST(PreferenceStore, SavingAfterARecoveryKeepsTheGoodBackup) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    SaveTwoVersions(file);
+    WriteText(file, "garbage");
+    PreferenceStore store(file);
+    Source source{};
+    LoadCapturingErrors(store, source);
+    ASSERT_EQ(source, Source::Backup);
+    store.SetInt("version", 3);
+    ASSERT_TRUE(store.Save());
+
+    PreferenceStore backup(store.BackupFile());
+    backup.Load();
+    EXPECT_EQ(backup.GetInt("version"), 1);
+    PreferenceStore current(file);
+    current.Load();
+    EXPECT_EQ(current.GetInt("version"), 3);
+}
+
+TEST(PreferenceStore, SaveSetsAsideAFileDamagedSinceLoadInsteadOfOverwritingIt) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    SaveTwoVersions(file);
+    PreferenceStore store(file);
+    store.Load();
+    WriteText(file, "damaged while running");
+    store.SetInt("version", 3);
+
+    testing::internal::CaptureStderr();
+    const bool saved = store.Save();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(LineCount(errors), 1u) << errors;
+    EXPECT_EQ(ReadText(folder / "prefs.txt.damaged-1"), "damaged while running");
+    PreferenceStore backup(store.BackupFile());
+    backup.Load();
+    EXPECT_EQ(backup.GetInt("version"), 1);  // the last good backup, not the damaged file
+}
+
+TEST(PreferenceStore, SaveIntoAnUnwritableFolderFailsWithOneLine) {
+    // A regular file where the folder should be: root can write anywhere else.
+    PlatformTestFolder folder;
+    WriteText(folder / "notAFolder", "x");
+    PreferenceStore store(folder / "notAFolder" / "prefs.txt");
+    bool notified = false;
+    store.SetOnSaved([&notified] { notified = true; });
+    store.SetInt("coins", 5);
+
+    testing::internal::CaptureStderr();
+    const bool saved = store.Save();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(notified);
+    EXPECT_EQ(LineCount(errors), 1u) << errors;
+    EXPECT_NE(errors.find("cannot save"), std::string::npos) << errors;
+    EXPECT_EQ(store.GetInt("coins"), 5);  // still there for a later try
+    EXPECT_EQ(ReadText(folder / "notAFolder"), "x");
+}
