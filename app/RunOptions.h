@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace whirlwood {
+
+// What the command line asked for.
+struct RunOptions {
+    bool headless = false;
+    std::string draw = "needed";  // needed | always
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    int32_t seed = 1;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> trace;
+    std::vector<std::string> sets;
+    std::string clock = "2025-01-01T12:00:00Z";
+
+    // Parses argv. Returns an exit code when the run should end here (--help and --version: 0;
+    // a bad command line: 2, after one line on standard error).
+    static std::optional<int> Parse(int argc, char** argv, RunOptions& out);
+};
+
+}  // namespace whirlwood

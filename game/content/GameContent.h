@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "game/content/StageData.h"
+
+namespace VarnelGames {
+
+// Everything the game reads from its content folder, loaded and checked once at start.
+struct GameContent {
+    std::filesystem::path dataFolder;  // assets/data
+    std::filesystem::path artFolder;   // assets/art
+    StageData stages;
+
+    // The content folder beside the build (or the one given); empty and an error line when a
+    // file is missing or a record cannot be played.
+    static std::optional<GameContent> Load(const std::filesystem::path& dataFolder, std::string& error);
+    // assets/data of the source tree this binary was built from.
+    static std::filesystem::path DefaultDataFolder();
+};
+
+}  // namespace VarnelGames

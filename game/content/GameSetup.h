@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "game/content/GameContent.h"
+
+namespace VarnelGames {
+
+// The names of the game's two scenes; "Gameplay" is the first.
+inline constexpr const char* kGameplayScene = "Gameplay";
+inline constexpr const char* kCharacterScene = "Character";
+
+// Registers the game's scenes and the component types whose settings the command line may
+// override. The content must outlive the engine.
+void InstallGame(engine::Engine& engine, const GameContent& content);
+
+// Fills a freshly made scene "Gameplay": the long-lived services first, then the run controller,
+// so that the services' Start runs before the first stage set-up.
+void BuildGameplayScene(engine::Engine& engine, const GameContent& content);
+
+}  // namespace VarnelGames

@@ -1,0 +1,239 @@
+#include "game/run/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+#include "game/services/StateManager.h"
+
+namespace VarnelGames {
+
+using engine::Engine;
+using engine::Platform;
+using engine::Random;
+
+void GameManager::ResetProcessState() {
+    isRestart = false;
+    isPlayMusic = false;
+}
+
+void GameManager::Awake() { engine::ClaimNewestInstance(instance, *this); }
+
+void GameManager::OnDestroy() { engine::ReleaseInstance(instance, *this); }
+
+void GameManager::Start() {
+    Engine::Current().SetTargetFrameRate(60);
+    PrepareGame();
+}
+
+void GameManager::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("reviveWaitTime", reviveWaitTime);
+    v.Field("testingNormalState", testingNormalState);
+    v.Field("testingBossState", testingBossState);
+}
+
+void GameManager::SetGameState(VarnelGames::GameState state) {
+    if (state == gameState) return;
+    gameState = state;
+    Engine::Current().Emit("state", {{"state", std::string(GameStateName(state))}});
+    GameStateChanged.Raise(state);
+}
+
+// --- the run ------------------------------------------------------------------------------
+
+void GameManager::PrepareGame() {
+    SetGameState(VarnelGames::GameState::Prepare);
+    isRevived = false;
+    isBossState = false;
+    PrepareBossSavePoint();
+    HandleState();
+    // Taps stay ignored for a second, unless the first knife's arrival releases them earlier.
+    disableTouch = true;
+    StartTask(EnableTouch(1.0f));
+}
+
+void GameManager::PrepareBossSavePoint() {
+    auto& prefs = Platform::Prefs();
+    int32_t saved = prefs.GetInt(BossState_PPK, 0);
+    if (saved == 0) {
+        if (!listBossStateConfig.empty()) prefs.SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
+        return;
+    }
+    // A negative value remembers the last boss there was when it was beaten (see FinishState):
+    // a boss added after it since then becomes the next one.
+    if (saved < 0) {
+        for (const auto& boss : listBossStateConfig) {
+            if (boss.FinishedState > -saved) {
+                prefs.SetInt(BossState_PPK, boss.FinishedState);
+                return;
+            }
+        }
+    }
+}
+
+const BossStateConfig* GameManager::FindBoss(int32_t finishedState) const {
+    for (const auto& boss : listBossStateConfig) {
+        if (boss.FinishedState == finishedState) return &boss;
+    }
+    return nullptr;
+}
+
+void GameManager::HandleState() {
+    StateManager* stages = StateManager::Instance();
+    auto& prefs = Platform::Prefs();
+    builtStage = {};
+
+    if (testingNormalState > 0) {
+        stages->ResetState();
+        stages->AddState(testingNormalState);
+    } else if (testingBossState > 0) {
+        if (const BossStateConfig* boss = FindBoss(testingBossState)) CreateBossState(*boss);
+        return;
+    } else {
+        int32_t bossSaved = prefs.GetInt(BossState_PPK, 0);
+        if (stages->CurrentState() == bossSaved) {
+            // The stage counter is not touched: a boss carries the number of the stage before it.
+            if (const BossStateConfig* boss = FindBoss(bossSaved)) {
+                CreateBossState(*boss);
+                return;
+            }
+            // A save point naming a boss the records no longer hold would build an empty
+            // stage that cannot be played; the normal stages go on instead.
+        }
+        if (stages->CurrentState() == 0) {
+            stages->AddState(prefs.GetInt(StateSavedPoint_PPK, 1));
+        } else {
+            stages->AddState(1);
+        }
+    }
+    int32_t current = stages->CurrentState();
+    for (const auto& record : listNormalStateConfig) {
+        if (record.MinState <= current && current < record.MaxState) {
+            CreateState(record);
+            return;
+        }
+    }
+}
+
+void GameManager::PlayingGame() {
+    SetGameState(VarnelGames::GameState::Playing);
+    if (!isPlayMusic) {
+        isPlayMusic = true;
+        // The background music starts half a second later; it comes with the sound service.
+    }
+}
+
+void GameManager::GameOver() {
+    SetGameState(VarnelGames::GameState::GameOver);
+    isRestart = true;
+    isPlayMusic = false;
+    StateManager::Instance()->ResetState();
+}
+
+void GameManager::FinishState() {
+    SetGameState(VarnelGames::GameState::FinishState);
+    isRestart = true;
+    StateManager* stages = StateManager::Instance();
+    auto& prefs = Platform::Prefs();
+    int32_t current = stages->CurrentState();
+    if (testingNormalState == 0 &&
+        std::find(listSavedState.begin(), listSavedState.end(), current) != listSavedState.end()) {
+        prefs.SetInt(StateSavedPoint_PPK, current);
+    }
+    if (!isBossState) return;
+    if (testingBossState != 0) return;
+    int32_t beaten = prefs.GetInt(BossState_PPK, 0);
+    for (const auto& boss : listBossStateConfig) {
+        if (boss.FinishedState > prefs.GetInt(BossState_PPK, 0)) {
+            prefs.SetInt(BossState_PPK, boss.FinishedState);
+            return;
+        }
+    }
+    // The last boss is beaten. Keeping its number would bring it back at every load; the
+    // negated number means "beaten, nothing after it yet", which no stage number ever equals.
+    if (beaten > 0) prefs.SetInt(BossState_PPK, -beaten);
+}
+
+void GameManager::Revive() { SetGameState(VarnelGames::GameState::Revive); }
+
+void GameManager::SetContinueGame() {
+    isRevived = true;
+    ++knifeCount;
+    PlayingGame();
+}
+
+void GameManager::LoadScene(std::string sceneName, float delay) { StartTask(LoadingScene(std::move(sceneName), delay)); }
+
+engine::FrameTask GameManager::LoadingScene(std::string sceneName, float delay) {
+    co_await engine::Seconds{delay};
+    Engine::Current().LoadScene(sceneName);
+}
+
+engine::FrameTask GameManager::EnableTouch(float delay) {
+    co_await engine::Seconds{delay};
+    disableTouch = false;
+}
+
+// --- building a stage ---------------------------------------------------------------------
+
+void GameManager::CreateState(NormalStateConfig o) {
+    Random& random = Random::Shared();
+    knifeCount = random.Range(o.MinKnifeNumber, o.MaxKnifeNumber);
+    listLerpType = o.LerpTypes;
+    targetRotatingSpeed = static_cast<float>(random.Range(o.MinTargetRotatingSpeed, o.MaxTargetRotatingSpeed));
+    random.InitState(Platform::GetClock().TickCount());
+    int32_t coins = random.Value() <= o.CoinFrequency ? random.Range(o.minCoinNumber, o.maxCoinNumber) : 0;
+    int32_t staticKnives =
+        random.Value() <= o.StaticKnifeFrequency ? random.Range(o.minStaticKnifeNumber, o.maxStaticKnifeNumber) : 0;
+    int32_t obstacles =
+        random.Value() <= o.ObstacleFrequency ? random.Range(o.minObstacleNumber, o.maxObstacleNumber) : 0;
+    builtStage = {true, false, "", coins, staticKnives, obstacles};
+    EmitStage();
+    CreateObjects(coins, staticKnives, obstacles);
+}
+
+void GameManager::CreateBossState(BossStateConfig o) {
+    isBossState = true;
+    knifeCount = o.KnifeNumber;
+    targetRotatingSpeed = static_cast<float>(Random::Shared().Range(o.MinRotatingSpeed, o.MaxRotatingSpeed));
+    listLerpType = o.LerpTypes;
+    builtStage = {true, true, o.BossName, o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber};
+    EmitStage();
+    CreateObjects(o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber);
+}
+
+void GameManager::CreateObjects(int32_t, int32_t, int32_t) {
+    // The objects on the target come with the target; until then the stage is ready at once.
+    if (isRestart) PlayingGame();
+}
+
+void GameManager::EmitStage() {
+    Engine& e = Engine::Current();
+    if (!e.Trace().Enabled()) return;
+    StateManager* stages = StateManager::Instance();
+    if (builtStage.boss) {
+        e.Emit("stage", {{"number", stages->CurrentState()},
+                         {"highest", stages->HighestState()},
+                         {"boss", true},
+                         {"bossName", builtStage.bossName},
+                         {"knives", knifeCount},
+                         {"speed", targetRotatingSpeed},
+                         {"coins", builtStage.coins},
+                         {"staticKnives", builtStage.staticKnives},
+                         {"obstacles", builtStage.obstacles}});
+    } else {
+        e.Emit("stage", {{"number", stages->CurrentState()},
+                         {"highest", stages->HighestState()},
+                         {"boss", false},
+                         {"knives", knifeCount},
+                         {"speed", targetRotatingSpeed},
+                         {"coins", builtStage.coins},
+                         {"staticKnives", builtStage.staticKnives},
+                         {"obstacles", builtStage.obstacles}});
+    }
+}
+
+}  // namespace VarnelGames

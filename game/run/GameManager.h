@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticEvent.h"
+#include "game/playfield/LerpType.h"
+#include "game/run/BossStateConfig.h"
+#include "game/run/GameState.h"
+#include "game/run/NormalStateConfig.h"
+
+namespace VarnelGames {
+
+// The run controller: drives one stage from its preparation to its end and decides which stage
+// comes next. Each stage is one load of the game scene, so a controller lives for one stage;
+// IsRestart and isPlayMusic belong to the class and carry over.
+class GameManager : public engine::Behaviour {
+    ENGINE_COMPONENT(GameManager)
+public:
+    static GameManager* Instance() { return instance.Get(); }
+    // Announces every change of the run state with the new value.
+    static inline engine::StaticEvent<VarnelGames::GameState> GameStateChanged{
+        engine::StaticEvent<VarnelGames::GameState>::WithNoOpHandler{}};
+    static bool IsRestart() { return isRestart; }
+
+    VarnelGames::GameState GameState() const { return gameState; }
+    bool IsRevived() const { return isRevived; }
+    bool IsBossState() const { return isBossState; }
+    float TargetRotatingSpeed() const { return targetRotatingSpeed; }
+    const std::vector<LerpType>& ListLerpType() const { return listLerpType; }
+
+    // --- settings on the scene object ---
+    float reviveWaitTime = 4.0f;
+    int32_t testingNormalState = 0;
+    int32_t testingBossState = 0;
+    std::vector<int32_t> listSavedState;
+    std::vector<NormalStateConfig> listNormalStateConfig;
+    std::vector<BossStateConfig> listBossStateConfig;
+
+    // --- the run ---
+    void PrepareGame();
+    void PlayingGame();
+    void FinishState();
+    void GameOver();
+    void Revive();
+    void SetContinueGame();
+    void LoadScene(std::string sceneName, float delay);
+
+    // --- knife supply ---
+    bool IsOutOfKnifeCount() const { return knifeCount == 0; }
+    int32_t KnifeCount() const { return knifeCount; }
+    bool TouchDisabled() const { return disableTouch; }
+
+    // What the last stage set-up built (the record's draws), for the trace and the tests.
+    struct BuiltStage {
+        bool built = false;
+        bool boss = false;
+        std::string bossName;
+        int32_t coins = 0;
+        int32_t staticKnives = 0;
+        int32_t obstacles = 0;
+    };
+    const BuiltStage& LastBuiltStage() const { return builtStage; }
+
+    // Process-wide flags go back to a fresh start; for a new run of the app inside one process.
+    static void ResetProcessState();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void DeclareSettings(engine::SettingsVisitor& v) override;
+
+    static constexpr const char* StateSavedPoint_PPK = "STATE_SAVED_POINT";
+    static constexpr const char* BossState_PPK = "BOSS_SAVED_STATE";
+
+private:
+    void SetGameState(VarnelGames::GameState state);
+    void HandleState();
+    void CreateState(NormalStateConfig o);
+    void CreateBossState(BossStateConfig o);
+    void CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber, int32_t obstacleNumber);
+    const BossStateConfig* FindBoss(int32_t finishedState) const;
+    void PrepareBossSavePoint();
+    void EmitStage();
+
+    engine::FrameTask LoadingScene(std::string sceneName, float delay);
+    engine::FrameTask EnableTouch(float delay);
+
+    static inline engine::Ref<GameManager> instance;
+    static inline bool isRestart = false;
+    static inline bool isPlayMusic = false;
+
+    VarnelGames::GameState gameState = VarnelGames::GameState::GameOver;
+    bool isRevived = false;
+    bool isBossState = false;
+    float targetRotatingSpeed = 0.0f;
+    std::vector<LerpType> listLerpType;
+    int32_t knifeCount = 0;
+    bool disableTouch = false;
+    BuiltStage builtStage;
+};
+
+}  // namespace VarnelGames
