@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string err;
+};
+
+fs::path Scratch(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("whirlwood-run-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the real binary; standard error is kept for the checks.
+Result RunGame(const std::string& args, const fs::path& scratch) {
+    fs::path errFile = scratch / "stderr.txt";
+    std::string cmd = std::string(WHIRLWOOD_BINARY) + " --headless " + args + " 2>" + errFile.string() + " >/dev/null";
+    int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errFile)};
+}
+
+}  // namespace
+
+TEST(HeadlessRun, TheSameSeedGivesTheSameTraceByteForByte) {
+    fs::path dir = Scratch("determinism");
+    for (const char* run : {"a", "b"}) {
+        fs::create_directories(dir / run);
+        auto r = RunGame("--seed 7 --seconds 5 --data-dir " + (dir / run).string() + " --trace " +
+                         (dir / run / "trace.jsonl").string(),
+                     dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    std::string a = ReadFile(dir / "a" / "trace.jsonl");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, ReadFile(dir / "b" / "trace.jsonl"));
+    EXPECT_NE(a.find("\"event\":\"scene\",\"name\":\"Gameplay\""), std::string::npos);
+    EXPECT_NE(a.find("{\"frame\":300,\"time\":5.0,\"event\":\"end\",\"frames\":300,\"reason\":\"seconds\"}"),
+              std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, ErrorsExitWithTheirCodeAndOneLine) {
+    fs::path dir = Scratch("errors");
+    fs::create_directories(dir / "content");
+    std::ofstream(dir / "content" / "stages.toml") << "saved_states = []\n[[normal]]\nMinState = 1\n";
+    std::ofstream(dir / "file") << "x";
+    struct Row {
+        std::string args;
+        int code;
+        std::string says;
+    };
+    for (const Row& row : {
+             Row{"--content " + (dir / "content").string(), 3, "stages.toml:2: normal[0]."},
+             Row{"--content " + (dir / "missing").string(), 3, "stages.toml:0: file:"},
+             Row{"--set GameManager.testingNormalState=seven", 2, "is not an integer"},
+             Row{"--set Nobody.x=1", 2, "Nobody"},
+             Row{"--frames -3", 2, "--frames"},
+             Row{"--clock yesterday", 2, "--clock"},
+             Row{"--data-dir " + (dir / "file" / "sub").string(), 4, "data"},
+         }) {
+        auto r = RunGame(row.args + " --frames 1", dir);
+        EXPECT_EQ(r.exitCode, row.code) << row.args << ": " << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << row.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << row.args << ": " << r.err;
+    }
+    fs::remove_all(dir);
+}

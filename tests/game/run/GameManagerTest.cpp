@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/run/GameManager.h"
+#include "game/services/StateManager.h"
+#include "support/GameHarness.h"
+
+using VarnelGames::GameManager;
+using VarnelGames::GameState;
+using VarnelGames::StateManager;
+
+namespace {
+
+// "5" for normal stage 5, "3b" for the boss fought after stage 3.
+std::string LastStage(const GameHarness& h) {
+    auto lines = h.Lines("stage");
+    if (lines.empty()) return "none";
+    const std::string& l = lines.back();
+    return GameHarness::FieldOf(l, "number") + (GameHarness::FieldOf(l, "boss") == "true" ? "b" : "");
+}
+
+struct Step {
+    char action;  // F: finish the stage and reload, L: lose the run and reload
+    const char* stage;
+    int bossSaved;
+};
+
+void Play(GameHarness& h, const std::vector<Step>& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        if (s.action == 'F') h.FinishAndReload();
+        if (s.action == 'L') h.LoseAndReload();
+        EXPECT_EQ(LastStage(h), s.stage) << "step " << i;
+        EXPECT_EQ(h.Prefs().GetInt("BOSS_SAVED_STATE", 0), s.bossSaved) << "step " << i;
+    }
+}
+
+}  // namespace
+
+TEST(RunController, FirstStartSetsTheBossSavePointAndBuildsStageOne) {
+    GameHarness h;
+    h.Start();
+    h.Frames(1);
+    EXPECT_EQ(h.Prefs().GetInt("BOSS_SAVED_STATE", 0), 3);
+    EXPECT_EQ(StateManager::Instance()->CurrentState(), 1);
+    EXPECT_EQ(LastStage(h), "1");
+    EXPECT_EQ(h.Field("stage", "knives"), (std::vector<std::string>{"5"}));
+    // The first start waits on the home screen: no run starts by itself.
+    EXPECT_EQ(h.Field("state", "state"), (std::vector<std::string>{"\"Prepare\""}));
+}
+
+TEST(RunController, StageOrderWithSavePointsAndBosses) {
+    GameHarness h;
+    h.Start();
+    h.Frames(1);
+    Play(h, {
+                {'-', "1", 3},
+                {'F', "2", 3},
+                {'F', "3", 3},   // 2 is a save point
+                {'F', "3b", 3},  // the boss after 3, still numbered 3
+                {'F', "4", 6},   // beaten: the next boss is the one after 6
+                {'L', "2", 6},   // a loss resumes at the save point, not after it
+                {'F', "3", 6},
+                {'F', "4", 6},   // the beaten boss does not come back
+                {'F', "5", 6},
+                {'F', "6", 6},   // 5 is a save point
+                {'F', "6b", 6},
+                {'F', "7", -6},  // the last boss is beaten: play goes on with normal stages
+                {'F', "8", -6},
+                {'L', "5", -6},
+                {'F', "6", -6},
+                {'F', "7", -6},  // and the last boss never comes back either
+            });
+    EXPECT_EQ(h.Prefs().GetInt("STATE_SAVED_POINT", 1), 5);
+}
+
+TEST(RunController, LosingOnABossBringsItBackAfterItsStageIsFinishedAgain) {
+    GameHarness h;
+    h.Start();
+    h.Frames(1);
+    Play(h, {{'F', "2", 3}, {'F', "3", 3}, {'F', "3b", 3}, {'L', "2", 3}, {'F', "3", 3}, {'F', "3b", 3}});
+}
+
+TEST(RunController, AnAppRestartResumesAtTheSavePoint) {
+    auto folder = std::filesystem::temp_directory_path() / ("whirlwood-restart-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        GameHarness first(GameHarness::kSmallStages, folder);
+        first.Start();
+        first.Frames(1);
+        Play(first, {{'F', "2", 3}, {'F', "3", 3}, {'F', "3b", 3}, {'F', "4", 6}});
+    }  // quitting saves the preferences
+    GameHarness second(GameHarness::kSmallStages, folder);
+    second.Start();
+    second.Frames(1);
+    EXPECT_EQ(LastStage(second), "2");
+    EXPECT_EQ(StateManager::Instance()->HighestState(), 4);
+    EXPECT_EQ(second.Prefs().GetInt("BOSS_SAVED_STATE", 0), 6);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RunController, BossLastWonBeforeNewBossesWereAddedLeadsToTheNewOne) {
+    GameHarness h;
+    h.Prefs().SetInt("BOSS_SAVED_STATE", -3);  // beat the boss after 3 when it was the last one
+    h.Start();
+    h.Frames(1);
+    EXPECT_EQ(h.Prefs().GetInt("BOSS_SAVED_STATE", 0), 6);
+}
+
+TEST(RunController, ASavePointNamingAMissingBossPlaysTheNormalStage) {
+    GameHarness h;
+    h.Prefs().SetInt("BOSS_SAVED_STATE", 4);  // no boss record carries 4
+    h.Prefs().SetInt("STATE_SAVED_POINT", 4);
+    h.Start();
+    h.Frames(1);
+    EXPECT_EQ(LastStage(h), "4");
+    h.FinishAndReload();
+    EXPECT_EQ(LastStage(h), "5");
+}
+
+TEST(RunController, RecordRangesIncludeTheLowerEndAndTheEarlierRecordWins) {
+    struct Row {
+        int stage;
+        const char* knives;
+    };
+    for (Row row : {Row{1, "5"}, Row{9, "5"}, Row{10, "7"}, Row{250, "7"}}) {
+        GameHarness h;
+        h.Start({"GameManager.testingNormalState=" + std::to_string(row.stage)});
+        h.Frames(1);
+        EXPECT_EQ(h.Field("stage", "knives"), (std::vector<std::string>{row.knives})) << row.stage;
+    }
+}
+
+TEST(RunController, TestOverrides) {
+    {
+        GameHarness h;  // a test stage: every load resets and builds it; no save point is written
+        h.Start({"GameManager.testingNormalState=5"});
+        h.Frames(1);
+        h.FinishAndReload();
+        h.FinishAndReload();
+        EXPECT_EQ(h.Field("stage", "number"), (std::vector<std::string>{"5", "5", "5"}));
+        EXPECT_FALSE(h.Prefs().HasKey("STATE_SAVED_POINT"));
+    }
+    {
+        GameHarness h;  // a test boss: the counter is untouched, beating it moves no save point
+        h.Start({"GameManager.testingBossState=6"});
+        h.Frames(1);
+        h.FinishAndReload();
+        h.FinishAndReload();
+        EXPECT_EQ(h.Field("stage", "bossName"),
+                  (std::vector<std::string>{"\"Boss Six\"", "\"Boss Six\"", "\"Boss Six\""}));
+        EXPECT_EQ(StateManager::Instance()->CurrentState(), 0);
+        EXPECT_EQ(h.Prefs().GetInt("BOSS_SAVED_STATE", 0), 3);
+    }
+}
+
+TEST(RunState, AnnouncementsAndTheRestartFlag) {
+    GameHarness h;
+    h.Start();
+    h.Frames(1);
+    GameManager* run = GameManager::Instance();
+    EXPECT_FALSE(GameManager::IsRestart());
+    run->LoadScene("Gameplay", 0.0f);  // a reload that neither loses nor finishes
+    h.Frames(2);
+    EXPECT_FALSE(GameManager::IsRestart());
+    EXPECT_EQ(h.Field("state", "state"), (std::vector<std::string>{"\"Prepare\"", "\"Prepare\""}));
+
+    h.ClearTrace();
+    run = GameManager::Instance();
+    run->PlayingGame();
+    run->PlayingGame();  // the same state again: no announcement
+    run->GameOver();
+    StateManager::Instance()->AddState(4);
+    run->GameOver();  // announces nothing, but resets the counter again
+    EXPECT_EQ(h.Field("state", "state"), (std::vector<std::string>{"\"Playing\"", "\"GameOver\""}));
+    EXPECT_EQ(StateManager::Instance()->CurrentState(), 0);
+    EXPECT_TRUE(GameManager::IsRestart());
+
+    // Once a run is lost, every load starts play by itself.
+    h.ClearTrace();
+    run->LoadScene("Gameplay", 0.0f);
+    h.Frames(2);
+    EXPECT_EQ(h.Field("state", "state"), (std::vector<std::string>{"\"Prepare\"", "\"Playing\""}));
+    EXPECT_TRUE(GameManager::IsRestart());
+}
+
+TEST(RunState, ContinuingARevivedRunGivesTheKnifeBack) {
+    GameHarness h;
+    h.Start();
+    h.Frames(1);
+    GameManager* run = GameManager::Instance();
+    run->PlayingGame();
+    run->Revive();
+    int before = run->KnifeCount();
+    h.ClearTrace();
+    run->SetContinueGame();
+    EXPECT_EQ(run->KnifeCount(), before + 1);
+    EXPECT_TRUE(run->IsRevived());
+    EXPECT_EQ(h.Field("state", "state"), (std::vector<std::string>{"\"Playing\""}));
+}
+
+TEST(RunState, SceneLoadWaitsForTheFrameBoundary) {
+    GameHarness h;
+    h.Start();
+    h.Frames(1);
+    GameManager* first = GameManager::Instance();
+    first->LoadScene("Gameplay", 0.0f);
+    EXPECT_EQ(GameManager::Instance(), first);
+    h.Frames(1);  // the load's wait ends in this frame; the load happens at its end
+    EXPECT_NE(GameManager::Instance(), first);
+    EXPECT_EQ(h.Lines("scene").size(), 2u);
+}
+
+TEST(RunState, TheNewestControllerWins) {
+    GameHarness h;
+    h.Start();
+    h.Frames(1);
+    GameManager* first = GameManager::Instance();
+    engine::Ref<engine::SceneObject> firstObject(&first->Owner());
+    GameManager& second = h.Engine().CreateObject("second").AddComponent<GameManager>();
+    EXPECT_FALSE(firstObject);
+    EXPECT_EQ(GameManager::Instance(), &second);
+    h.Engine().DestroyNow(second.Owner());
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+}

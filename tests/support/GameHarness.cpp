@@ -1,0 +1,176 @@
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <variant>
+
+#include "engine/platform/Random.h"
+#include "game/content/GameSetup.h"
+#include "game/run/GameManager.h"
+
+const char* GameHarness::kSmallStages = R"(
+saved_states = [2, 5]
+
+[[normal]]
+MinState = 1
+MaxState = 10
+MinKnifeNumber = 5
+MaxKnifeNumber = 5
+MinTargetRotatingSpeed = 100
+MaxTargetRotatingSpeed = 101
+CoinFrequency = 0.0
+minCoinNumber = 0
+maxCoinNumber = 0
+StaticKnifeFrequency = 0.0
+minStaticKnifeNumber = 0
+maxStaticKnifeNumber = 0
+ObstacleFrequency = 0.0
+minObstacleNumber = 0
+maxObstacleNumber = 0
+LerpTypes = ["Liner"]
+
+[[normal]]
+MinState = 10
+MaxState = 2147483647
+MinKnifeNumber = 7
+MaxKnifeNumber = 7
+MinTargetRotatingSpeed = 150
+MaxTargetRotatingSpeed = 151
+CoinFrequency = 0.0
+minCoinNumber = 0
+maxCoinNumber = 0
+StaticKnifeFrequency = 0.0
+minStaticKnifeNumber = 0
+maxStaticKnifeNumber = 0
+ObstacleFrequency = 0.0
+minObstacleNumber = 0
+maxObstacleNumber = 0
+LerpTypes = ["Liner", "EaseInQuad"]
+
+[[boss]]
+BossSprite = "boss_a"
+BossName = "Boss Three"
+FinishedState = 3
+KnifeNumber = 8
+MinRotatingSpeed = 120
+MaxRotatingSpeed = 121
+CoinNumber = 0
+StaticKnifeNumber = 0
+ObstacleNumber = 0
+LerpTypes = ["Liner"]
+
+[[boss]]
+BossSprite = "boss_b"
+BossName = "Boss Six"
+FinishedState = 6
+KnifeNumber = 9
+MinRotatingSpeed = 130
+MaxRotatingSpeed = 131
+CoinNumber = 0
+StaticKnifeNumber = 0
+ObstacleNumber = 0
+LerpTypes = ["Liner"]
+)";
+
+namespace {
+std::filesystem::path NewFolder() {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               ("whirlwood-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path dataFolder, int seed) {
+    ownsFolder_ = dataFolder.empty();
+    dataFolder_ = ownsFolder_ ? NewFolder() : dataFolder;
+    auto parsed = VarnelGames::StageData::Parse(stagesToml, "stages.toml");
+    if (auto* error = std::get_if<VarnelGames::ContentError>(&parsed)) {
+        ADD_FAILURE() << error->Format();
+    }
+    content_ = std::make_unique<VarnelGames::GameContent>();
+    if (auto* stages = std::get_if<VarnelGames::StageData>(&parsed)) content_->stages = *stages;
+    content_->dataFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "data";
+    content_->artFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
+
+    clock_ = std::make_unique<engine::Clock>(engine::Clock::Simulated(seed, *engine::Clock::ParseIso8601("2025-01-01T12:00:00Z")));
+    folders_ = std::make_unique<engine::Folders>(engine::Folders::Resolve(dataFolder_));
+    prefs_ = std::make_unique<engine::PreferenceStore>(dataFolder_ / "preferences.txt");
+    prefs_->Load();
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->SetDrawing(false);
+    engine_->Trace().SetObserver([this](const std::string& line) { trace_.push_back(line); });
+    prefs_->SetOnSaved([this] { engine_->Emit("save"); });
+    engine::Platform::Install(*prefs_, *clock_, *folders_);
+    engine_->AddModule(std::make_unique<engine::ClockFeed>(*clock_));
+    engine::Random::Shared().InitState(seed);
+    VarnelGames::GameManager::ResetProcessState();
+    VarnelGames::InstallGame(*engine_, *content_);
+    engine_->SetSceneLoadedObserver([this](const std::string& name) { engine_->Emit("scene", {{"name", name}}); });
+}
+
+GameHarness::~GameHarness() {
+    prefs_->Save();
+    engine_.reset();
+    engine::Platform::Uninstall();
+    if (ownsFolder_) std::filesystem::remove_all(dataFolder_);
+}
+
+void GameHarness::Start(const std::vector<std::string>& overrides) {
+    for (const auto& o : overrides) {
+        if (auto problem = engine_->Overrides().Add(o)) ADD_FAILURE() << *problem;
+    }
+    engine_->LoadSceneNow(VarnelGames::kGameplayScene);
+}
+
+void GameHarness::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame(engine::Engine::kFixedDeltaTime);
+}
+
+void GameHarness::FinishAndReload() {
+    auto* run = VarnelGames::GameManager::Instance();
+    ASSERT_NE(run, nullptr);
+    run->FinishState();
+    run->LoadScene(VarnelGames::kGameplayScene, 0.0f);
+    Frames(2);
+}
+
+void GameHarness::LoseAndReload() {
+    auto* run = VarnelGames::GameManager::Instance();
+    ASSERT_NE(run, nullptr);
+    run->GameOver();
+    run->LoadScene(VarnelGames::kGameplayScene, 0.0f);
+    Frames(2);
+}
+
+std::vector<std::string> GameHarness::Lines(const std::string& event) const {
+    std::vector<std::string> out;
+    std::string key = "\"event\":\"" + event + "\"";
+    for (const auto& l : trace_) {
+        if (l.find(key) != std::string::npos) out.push_back(l);
+    }
+    return out;
+}
+
+std::string GameHarness::FieldOf(const std::string& line, const std::string& field) {
+    std::string key = "\"" + field + "\":";
+    auto at = line.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    auto end = at;
+    if (line[at] == '"') {
+        end = line.find('"', at + 1) + 1;
+    } else {
+        end = line.find_first_of(",}", at);
+    }
+    return line.substr(at, end - at);
+}
+
+std::vector<std::string> GameHarness::Field(const std::string& event, const std::string& field) const {
+    std::vector<std::string> out;
+    for (const auto& l : Lines(event)) out.push_back(FieldOf(l, field));
+    return out;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "game/content/GameContent.h"
+
+// Runs the real game headless for a test: a fresh data folder (or a given one, to play a restart
+// of the app), a simulated clock, the game's scenes, and the event trace kept as lines.
+class GameHarness {
+public:
+    // Stage records for tests: normal 1-9 with 5 knives, 10 on with 7; bosses after 3 and 6;
+    // save points 2 and 5.
+    static const char* kSmallStages;
+
+    explicit GameHarness(const std::string& stagesToml = kSmallStages, std::filesystem::path dataFolder = {},
+                         int seed = 1);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Loads the first scene; --set style overrides go first.
+    void Start(const std::vector<std::string>& overrides = {});
+    void Frames(int n);
+    // Finishes the stage and reloads the scene, as the end of the finish fade does.
+    void FinishAndReload();
+    // Loses the run and reloads the scene, as the Restart button does.
+    void LoseAndReload();
+
+    engine::Engine& Engine() { return *engine_; }
+    engine::PreferenceStore& Prefs() { return *prefs_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+    // Trace lines of one event kind, and the values of one field of them (as JSON text).
+    std::vector<std::string> Lines(const std::string& event) const;
+    std::vector<std::string> Field(const std::string& event, const std::string& field) const;
+    void ClearTrace() { trace_.clear(); }
+
+    static std::string FieldOf(const std::string& line, const std::string& field);
+
+private:
+    bool ownsFolder_ = false;
+    std::filesystem::path dataFolder_;
+    std::vector<std::string> trace_;
+    std::unique_ptr<engine::Clock> clock_;
+    std::unique_ptr<engine::Folders> folders_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<VarnelGames::GameContent> content_;
+    std::unique_ptr<engine::Engine> engine_;
+};
