@@ -269,8 +269,14 @@ void Engine::RunFrame(double deltaTime) {
     drawRequested_ = false;
     scheduler_.ResumeEndOfFrame();
 
-    // The frame's time is spent: what happens at the boundary belongs to the next frame.
-    time_ += deltaTime;
+    // The frame's time is spent: what happens at the boundary belongs to the next frame. Frames
+    // of exactly 1/60 s are counted rather than summed, so headless times read 0.5, not 0.49999.
+    if (deltaTime == kFixedDeltaTime) {
+        ++fixedFrames_;
+    } else {
+        otherTime_ += deltaTime;
+    }
+    time_ = otherTime_ + static_cast<double>(fixedFrames_) / 60.0;
     ++frame_;
     EndOfFrame();
 }

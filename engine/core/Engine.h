@@ -168,6 +168,8 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
 
     double time_ = 0.0;
+    double otherTime_ = 0.0;
+    uint64_t fixedFrames_ = 0;
     double deltaTime_ = kFixedDeltaTime;
     double physicsAccumulator_ = 0.0;
     uint64_t frame_ = 0;
