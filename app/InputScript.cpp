@@ -1,0 +1,97 @@
+#include "app/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace whirlwood {
+
+namespace {
+
+bool ParseFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& what) {
+            error = fileName + ":" + std::to_string(number) + ": " + what +
+                    " (expected 'FRAME tap [X Y]' or 'FRAME key NAME')";
+            return std::nullopt;
+        };
+        uint64_t frame = 0;
+        auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
+        if (ec != std::errc() || end != w[0].data() + w[0].size()) return fail("'" + w[0] + "' is not a frame number");
+        if (w.size() < 2) return fail("no input after the frame number");
+        engine::InputEvent e;
+        if (w[1] == "tap") {
+            e.kind = engine::InputEvent::Kind::Tap;
+            if (w.size() == 4) {
+                if (!ParseFloat(w[2], e.viewPoint.x) || !ParseFloat(w[3], e.viewPoint.y)) {
+                    return fail("the tap's coordinates are not numbers");
+                }
+            } else if (w.size() != 2) {
+                return fail("a tap takes no coordinates or two");
+            }
+        } else if (w[1] == "key") {
+            if (w.size() != 3) return fail("a key takes one name");
+            e.kind = engine::InputEvent::Kind::Key;
+            e.key = w[2];
+        } else {
+            return fail("unknown input '" + w[1] + "'");
+        }
+        script.Add(frame, std::move(e));
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot read the input file";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), file, error);
+}
+
+const std::vector<engine::InputEvent>* InputScript::At(uint64_t frame) const {
+    auto it = events_.find(frame);
+    return it == events_.end() ? nullptr : &it->second;
+}
+
+size_t InputScript::Count() const {
+    size_t n = 0;
+    for (const auto& [frame, list] : events_) n += list.size();
+    return n;
+}
+
+void InputScript::Write(std::ostream& out, uint64_t frame, const engine::InputEvent& event) {
+    if (event.kind == engine::InputEvent::Kind::Key) {
+        out << frame << " key " << event.key << '\n';
+        return;
+    }
+    // Nine decimals: the replay lands on the same view point the game saw.
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%llu tap %.9g %.9g\n", static_cast<unsigned long long>(frame),
+                  static_cast<double>(event.viewPoint.x), static_cast<double>(event.viewPoint.y));
+    out << buf;
+}
+
+}  // namespace whirlwood

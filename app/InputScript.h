@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace whirlwood {
+
+// A replay: the inputs of a run by frame, in the text form of --taps and --record:
+//   FRAME tap X Y    a press of the pointer at view coordinates (0..1 from the bottom-left)
+//   FRAME tap        a press in the middle of the screen
+//   FRAME key NAME   a key going down ("o", "space", "escape", ...)
+// '#' starts a comment; frames count from 0 at the start of the run.
+class InputScript {
+public:
+    // Empty and one error line ("FILE:LINE: what is wrong") when a line is malformed.
+    static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName, std::string& error);
+    static std::optional<InputScript> Load(const std::string& file, std::string& error);
+
+    const std::vector<engine::InputEvent>* At(uint64_t frame) const;
+    void Add(uint64_t frame, engine::InputEvent event) { events_[frame].push_back(std::move(event)); }
+    size_t Count() const;
+
+    static void Write(std::ostream& out, uint64_t frame, const engine::InputEvent& event);
+
+private:
+    std::map<uint64_t, std::vector<engine::InputEvent>> events_;
+};
+
+}  // namespace whirlwood
