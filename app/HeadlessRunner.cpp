@@ -1,40 +1,42 @@
 #include "app/HeadlessRunner.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/Random.h"
-#include "game/content/GameContent.h"
-#include "game/content/GameSetup.h"
-#include "game/run/GameManager.h"
+#include "app/Bot.h"
+#include "app/GameSession.h"
+#include "app/InputScript.h"
+#include "engine/render/Renderer2D.h"
 
 namespace whirlwood {
 
 namespace {
 constexpr double kDefaultSeconds = 60.0;
+// The headless screen: the reference portrait layout.
+constexpr int kScreenWidth = 720;
+constexpr int kScreenHeight = 1280;
+
+std::string FieldText(const std::string& line, const std::string& field) {
+    std::string key = "\"" + field + "\":\"";
+    auto at = line.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    return line.substr(at, line.find('"', at) - at);
 }
+}  // namespace
 
 int HeadlessRunner::Run() {
     std::string error;
-    auto dataFolder = options_.contentDir ? std::filesystem::path(*options_.contentDir)
-                                          : VarnelGames::GameContent::DefaultDataFolder();
-    auto content = VarnelGames::GameContent::Load(dataFolder, error);
-    if (!content) {
-        std::cerr << error << '\n';
-        return 3;
+    std::optional<InputScript> taps;
+    if (options_.taps) {
+        taps = InputScript::Load(*options_.taps, error);
+        if (!taps) {
+            std::cerr << "whirlwood: " << error << '\n';
+            return 2;
+        }
     }
-
-    std::optional<std::filesystem::path> dataDir;
-    if (options_.dataDir) dataDir = *options_.dataDir;
-    engine::Folders folders = engine::Folders::Resolve(dataDir);
-    if (!folders.Ensure(error)) {
-        std::cerr << "whirlwood: " << error << '\n';
-        return 4;
-    }
-
     std::ofstream traceFile;
     std::ostream* traceOut = nullptr;
     if (options_.trace) {
@@ -49,30 +51,51 @@ int HeadlessRunner::Run() {
             traceOut = &traceFile;
         }
     }
-
-    engine::Engine engine;
-    engine.SetDrawing(options_.draw == "always");
-    engine.Trace().SetSink(traceOut);
-
-    engine::Clock clock = engine::Clock::Simulated(options_.seed, *engine::Clock::ParseIso8601(options_.clock));
-    engine::PreferenceStore prefs(folders.DataFolder() / "preferences.txt");
-    prefs.Load();
-    prefs.SetOnSaved([&engine] { engine.Emit("save"); });
-    engine::Platform::Install(prefs, clock, folders);
-    engine.AddModule(std::make_unique<engine::ClockFeed>(clock));
-    engine::Random::Shared().InitState(options_.seed);
-    VarnelGames::GameManager::ResetProcessState();
-
-    VarnelGames::InstallGame(engine, *content);
-    for (const auto& assignment : options_.sets) {
-        if (auto problem = engine.Overrides().Add(assignment)) {
-            std::cerr << "whirlwood: " << *problem << '\n';
-            engine::Platform::Uninstall();
+    std::ofstream recordFile;
+    if (options_.record) {
+        recordFile.open(*options_.record, std::ios::binary | std::ios::trunc);
+        if (!recordFile) {
+            std::cerr << "whirlwood: --record: cannot write '" << *options_.record << "'; check the folder\n";
             return 2;
         }
+        recordFile << "# whirlwood input, seed " << options_.seed << "\n";
     }
-    engine.SetSceneLoadedObserver([&engine](const std::string& name) { engine.Emit("scene", {{"name", name}}); });
-    engine.LoadSceneNow(VarnelGames::kGameplayScene);
+    if (options_.screenshotDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options_.screenshotDir, ec);
+        if (ec) {
+            std::cerr << "whirlwood: --screenshot-dir: cannot make '" << *options_.screenshotDir << "': " << ec.message()
+                      << '\n';
+            return 4;
+        }
+    }
+
+    int exitCode = 0;
+    auto session = GameSession::Open(options_, engine::RenderTarget::Headless(kScreenWidth, kScreenHeight),
+                                     engine::Clock::Simulated(options_.seed, *engine::Clock::ParseIso8601(options_.clock)),
+                                     exitCode);
+    if (!session) return exitCode;
+    engine::Engine& engine = session->Engine();
+    engine.SetDrawing(options_.draw == "always");
+
+    // State changes wanted on screen are captured once their frame has been drawn.
+    std::vector<std::string> statesToCapture;
+    engine.Trace().SetSink(traceOut);
+    if (options_.screenshotDir && options_.screenshotEveryState) {
+        engine.Trace().SetObserver([&](const std::string& line) {
+            if (line.find("\"event\":\"state\"") != std::string::npos) statesToCapture.push_back(FieldText(line, "state"));
+        });
+    }
+    auto capture = [&](const std::string& name) {
+        auto path = std::filesystem::path(*options_.screenshotDir) / (name + ".png");
+        if (session->Renderer().CapturePng(path, false)) engine.Emit("screenshot", {{"path", path.string()}});
+    };
+    if (options_.record) {
+        engine.GetInput().SetObserver(
+            [&](const engine::InputEvent& e) { InputScript::Write(recordFile, engine.FrameCount(), e); });
+    }
+    std::unique_ptr<Bot> bot = Bot::Create(options_.bot, options_.seed);
+    session->Begin();
 
     const char* reason = "seconds";
     uint64_t frameLimit = 0;
@@ -85,15 +108,29 @@ int HeadlessRunner::Run() {
         frameLimit = static_cast<uint64_t>(seconds / engine::Engine::kFixedDeltaTime + 1.0 - 1e-9);
     }
     while (engine.FrameCount() < frameLimit) {
+        if (taps) {
+            if (const auto* events = taps->At(engine.FrameCount())) {
+                for (const auto& e : *events) engine.GetInput().Queue(e);
+            }
+        } else if (bot) {
+            bot->BeforeFrame(engine);
+        }
+        uint64_t frame = engine.FrameCount();
         engine.RunFrame(engine::Engine::kFixedDeltaTime);
+        for (const auto& state : statesToCapture) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%06llu-%s", static_cast<unsigned long long>(frame), state.c_str());
+            capture(name);
+        }
+        statesToCapture.clear();
         if (engine.QuitRequested()) {
             reason = "quit";
             break;
         }
     }
-    prefs.Save();  // the app saves its preferences when it quits
+    if (options_.screenshotDir) capture("end");
+    session->Prefs().Save();  // the app saves its preferences when it quits
     engine.Emit("end", {{"frames", static_cast<int64_t>(engine.FrameCount())}, {"reason", reason}});
-    engine::Platform::Uninstall();
     return 0;
 }
 

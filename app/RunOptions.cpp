@@ -23,6 +23,13 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
         ->check(CLI::PositiveNumber);
     app.add_option("--trace", out.trace, "Write the event trace (JSON Lines) to FILE; '-' for standard output");
     app.add_option("--set", out.sets, "Override a setting of a scene object: NAME=VALUE, e.g. GameManager.testingNormalState=7");
+    app.add_option("--bot", out.bot, "Who plays: none, perfect or random")
+        ->check(CLI::IsMember({"none", "perfect", "random"}));
+    app.add_option("--taps", out.taps, "Replay the input in FILE instead of a bot");
+    app.add_option("--record", out.record, "Write every input that reached the game to FILE (a replay)");
+    app.add_option("--screenshot-dir", out.screenshotDir, "Write a PNG of the screen there at the end of the run");
+    app.add_flag("--screenshot-every-state", out.screenshotEveryState,
+                 "With --screenshot-dir: also at every change of the run state");
     app.add_option("--clock", out.clock, "Headless: the simulated wall clock starts at this ISO 8601 moment");
     try {
         app.parse(argc, argv);
@@ -32,6 +39,10 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "whirlwood: " << e.what() << " (see whirlwood --help)\n";
+        return 2;
+    }
+    if (out.taps && out.bot != "none") {
+        std::cerr << "whirlwood: --taps and --bot both say who plays; give one of them\n";
         return 2;
     }
     if (!engine::Clock::ParseIso8601(out.clock)) {

@@ -17,6 +17,11 @@ struct RunOptions {
     std::optional<double> seconds;
     std::optional<std::string> trace;
     std::vector<std::string> sets;
+    std::string bot = "none";  // none | perfect | random
+    std::optional<std::string> taps;
+    std::optional<std::string> record;
+    std::optional<std::string> screenshotDir;
+    bool screenshotEveryState = false;
     std::string clock = "2025-01-01T12:00:00Z";
 
     // Parses argv. Returns an exit code when the run should end here (--help and --version: 0;

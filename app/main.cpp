@@ -2,15 +2,30 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
+#include "app/WindowRunner.h"
+#include "engine/platform/Folders.h"
 
 int main(int argc, char** argv) {
     whirlwood::RunOptions options;
     if (auto exitCode = whirlwood::RunOptions::Parse(argc, argv, options)) return *exitCode;
-    if (!options.headless) {
-        // The window arrives with the drawing back end; until then the game shows what it
-        // does through the headless run and its trace.
-        std::cerr << "whirlwood: no window in this build yet; running headless instead\n";
-        options.headless = true;
-    }
-    return whirlwood::HeadlessRunner(std::move(options)).Run();
+    if (options.headless) return whirlwood::HeadlessRunner(std::move(options)).Run();
+
+    whirlwood::WindowRunner window(options);
+    int windowed = window.Run();
+    if (windowed >= 0) return windowed;
+
+    // No display: show what the game does through a headless demo and its pictures.
+    std::optional<std::filesystem::path> dataDir;
+    if (options.dataDir) dataDir = *options.dataDir;
+    auto pictures = engine::Folders::Resolve(dataDir).CacheFolder() / "demo";
+    options.headless = true;
+    options.bot = "perfect";
+    options.seconds = 60.0;
+    options.screenshotDir = pictures.string();
+    options.screenshotEveryState = true;
+    std::cerr << "whirlwood: no display to open a window on (" << window.Error()
+              << "); running the headless demo (a perfect player, 60 s) instead\n";
+    int code = whirlwood::HeadlessRunner(std::move(options)).Run();
+    if (code == 0) std::cerr << "whirlwood: the demo's pictures are in " << pictures.string() << "\n";
+    return code;
 }

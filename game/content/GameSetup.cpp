@@ -1,22 +1,89 @@
 #include "game/content/GameSetup.h"
 
+#include <memory>
+
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/content/GameTemplates.h"
+#include "game/content/Layout.h"
+#include "game/playfield/DynamicKnifeController.h"
+#include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
+#include "game/screens/UIManager.h"
 #include "game/services/StateManager.h"
 
 namespace VarnelGames {
 
+using engine::Vector2;
+using engine::Vector3;
+
 void InstallGame(engine::Engine& engine, const GameContent& content) {
     engine.Overrides().RegisterType<GameManager>();
-    engine.RegisterScene(kGameplayScene, [&content](engine::Engine& e) { BuildGameplayScene(e, content); });
+    engine.Overrides().RegisterType<TargetController>();
+    engine.Overrides().RegisterType<DynamicKnifeController>();
+    engine::Sprite::SetArtFolder(content.artFolder);
+    auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
+    engine.RegisterScene(kGameplayScene, [&content, templates](engine::Engine& e) {
+        BuildGameplayScene(e, content, *templates);
+    });
 }
 
-void BuildGameplayScene(engine::Engine& engine, const GameContent& content) {
+namespace {
+
+TargetController& BuildTarget(engine::Engine& engine) {
+    engine::SceneObject& target = engine.CreateObject("Target");
+    target.GetTransform().SetPosition(Vector3(Layout::kTargetPosition));
+    target.AddComponent<engine::SpriteRenderer>(engine::Sprite("target", Layout::kTargetPictureSize),
+                                                Layout::kTargetOrder);
+    target.AddComponent<engine::CircleCollider2D>().radius = Layout::kTargetRadius;
+    TargetController& control = target.AddComponent<TargetController>();
+    // Four quarters, inactive until the break; each falls under gravity once released.
+    const Vector2 corners[] = {{0.55f, 0.55f}, {-0.55f, 0.55f}, {-0.55f, -0.55f}, {0.55f, -0.55f}};
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject& piece = engine.CreateObject("TargetPiece" + std::to_string(i + 1));
+        piece.GetTransform().SetParent(&target.GetTransform(), false);
+        piece.GetTransform().SetLocalPosition(Vector3(corners[i]));
+        piece.AddComponent<engine::SpriteRenderer>(
+            engine::Sprite("target_piece_" + std::to_string(i + 1), Layout::kPieceSize), Layout::kPieceOrder);
+        auto& body = piece.AddComponent<engine::RigidBody2D>();
+        body.SetBodyType(engine::BodyType::Dynamic);
+        control.brokenPieces.emplace_back(&body);
+        piece.SetActive(false);
+    }
+    return control;
+}
+
+}  // namespace
+
+void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates) {
     engine.CreateObject("StateManager").AddComponent<StateManager>();
+
+    engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = Layout::kCameraSize;
+    camera.backgroundColor = Layout::kBackground;
+    engine.CreateObject("Background")
+        .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}), Layout::kBackgroundOrder);
+
+    TargetController& target = BuildTarget(engine);
+
+    engine::SceneObject& ui = engine.CreateObject("UI");
+    UIManager& screen = ui.AddComponent<UIManager>();
+    engine::SceneObject& cover = engine.CreateObject("GameplayPanel");
+    auto& coverRenderer =
+        cover.AddComponent<engine::SpriteRenderer>(engine::Sprite("cover", {9.0f, 16.0f}), Layout::kCoverOrder);
+    coverRenderer.color = {0.0f, 0.0f, 0.0f, 0.0f};
+    screen.gameplayPanel = &coverRenderer;
 
     GameManager& run = engine.CreateObject("GameManager").AddComponent<GameManager>();
     run.listSavedState = content.stages.savedStates;
     run.listNormalStateConfig = content.stages.normal;
     run.listBossStateConfig = content.stages.bosses;
+    run.targetControl = &target;
+    run.dynamicKnifeTemplate = templates.dynamicKnife;
 }
 
 }  // namespace VarnelGames

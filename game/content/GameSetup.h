@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameTemplates.h"
 
 namespace VarnelGames {
 
@@ -14,6 +15,6 @@ void InstallGame(engine::Engine& engine, const GameContent& content);
 
 // Fills a freshly made scene "Gameplay": the long-lived services first, then the run controller,
 // so that the services' Start runs before the first stage set-up.
-void BuildGameplayScene(engine::Engine& engine, const GameContent& content);
+void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates);
 
 }  // namespace VarnelGames

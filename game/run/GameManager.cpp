@@ -7,6 +7,12 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Camera.h"
+#include "game/playfield/DynamicKnifeController.h"
+#include "game/playfield/TargetController.h"
+#include "game/screens/UIManager.h"
 #include "game/services/StateManager.h"
 
 namespace VarnelGames {
@@ -33,6 +39,8 @@ void GameManager::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("reviveWaitTime", reviveWaitTime);
     v.Field("testingNormalState", testingNormalState);
     v.Field("testingBossState", testingBossState);
+    v.Field("knifeDelayTime", knifeDelayTime);
+    v.Field("knifeThrowSpeed", knifeThrowSpeed);
 }
 
 void GameManager::SetGameState(VarnelGames::GameState state) {
@@ -48,6 +56,8 @@ void GameManager::PrepareGame() {
     SetGameState(VarnelGames::GameState::Prepare);
     isRevived = false;
     isBossState = false;
+    ComputeKnifePosition();
+    PrepareSlots();
     PrepareBossSavePoint();
     HandleState();
     // Taps stay ignored for a second, unless the first knife's arrival releases them earlier.
@@ -124,6 +134,7 @@ void GameManager::PlayingGame() {
         isPlayMusic = true;
         // The background music starts half a second later; it comes with the sound service.
     }
+    MoveKnifeToKnifePosition();
 }
 
 void GameManager::GameOver() {
@@ -162,6 +173,7 @@ void GameManager::Revive() { SetGameState(VarnelGames::GameState::Revive); }
 void GameManager::SetContinueGame() {
     isRevived = true;
     ++knifeCount;
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
     PlayingGame();
 }
 
@@ -182,8 +194,10 @@ engine::FrameTask GameManager::EnableTouch(float delay) {
 void GameManager::CreateState(NormalStateConfig o) {
     Random& random = Random::Shared();
     knifeCount = random.Range(o.MinKnifeNumber, o.MaxKnifeNumber);
+    CreateKnifeCountImages();
     listLerpType = o.LerpTypes;
     targetRotatingSpeed = static_cast<float>(random.Range(o.MinTargetRotatingSpeed, o.MaxTargetRotatingSpeed));
+    CreateKnifeSupply();
     random.InitState(Platform::GetClock().TickCount());
     int32_t coins = random.Value() <= o.CoinFrequency ? random.Range(o.minCoinNumber, o.maxCoinNumber) : 0;
     int32_t staticKnives =
@@ -197,17 +211,121 @@ void GameManager::CreateState(NormalStateConfig o) {
 
 void GameManager::CreateBossState(BossStateConfig o) {
     isBossState = true;
+    if (targetControl) targetControl->SetTargetSprite(o.BossSprite);
     knifeCount = o.KnifeNumber;
+    CreateKnifeCountImages();
+    if (UIManager* ui = UIManager::Instance()) ui->SetBossName(o.BossName);
     targetRotatingSpeed = static_cast<float>(Random::Shared().Range(o.MinRotatingSpeed, o.MaxRotatingSpeed));
     listLerpType = o.LerpTypes;
+    CreateKnifeSupply();
     builtStage = {true, true, o.BossName, o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber};
     EmitStage();
     CreateObjects(o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber);
 }
 
 void GameManager::CreateObjects(int32_t, int32_t, int32_t) {
-    // The objects on the target come with the target; until then the stage is ready at once.
+    // Coins, stuck knives and obstacles come with their templates; until then the stage is
+    // ready at once.
+    if (targetControl) targetControl->SetRenderers(false);
     if (isRestart) PlayingGame();
+}
+
+// --- knife supply and throw input -----------------------------------------------------------
+
+void GameManager::ComputeKnifePosition() {
+    engine::Camera* camera = engine::Camera::Main();
+    engine::SceneObject* knife = dynamicKnifeTemplate.Get();
+    if (!camera || !knife) return;
+    auto* box = knife->GetComponent<engine::BoxCollider2D>();
+    engine::Vector2 bottom = camera->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).XY();
+    knifePosition = bottom + engine::Vector2::Up() * ((box ? box->size.y : 0.0f) / 2.0f);
+}
+
+void GameManager::PrepareSlots() {
+    listTargetPos.clear();
+    if (!targetControl) return;
+    auto* circle = targetControl->CircleCollider();
+    if (!circle) return;
+    float r = circle->radius;
+    engine::Vector2 c = targetControl->GetTransform().Position().XY();
+    using V = engine::Vector2;
+    V up = V::Up(), down = V::Down(), left = V::Left(), right = V::Right();
+    V a = (up + left).Normalized(), b = (up + right).Normalized();
+    V d = (down + left).Normalized(), e = (down + right).Normalized();
+    for (V dir : {up, down, left, right, a, b, d, e, (a + left).Normalized(), (a + up).Normalized(),
+                  (b + right).Normalized(), (b + up).Normalized(), (d + left).Normalized(), (d + down).Normalized(),
+                  (e + right).Normalized(), (e + down).Normalized()}) {
+        listTargetPos.push_back(c + dir * r);
+    }
+}
+
+void GameManager::CreateKnifeSupply() {
+    engine::SceneObject* knife = dynamicKnifeTemplate.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!knife || !camera) return;
+    engine::Vector3 spawn = camera->ViewportToWorldPoint({0.5f, -0.1f, 0.0f});
+    Engine& e = Engine::Current();
+    for (int32_t i = 0; i < knifeCount; ++i) {
+        engine::SceneObject& copy = e.Instantiate(*knife, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+        copy.GetTransform().SetPosition({spawn.x, spawn.y, 0.0f});
+        listDynamicKnifeControl.emplace_back(copy.GetComponent<DynamicKnifeController>());
+        copy.SetActive(false);
+    }
+}
+
+void GameManager::CreateKnifeCountImages() {
+    engine::SceneObject* icon = knifeIconTemplate.Get();
+    engine::SceneObject* container = knifeCountUI.Get();
+    if (icon && container) {
+        Engine& e = Engine::Current();
+        for (int32_t i = 0; i < knifeCount; ++i) {
+            e.Instantiate(*icon, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 20.0f}, &container->GetTransform());
+        }
+    }
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+}
+
+void GameManager::MoveKnifeToKnifePosition() {
+    size_t index = static_cast<size_t>(knifeCount - 1);
+    if (knifeCount < 1 || index >= listDynamicKnifeControl.size()) return;
+    currentDynamicKnifeControl = listDynamicKnifeControl[index];
+    DynamicKnifeController* knife = currentDynamicKnifeControl.Get();
+    if (!knife) return;
+    knife->Owner().SetActive(true);
+    knife->MoveToPosition(knifePosition, knifeDelayTime);
+    StartTask(EnableTouch(knifeDelayTime + 0.01f));
+}
+
+DynamicKnifeController* GameManager::CurrentKnife() const { return currentDynamicKnifeControl.Get(); }
+
+DynamicKnifeController* GameManager::ThrowableKnife() const {
+    if (gameState != VarnelGames::GameState::Playing || disableTouch || knifeCount < 1) return nullptr;
+    DynamicKnifeController* knife = currentDynamicKnifeControl.Get();
+    // A knife that is flying, sliding in or falling is not in the ready position: a tap then
+    // must not throw it again or lower the count for it.
+    if (!knife || !knife->Owner().ActiveInHierarchy() || !knife->IsResting()) return nullptr;
+    return knife;
+}
+
+void GameManager::Update() {
+    if (!Engine::Current().GetInput().GetPointerDown()) return;
+    DynamicKnifeController* knife = ThrowableKnife();
+    if (!knife) return;
+    disableTouch = true;
+    --knifeCount;
+    Engine::Current().Emit("throw", {{"knivesLeft", knifeCount}});
+    knife->MoveUp(knifeThrowSpeed);
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+}
+
+// --- effects ------------------------------------------------------------------------------
+
+void GameManager::PlayHitTargetParticle(engine::Vector2) {
+    // The hit burst comes with the effect pools.
+}
+
+void GameManager::PlayBossExplodeParticle(engine::Vector2) {
+    // The boss explosion comes with the effect pools.
 }
 
 void GameManager::EmitStage() {

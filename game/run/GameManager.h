@@ -6,12 +6,22 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticEvent.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "game/playfield/LerpType.h"
 #include "game/run/BossStateConfig.h"
 #include "game/run/GameState.h"
 #include "game/run/NormalStateConfig.h"
 
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
 namespace VarnelGames {
+
+class DynamicKnifeController;
+class TargetController;
 
 // The run controller: drives one stage from its preparation to its end and decides which stage
 // comes next. Each stage is one load of the game scene, so a controller lives for one stage;
@@ -38,6 +48,14 @@ public:
     std::vector<int32_t> listSavedState;
     std::vector<NormalStateConfig> listNormalStateConfig;
     std::vector<BossStateConfig> listBossStateConfig;
+    engine::Ref<TargetController> targetControl;
+    float knifeDelayTime = 0.05f;   // seconds a knife takes to slide into the ready position
+    float knifeThrowSpeed = 100.0f; // world units per second
+    engine::Color knifeDisableColor{0.3f, 0.3f, 0.3f, 1.0f};
+    engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Ref<engine::SceneObject> dynamicKnifeTemplate;
+    engine::Ref<engine::SceneObject> knifeIconTemplate;
+    engine::Ref<engine::SceneObject> knifeCountUI;
 
     // --- the run ---
     void PrepareGame();
@@ -48,10 +66,22 @@ public:
     void SetContinueGame();
     void LoadScene(std::string sceneName, float delay);
 
-    // --- knife supply ---
+    // --- knife supply and throw input ---
     bool IsOutOfKnifeCount() const { return knifeCount == 0; }
+    void MoveKnifeToKnifePosition();
+    void CreateKnifeCountImages();
     int32_t KnifeCount() const { return knifeCount; }
     bool TouchDisabled() const { return disableTouch; }
+    engine::Vector2 KnifePosition() const { return knifePosition; }
+    DynamicKnifeController* CurrentKnife() const;
+    // The knife a tap would throw now, or none: play is on, taps are unlocked, and a knife rests
+    // in the ready position with at least one knife left.
+    DynamicKnifeController* ThrowableKnife() const;
+    const std::vector<engine::Vector2>& ListTargetPos() const { return listTargetPos; }
+
+    // --- effects ---
+    void PlayHitTargetParticle(engine::Vector2 pos);
+    void PlayBossExplodeParticle(engine::Vector2 pos);
 
     // What the last stage set-up built (the record's draws), for the trace and the tests.
     struct BuiltStage {
@@ -69,6 +99,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void DeclareSettings(engine::SettingsVisitor& v) override;
 
@@ -84,6 +115,9 @@ private:
     const BossStateConfig* FindBoss(int32_t finishedState) const;
     void PrepareBossSavePoint();
     void EmitStage();
+    void PrepareSlots();
+    void ComputeKnifePosition();
+    void CreateKnifeSupply();
 
     engine::FrameTask LoadingScene(std::string sceneName, float delay);
     engine::FrameTask EnableTouch(float delay);
@@ -100,6 +134,10 @@ private:
     int32_t knifeCount = 0;
     bool disableTouch = false;
     BuiltStage builtStage;
+    std::vector<engine::Ref<DynamicKnifeController>> listDynamicKnifeControl;
+    engine::Ref<DynamicKnifeController> currentDynamicKnifeControl;
+    engine::Vector2 knifePosition;
+    std::vector<engine::Vector2> listTargetPos;
 };
 
 }  // namespace VarnelGames

@@ -64,6 +64,15 @@ TEST(HeadlessRun, ErrorsExitWithTheirCodeAndOneLine) {
     fs::create_directories(dir / "content");
     std::ofstream(dir / "content" / "stages.toml") << "saved_states = []\n[[normal]]\nMinState = 1\n";
     std::ofstream(dir / "file") << "x";
+    // Good records whose first boss names a picture that is not there.
+    fs::create_directories(dir / "nopicture" / "data");
+    fs::create_directories(dir / "nopicture" / "art");
+    {
+        std::ifstream real(std::string(WHIRLWOOD_SOURCE_DIR) + "/assets/data/stages.toml");
+        std::stringstream ss;
+        ss << real.rdbuf();
+        std::ofstream(dir / "nopicture" / "data" / "stages.toml") << ss.str();
+    }
     struct Row {
         std::string args;
         int code;
@@ -72,6 +81,7 @@ TEST(HeadlessRun, ErrorsExitWithTheirCodeAndOneLine) {
     for (const Row& row : {
              Row{"--content " + (dir / "content").string(), 3, "stages.toml:2: normal[0]."},
              Row{"--content " + (dir / "missing").string(), 3, "stages.toml:0: file:"},
+             Row{"--content " + (dir / "nopicture" / "data").string(), 3, "boss[0].BossSprite: no picture"},
              Row{"--set GameManager.testingNormalState=seven", 2, "is not an integer"},
              Row{"--set Nobody.x=1", 2, "Nobody"},
              Row{"--frames -3", 2, "--frames"},
@@ -83,5 +93,47 @@ TEST(HeadlessRun, ErrorsExitWithTheirCodeAndOneLine) {
         EXPECT_NE(r.err.find(row.says), std::string::npos) << row.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << row.args << ": " << r.err;
     }
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, APerfectBotNeverFailsAndItsRecordingReplaysExactly) {
+    fs::path dir = Scratch("replay");
+    fs::create_directories(dir / "bot");
+    fs::create_directories(dir / "replay");
+    auto bot = RunGame("--seed 3 --seconds 40 --bot perfect --data-dir " + (dir / "bot").string() + " --record " +
+                           (dir / "taps.txt").string() + " --trace " + (dir / "bot.jsonl").string(),
+                       dir);
+    ASSERT_EQ(bot.exitCode, 0) << bot.err;
+    auto replay = RunGame("--seed 3 --seconds 40 --taps " + (dir / "taps.txt").string() + " --data-dir " +
+                              (dir / "replay").string() + " --trace " + (dir / "replay.jsonl").string(),
+                          dir);
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    std::string trace = ReadFile(dir / "bot.jsonl");
+    EXPECT_EQ(trace, ReadFile(dir / "replay.jsonl"));
+    EXPECT_NE(trace.find("\"event\":\"stick\""), std::string::npos);
+    EXPECT_NE(trace.find("\"state\":\"FinishState\""), std::string::npos);  // it clears stages
+    EXPECT_EQ(trace.find("\"event\":\"fail\""), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, ARandomBotLosesRunsAndPlaysOn) {
+    fs::path dir = Scratch("random");
+    auto r = RunGame("--seed 5 --seconds 60 --bot random --data-dir " + dir.string() + " --trace " +
+                         (dir / "t.jsonl").string(),
+                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string trace = ReadFile(dir / "t.jsonl");
+    EXPECT_NE(trace.find("\"event\":\"fail\""), std::string::npos);
+    // After a loss it presses Restart and a new run starts.
+    EXPECT_NE(trace.rfind("\"state\":\"Playing\""), trace.find("\"state\":\"Playing\""));
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, AMalformedInputFileNamesItsLine) {
+    fs::path dir = Scratch("taps");
+    std::ofstream(dir / "taps.txt") << "# a replay\n10 tap\n12 tap 0.5\n";
+    auto r = RunGame("--frames 5 --data-dir " + dir.string() + " --taps " + (dir / "taps.txt").string(), dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("taps.txt:3:"), std::string::npos) << r.err;
     fs::remove_all(dir);
 }

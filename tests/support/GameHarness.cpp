@@ -5,6 +5,7 @@
 #include <atomic>
 #include <variant>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Random.h"
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
@@ -106,6 +107,7 @@ GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path da
     prefs_->SetOnSaved([this] { engine_->Emit("save"); });
     engine::Platform::Install(*prefs_, *clock_, *folders_);
     engine_->AddModule(std::make_unique<engine::ClockFeed>(*clock_));
+    engine_->AddModule(std::make_unique<engine::PhysicsWorld>());
     engine::Random::Shared().InitState(seed);
     VarnelGames::GameManager::ResetProcessState();
     VarnelGames::InstallGame(*engine_, *content_);
@@ -128,6 +130,17 @@ void GameHarness::Start(const std::vector<std::string>& overrides) {
 
 void GameHarness::Frames(int n) {
     for (int i = 0; i < n; ++i) engine_->RunFrame(engine::Engine::kFixedDeltaTime);
+}
+
+void GameHarness::Tap() { engine_->GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""}); }
+
+bool GameHarness::WaitUntilThrowable(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        auto* run = VarnelGames::GameManager::Instance();
+        if (run && run->ThrowableKnife()) return true;
+        Frames(1);
+    }
+    return false;
 }
 
 void GameHarness::FinishAndReload() {

@@ -25,6 +25,10 @@ public:
     // Loads the first scene; --set style overrides go first.
     void Start(const std::vector<std::string>& overrides = {});
     void Frames(int n);
+    // A press of the pointer in the middle of the screen, taking effect in the next frame.
+    void Tap();
+    // Runs frames until the current knife can be thrown (or `limit` frames have passed).
+    bool WaitUntilThrowable(int limit = 120);
     // Finishes the stage and reloads the scene, as the end of the finish fade does.
     void FinishAndReload();
     // Loses the run and reloads the scene, as the Restart button does.

@@ -1,0 +1,22 @@
+#pragma once
+// Internal to the physics adapter: the one header where engine values meet Box2D's. Only the
+// adapter's .cpp files include it; no public header names a Box2D type.
+#include <box2d/box2d.h>
+
+#include "engine/math/Vector2.h"
+
+namespace engine::box2d_bridge {
+
+inline constexpr float kDegToRad = 0.017453292519943295f;
+inline constexpr float kRadToDeg = 57.29577951308232f;
+// Below this a box side, a radius or a segment is no shape at all: Box2D cannot hold it.
+inline constexpr float kSmallestExtent = b2_linearSlop;
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// Whether two shapes share any point. Polygons and edges are judged without the thin skin Box2D
+// keeps around them for contacts, so a trigger fires on the shapes as they are drawn.
+bool ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb);
+
+}  // namespace engine::box2d_bridge

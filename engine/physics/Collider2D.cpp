@@ -1,0 +1,185 @@
+#include "engine/physics/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Box2DBridge.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody2D.h"
+
+namespace engine {
+
+using namespace box2d_bridge;
+
+namespace {
+
+Vector2 Scaled(Vector2 v, Vector2 scale) { return {v.x * scale.x, v.y * scale.y}; }
+
+}  // namespace
+
+Collider2D::~Collider2D() {
+    if (world_) OnDetached();
+}
+
+RigidBody2D* Collider2D::AttachedRigidbody() const { return GetComponent<RigidBody2D>(); }
+
+bool Collider2D::IsSimulated() const {
+    return built_ && body_ && body_->IsEnabled() && !fixtures_.empty() && IsActiveAndEnabled();
+}
+
+void Collider2D::OnAttached() {
+    world_ = Owner().GetEngine().GetModule<PhysicsWorld>();
+    if (!world_ || serial_ != 0) return;
+    serial_ = world_->Register(*this);
+    Refresh();
+}
+
+void Collider2D::OnDetached() {
+    if (!world_) return;
+    world_->ForgetOverlaps(*this);
+    Release();
+    world_->Unregister(*this);
+    world_ = nullptr;
+}
+
+void Collider2D::OnActiveChanged(bool activeAndEnabled) {
+    if (!world_) return;
+    if (activeAndEnabled) {
+        Refresh();
+    } else {
+        world_->ForgetOverlaps(*this);
+        Release();
+    }
+}
+
+void Collider2D::Forget() {
+    world_ = nullptr;
+    ownBody_ = nullptr;
+    body_ = nullptr;
+    fixtures_.clear();
+    built_ = false;
+}
+
+void Collider2D::Refresh() {
+    if (!world_) return;
+    if (!IsActiveAndEnabled()) {
+        Release();
+        return;
+    }
+    RigidBody2D* rigid = AttachedRigidbody();
+    b2Body* target = rigid ? rigid->body_ : nullptr;
+    if (target) {
+        DestroyOwnBody();
+    } else {
+        if (!ownBody_) {
+            DestroyFixtures();
+            stamp_ = TransformStamp::Of(GetTransform());
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = ToB2(stamp_.position);
+            def.angle = stamp_.angle * kDegToRad;
+            ownBody_ = world_->World().CreateBody(&def);
+        }
+        target = ownBody_;
+    }
+    ColliderGeometry geometry = Geometry();
+    Vector3 lossy = GetTransform().LossyScale();
+    Vector2 scale{lossy.x, lossy.y};
+    if (built_ && body_ == target && builtTrigger_ == isTrigger && builtScale_ == scale && builtGeometry_ == geometry) {
+        return;
+    }
+    DestroyFixtures();
+    BuildFixtures(*target, geometry, scale);
+    body_ = target;
+    built_ = true;
+    builtGeometry_ = std::move(geometry);
+    builtScale_ = scale;
+    builtTrigger_ = isTrigger;
+    if (rigid && target == rigid->body_) rigid->ApplyMass();
+}
+
+void Collider2D::BuildFixtures(b2Body& body, const ColliderGeometry& g, Vector2 scale) {
+    b2FixtureDef def;
+    def.density = 1.0f;  // the body scales it to its mass
+    def.friction = 0.4f;
+    def.isSensor = isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    auto add = [&](const b2Shape& shape) {
+        def.shape = &shape;
+        fixtures_.push_back(body.CreateFixture(&def));
+    };
+    Vector2 centre = Scaled(g.offset, scale);
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Box: {
+            float hx = std::fabs(g.size.x * scale.x) / 2.0f;
+            float hy = std::fabs(g.size.y * scale.y) / 2.0f;
+            if (hx < kSmallestExtent || hy < kSmallestExtent) break;
+            b2PolygonShape box;
+            box.SetAsBox(hx, hy, ToB2(centre), 0.0f);
+            add(box);
+            break;
+        }
+        case ColliderGeometry::Kind::Circle: {
+            float r = std::fabs(g.radius) * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            if (r < kSmallestExtent) break;
+            b2CircleShape circle;
+            circle.m_p = ToB2(centre);
+            circle.m_radius = r;
+            add(circle);
+            break;
+        }
+        case ColliderGeometry::Kind::Edge: {
+            for (size_t i = 1; i < g.points.size(); ++i) {
+                Vector2 a = Scaled(g.points[i - 1] + g.offset, scale);
+                Vector2 b = Scaled(g.points[i] + g.offset, scale);
+                if (Vector2::Distance(a, b) < kSmallestExtent) continue;
+                b2EdgeShape edge;
+                edge.SetTwoSided(ToB2(a), ToB2(b));
+                add(edge);
+            }
+            break;
+        }
+    }
+}
+
+void Collider2D::DestroyFixtures() {
+    b2Body* body = body_;
+    if (body) {
+        for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
+    }
+    fixtures_.clear();
+    built_ = false;
+    body_ = nullptr;
+    if (body && body != ownBody_) {
+        if (RigidBody2D* rigid = AttachedRigidbody(); rigid && rigid->body_ == body) rigid->ApplyMass();
+    }
+}
+
+void Collider2D::DestroyOwnBody() {
+    if (!ownBody_) return;
+    if (body_ == ownBody_) {
+        // Box2D takes the fixtures with the body.
+        fixtures_.clear();
+        built_ = false;
+        body_ = nullptr;
+    }
+    world_->World().DestroyBody(ownBody_);
+    ownBody_ = nullptr;
+    stamp_ = {};
+}
+
+void Collider2D::Release() {
+    DestroyFixtures();
+    DestroyOwnBody();
+}
+
+void Collider2D::FollowTransform() {
+    if (!ownBody_) return;
+    const Transform& t = GetTransform();
+    if (stamp_.Matches(t)) return;
+    stamp_ = TransformStamp::Of(t);
+    ownBody_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
+}
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Box2DBridge.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/RigidBody2D.h"
+
+namespace engine {
+
+using namespace box2d_bridge;
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+// The collider's shapes bounded together, in the world, as they stand now.
+b2AABB Bounds(const std::vector<b2Fixture*>& fixtures) {
+    b2AABB box;
+    bool first = true;
+    for (const b2Fixture* f : fixtures) {
+        b2AABB one;
+        f->GetShape()->ComputeAABB(&one, f->GetBody()->GetTransform(), 0);
+        if (first) {
+            box = one;
+            first = false;
+        } else {
+            box.Combine(one);
+        }
+    }
+    return box;
+}
+
+bool FixturesOverlap(const std::vector<b2Fixture*>& a, const std::vector<b2Fixture*>& b) {
+    for (const b2Fixture* fa : a) {
+        for (const b2Fixture* fb : b) {
+            if (ShapesOverlap(*fa->GetShape(), fa->GetBody()->GetTransform(), *fb->GetShape(),
+                              fb->GetBody()->GetTransform())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Vector2 gravity) : world_(std::make_unique<b2World>(ToB2(gravity))) {
+    world_->SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine destroys its objects before its modules; whatever is still here lets go of
+    // Box2D without touching it, since the world frees everything it made.
+    for (Collider2D* c : colliders_) c->Forget();
+    for (RigidBody2D* b : bodies_) b->Forget();
+}
+
+Vector2 PhysicsWorld::Gravity() const { return FromB2(world_->GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vector2 gravity) { world_->SetGravity(ToB2(gravity)); }
+
+uint64_t PhysicsWorld::Register(Collider2D& collider) {
+    colliders_.push_back(&collider);
+    return nextSerial_++;
+}
+
+uint64_t PhysicsWorld::Register(RigidBody2D& body) {
+    bodies_.push_back(&body);
+    return nextSerial_++;
+}
+
+void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(colliders_, &collider); }
+
+void PhysicsWorld::Unregister(RigidBody2D& body) { std::erase(bodies_, &body); }
+
+void PhysicsWorld::ForgetOverlaps(const Collider2D& collider) {
+    uint64_t s = collider.serial_;
+    std::erase_if(overlaps_, [s](const Pair& p) { return p.first == s || p.second == s; });
+}
+
+void PhysicsWorld::ForgetOverlapsOn(const b2Body* body) {
+    for (Collider2D* c : colliders_) {
+        if (c->body_ == body) ForgetOverlaps(*c);
+    }
+}
+
+void PhysicsWorld::DropShapesOn(const b2Body* body) {
+    for (Collider2D* c : colliders_) {
+        if (c->body_ == body && c->ownBody_ != body) c->DestroyFixtures();
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    // Shapes first: a collider may move onto a body, and a body's mass follows its shapes.
+    for (Collider2D* c : colliders_) c->Refresh();
+    for (RigidBody2D* b : bodies_) b->ApplySettings();
+    FollowTransforms();
+}
+
+void PhysicsWorld::FollowTransforms() {
+    for (RigidBody2D* b : bodies_) {
+        if (b->body_ && b->body_->IsEnabled()) b->FollowTransform();
+    }
+    for (Collider2D* c : colliders_) c->FollowTransform();
+}
+
+void PhysicsWorld::FixedStep(double fixedDeltaTime) {
+    SyncTransforms();
+    world_->Step(static_cast<float>(fixedDeltaTime), kVelocityIterations, kPositionIterations);
+    WriteBackDynamicBodies();
+    // Bodies that follow a transform under a dynamic one have just been carried.
+    FollowTransforms();
+    FindEntries();
+}
+
+void PhysicsWorld::WriteBackDynamicBodies() {
+    std::vector<std::pair<int, RigidBody2D*>> moved;
+    for (RigidBody2D* b : bodies_) {
+        if (b->body_ && b->body_->IsEnabled() && b->body_->GetType() == b2_dynamicBody) {
+            moved.emplace_back(Depth(b->GetTransform()), b);
+        }
+    }
+    // A parent's placement moves its children's transforms, so parents write first.
+    std::stable_sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, b] : moved) b->WriteBack();
+}
+
+void PhysicsWorld::FindEntries() {
+    struct Live {
+        Collider2D* collider;
+        b2AABB bounds;
+    };
+    std::vector<Live> live;
+    for (Collider2D* c : colliders_) {
+        if (c->IsSimulated()) live.push_back({c, Bounds(c->fixtures_)});
+    }
+    std::vector<Pair> now;
+    for (size_t i = 0; i < live.size(); ++i) {
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            Collider2D* a = live[i].collider;
+            Collider2D* b = live[j].collider;
+            if (!a->isTrigger && !b->isTrigger) continue;
+            if (&a->Owner() == &b->Owner()) continue;
+            if (!b2TestOverlap(live[i].bounds, live[j].bounds)) continue;
+            if (!FixturesOverlap(a->fixtures_, b->fixtures_)) continue;
+            Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
+            now.push_back(key);
+            if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
+                // When both are triggers, the older one counts as the area entered.
+                entries_.push_back(a->isTrigger ? Entry{a, b} : Entry{b, a});
+            }
+        }
+    }
+    overlaps_ = std::move(now);
+}
+
+void PhysicsWorld::AfterFixedStep() {
+    std::vector<Entry> entries = std::move(entries_);
+    entries_.clear();
+    for (const Entry& e : entries) {
+        Deliver(e.trigger, e.other);
+        Deliver(e.other, e.trigger);
+    }
+}
+
+void PhysicsWorld::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+    if (!self || !other) return;
+    // Handlers may destroy objects, disable colliders or add behaviours: each call checks anew.
+    std::vector<Ref<Behaviour>> listeners;
+    for (Behaviour* b : self->Owner().GetComponents<Behaviour>()) listeners.emplace_back(b);
+    for (const Ref<Behaviour>& b : listeners) {
+        if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) return;
+        if (b && b->IsActiveAndEnabled()) b->OnTriggerEnter(*other);
+    }
+}
+
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                                  const Collider2D* ignore) {
+    Vector2 d = direction.Normalized();
+    if (!(distance > 0.0f) || d.SqrMagnitude() == 0.0f) return std::nullopt;
+    SyncTransforms();
+    b2RayCastInput input;
+    input.p1 = ToB2(origin);
+    input.p2 = ToB2(origin + d * distance);
+    input.maxFraction = 1.0f;
+    std::optional<RaycastHit2D> best;
+    // Shapes are tested one by one in the colliders' order, so a tie goes to the older one.
+    for (Collider2D* c : colliders_) {
+        if (c == ignore || c->isTrigger || !c->IsSimulated() || c->Owner().Layer() == kIgnoreRaycastLayer) continue;
+        for (const b2Fixture* f : c->fixtures_) {
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, input, 0)) continue;
+            if (best && out.fraction >= best->fraction) continue;
+            best = RaycastHit2D{c, origin + d * (distance * out.fraction), distance * out.fraction,
+                                FromB2(out.normal), out.fraction};
+        }
+    }
+    return best;
+}
+
+}  // namespace engine

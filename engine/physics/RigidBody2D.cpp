@@ -1,0 +1,197 @@
+#include "engine/physics/RigidBody2D.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Box2DBridge.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+using namespace box2d_bridge;
+
+namespace {
+
+b2BodyType ToB2Type(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_staticBody;
+}
+
+}  // namespace
+
+RigidBody2D::~RigidBody2D() {
+    if (world_) OnDetached();
+}
+
+void RigidBody2D::OnAttached() {
+    world_ = Owner().GetEngine().GetModule<PhysicsWorld>();
+    if (!world_ || body_) return;
+    serial_ = world_->Register(*this);
+    const Transform& t = GetTransform();
+    stamp_ = TransformStamp::Of(t);
+    b2BodyDef def;
+    def.type = ToB2Type(type_);
+    def.position = ToB2(stamp_.position);
+    def.angle = stamp_.angle * kDegToRad;
+    def.linearVelocity = ToB2(velocity_);
+    def.angularVelocity = angularVelocity_ * kDegToRad;
+    def.gravityScale = gravityScale;
+    def.enabled = IsActiveAndEnabled();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = world_->World().CreateBody(&def);
+    // Colliders made before this body hung on bodies of their own; they move onto this one.
+    RefreshColliders();
+    ApplyMass();
+}
+
+void RigidBody2D::OnDetached() {
+    if (!world_) return;
+    if (body_) {
+        world_->ForgetOverlapsOn(body_);
+        world_->DropShapesOn(body_);
+        world_->World().DestroyBody(body_);
+        body_ = nullptr;
+    }
+    world_->Unregister(*this);
+    world_ = nullptr;
+}
+
+void RigidBody2D::OnActiveChanged(bool activeAndEnabled) {
+    if (!body_) return;
+    if (activeAndEnabled) {
+        // It may have been carried while it was out of the world (a piece on a turning target).
+        FollowTransform();
+    } else {
+        world_->ForgetOverlapsOn(body_);
+    }
+    body_->SetEnabled(activeAndEnabled);
+}
+
+void RigidBody2D::Forget() {
+    world_ = nullptr;
+    body_ = nullptr;
+}
+
+void RigidBody2D::SetBodyType(BodyType type) {
+    if (type == type_) return;
+    if (body_) Prepare();
+    type_ = type;
+    if (!body_) return;
+    body_->SetType(ToB2Type(type));
+    ApplyMass();  // Box2D recomputes mass from the shapes on a change of type
+}
+
+void RigidBody2D::Prepare() {
+    RefreshColliders();
+    ApplySettings();
+    FollowTransform();
+}
+
+void RigidBody2D::RefreshColliders() {
+    for (Collider2D* c : Owner().GetComponents<Collider2D>()) {
+        if (c->world_) c->Refresh();
+    }
+}
+
+void RigidBody2D::ApplySettings() {
+    if (!body_) return;
+    if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+    if (appliedMass_ != mass) ApplyMass();
+}
+
+void RigidBody2D::ApplyMass() {
+    appliedMass_ = mass;
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    // The shapes at unit density give the centre and the spread; `mass` scales them.
+    b2MassData area{0.0f, b2Vec2_zero, 0.0f};
+    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData m;
+        f->GetMassData(&m);
+        area.mass += m.mass;
+        area.center += m.mass * m.center;
+        area.I += m.I;  // about the body's origin
+    }
+    float total = mass > 0.0f ? mass : b2_epsilon;
+    b2MassData data;
+    data.mass = total;
+    if (area.mass > b2_epsilon) {
+        data.center = (1.0f / area.mass) * area.center;
+        data.I = area.I * (total / area.mass);
+    } else {
+        constexpr float kDiscRadius = 0.5f;
+        data.center = b2Vec2_zero;
+        data.I = 0.5f * total * kDiscRadius * kDiscRadius;
+    }
+    body_->SetMassData(&data);
+}
+
+void RigidBody2D::FollowTransform() {
+    if (!body_) return;
+    const Transform& t = GetTransform();
+    if (stamp_.Matches(t)) return;
+    stamp_ = TransformStamp::Of(t);
+    body_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
+}
+
+void RigidBody2D::WriteBack() {
+    Transform& t = GetTransform();
+    b2Vec2 p = body_->GetPosition();
+    Vector3 position = t.Position();
+    t.SetPosition({p.x, p.y, position.z});
+    Vector3 angles = t.EulerAngles();
+    t.SetEulerAngles({angles.x, angles.y, body_->GetAngle() * kRadToDeg});
+    // What the transform reads back (a parent's placement rounds), so that only a real change
+    // of the transform moves the body next step.
+    stamp_ = TransformStamp::Of(t);
+}
+
+void RigidBody2D::AddForce(Vector2 value, ForceMode2D mode) {
+    if (!body_) return;
+    Prepare();
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyLinearImpulseToCenter(ToB2(value), true);
+    } else {
+        body_->ApplyForceToCenter(ToB2(value), true);
+    }
+}
+
+void RigidBody2D::AddForceAtPosition(Vector2 value, Vector2 worldPoint, ForceMode2D mode) {
+    if (!body_) return;
+    Prepare();
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyLinearImpulse(ToB2(value), ToB2(worldPoint), true);
+    } else {
+        body_->ApplyForce(ToB2(value), ToB2(worldPoint), true);
+    }
+}
+
+void RigidBody2D::AddTorque(float value, ForceMode2D mode) {
+    if (!body_) return;
+    Prepare();
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyAngularImpulse(value, true);
+    } else {
+        body_->ApplyTorque(value, true);
+    }
+}
+
+Vector2 RigidBody2D::Velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+
+void RigidBody2D::SetVelocity(Vector2 velocity) {
+    velocity_ = velocity;
+    if (body_) body_->SetLinearVelocity(ToB2(velocity));
+}
+
+float RigidBody2D::AngularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+}
+
+void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
+    angularVelocity_ = degreesPerSecond;
+    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+}  // namespace engine

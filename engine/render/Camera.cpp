@@ -1,0 +1,35 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
+
+namespace engine {
+
+Camera* Camera::Main() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? Main(*engine) : nullptr;
+}
+
+Camera* Camera::Main(Engine& engine) {
+    for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
+        for (const auto& o : scene->Objects()) {
+            if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
+            for (Camera* c : o->GetComponents<Camera>()) {
+                if (c->Enabled()) return c;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CameraView Camera::View() const {
+    CameraView view;
+    view.centre = GetTransform().Position().XY();
+    view.orthographicSize = orthographicSize;
+    return view;
+}
+
+void Camera::DeclareSettings(SettingsVisitor& v) { v.Field("orthographicSize", orthographicSize); }
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/render/EventTranslator.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/render/ViewMapping.h"
+
+namespace engine {
+
+Vector2 EventTranslator::PointToView(float pointX, float pointY, const WindowGeometry& g) {
+    // Points to real pixels, then through the same letterbox the frame is drawn with.
+    float sx = g.pointWidth > 0 ? static_cast<float>(g.pixelWidth) / static_cast<float>(g.pointWidth) : 1.0f;
+    float sy = g.pointHeight > 0 ? static_cast<float>(g.pixelHeight) / static_cast<float>(g.pointHeight) : 1.0f;
+    ViewMapping m = ViewMapping::Fit(g.pixelWidth, g.pixelHeight);
+    Vector2 v = m.PixelToView({pointX * sx, pointY * sy});
+    return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
+}
+
+std::string EventTranslator::KeyName(int32_t keycode) {
+    std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(keycode));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+std::optional<InputEvent> EventTranslator::ToInput(const SDL_Event& e, const WindowGeometry& g) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            return InputEvent{InputEvent::Kind::Tap,
+                              PointToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g), ""};
+        case SDL_FINGERDOWN: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+            bool first = fingersDown_.empty();
+            fingersDown_.insert(e.tfinger.fingerId);
+            if (!first) return std::nullopt;
+            // Finger positions are fractions of the window.
+            return InputEvent{InputEvent::Kind::Tap,
+                              PointToView(e.tfinger.x * static_cast<float>(g.pointWidth),
+                                          e.tfinger.y * static_cast<float>(g.pointHeight), g),
+                              ""};
+        }
+        case SDL_FINGERUP:
+            fingersDown_.erase(e.tfinger.fingerId);
+            return std::nullopt;
+        case SDL_KEYDOWN:
+            if (e.key.repeat != 0) return std::nullopt;
+            return InputEvent{InputEvent::Kind::Key, {0.5f, 0.5f}, KeyName(e.key.keysym.sym)};
+        default:
+            return std::nullopt;
+    }
+}
+
+void EventTranslator::Translate(const SDL_Event& e, const WindowGeometry& g, Input& input, WindowSignals& s) {
+    if (auto event = ToInput(e, g)) {
+        input.Queue(std::move(*event));
+        return;
+    }
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            s.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.willEnterBackground = true;
+            // A finger lifted while the app was away is never reported; forget them all, or
+            // the next touch would not count as the first.
+            fingersDown_.clear();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            s.didEnterForeground = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    s.focusLost = true;
+                    fingersDown_.clear();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    s.focusGained = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    s.resized = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    s.quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

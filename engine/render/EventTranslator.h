@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/render/WindowSignals.h"
+
+union SDL_Event;
+
+namespace engine {
+
+// Turns SDL events into the game's input and the app's signals; the window's logic, kept apart
+// from the window so that tests can feed it events of their own.
+//
+// - A left mouse press, or a finger touching down while no other finger is down, is a Tap at
+//   the view point under it. A tap on the bars beside the 9:16 view is clamped onto the view's
+//   edge: phones taller than 9:16 put bars right where the thumb rests, and a throw must not be
+//   lost there.
+// - The mouse presses SDL makes up from touches, and the touches it makes up from the mouse,
+//   are dropped, so one press is one tap.
+// - A key going down (not its auto-repeat) is a Key with SDL's key name in lower case:
+//   "o", "space", "escape", "return".
+class EventTranslator {
+public:
+    // Queues what the event means for the game into `input`, and adds what it means for the app
+    // to `signals`.
+    void Translate(const SDL_Event& event, const WindowGeometry& geometry, Input& input, WindowSignals& signals);
+
+    // Only the input part: the game event this SDL event stands for, if any.
+    std::optional<InputEvent> ToInput(const SDL_Event& event, const WindowGeometry& geometry);
+
+    // The view point (0..1 from the bottom-left, clamped) under a window position in points.
+    static Vector2 PointToView(float pointX, float pointY, const WindowGeometry& geometry);
+    static std::string KeyName(int32_t keycode);
+
+private:
+    std::set<int64_t> fingersDown_;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+// What the engine needs to know about an SVG before rasterising it: its own size in pixels, read
+// from the root element the way the rasteriser reads it (width and height at 96 dpi, else the
+// viewBox), and its text.
+class SvgInfo {
+public:
+    static std::optional<Vector2> NaturalSize(std::string_view svgText);
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file);
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "game/playfield/TargetController.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/playfield/EasyType.h"
+#include "game/run/GameManager.h"
+
+namespace VarnelGames {
+
+using engine::Engine;
+using engine::Vector2;
+using engine::Vector3;
+
+void TargetController::Awake() {
+    spRender = GetComponent<engine::SpriteRenderer>();
+    circleCollider = GetComponent<engine::CircleCollider2D>();
+}
+
+void TargetController::OnEnable() {
+    GameManager::GameStateChanged.Subscribe<&TargetController::GameManager_GameStateChanged>(this);
+}
+
+void TargetController::OnDisable() {
+    GameManager::GameStateChanged.Unsubscribe<&TargetController::GameManager_GameStateChanged>(this);
+}
+
+void TargetController::RemapRefs(const engine::CloneMap& map) {
+    for (auto& piece : brokenPieces) piece = map.Remap(piece.Get());
+}
+
+void TargetController::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("minRotatingAngle", minRotatingAngle);
+    v.Field("maxRotatingAngle", maxRotatingAngle);
+}
+
+void TargetController::GameManager_GameStateChanged(GameState obj) {
+    switch (obj) {
+        case GameState::Playing:
+            SetRenderers(true);
+            StartTask(RotatingTarget());
+            break;
+        case GameState::GameOver: SetRenderers(false); break;
+        case GameState::FinishState: StartTask(PlayBrokenEffect()); break;
+        case GameState::Prepare:
+        case GameState::Revive: break;
+    }
+}
+
+void TargetController::SetRenderers(bool active) {
+    // Inactive descendants (the unbroken pieces) keep their flag.
+    for (auto* r : Owner().GetComponentsInChildren<engine::SpriteRenderer>(false)) r->SetEnabled(active);
+}
+
+void TargetController::SetTargetSprite(const std::string& picture) {
+    if (spRender) spRender->sprite = engine::Sprite(picture, spRender->sprite.Size());
+}
+
+void TargetController::BounceTarget() { StartTask(Bouncing()); }
+
+engine::FrameTask TargetController::RotatingTarget() {
+    engine::Random& random = engine::Random::Shared();
+    engine::Transform& t = GetTransform();
+    for (;;) {
+        GameManager* run = GameManager::Instance();
+        if (!run || run->GameState() != GameState::Playing) co_return;
+        random.InitState(engine::Platform::GetClock().TickCount());
+        Vector3 currentAngles = t.LocalEulerAngles();
+        int32_t a = random.Range(minRotatingAngle, maxRotatingAngle);
+        float v = random.Value();
+        float turn = v <= 0.5f ? static_cast<float>(a) : -static_cast<float>(a);
+        Vector3 endAngles{0.0f, 0.0f, currentAngles.z + turn};
+        float rotatingTime = static_cast<float>(a) / run->TargetRotatingSpeed();
+        const auto& curves = run->ListLerpType();
+        LerpType lerpType = curves.at(static_cast<size_t>(random.Range(0, static_cast<int>(curves.size()))));
+        float elapsed = 0.0f;
+        while (elapsed < rotatingTime) {
+            elapsed += Engine::Current().DeltaTime();
+            float e = std::clamp(EasyType::MatchedLerpType(lerpType, elapsed / rotatingTime), 0.0f, 1.0f);
+            t.SetLocalEulerAngles({currentAngles.x + (endAngles.x - currentAngles.x) * e,
+                                   currentAngles.y + (endAngles.y - currentAngles.y) * e,
+                                   currentAngles.z + (endAngles.z - currentAngles.z) * e});
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+engine::FrameTask TargetController::Bouncing() {
+    co_await engine::NextFrame{};
+    engine::Transform& t = GetTransform();
+    Vector2 startPos = t.Position().XY();
+    Vector2 endPos = startPos + Vector2{0.0f, 0.1f};
+    const float bouncingTime = 0.05f;
+    float elapsed = 0.0f;
+    while (elapsed < bouncingTime) {
+        elapsed += Engine::Current().DeltaTime();
+        t.SetPosition(Vector3(Vector2::Lerp(startPos, endPos, elapsed / bouncingTime)));
+        co_await engine::NextFrame{};
+    }
+    elapsed = 0.0f;
+    while (elapsed < bouncingTime) {
+        elapsed += Engine::Current().DeltaTime();
+        t.SetPosition(Vector3(Vector2::Lerp(endPos, startPos, elapsed / bouncingTime)));
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::FrameTask TargetController::PlayBrokenEffect() {
+    co_await engine::NextPhysicsStep{};
+    if (spRender) spRender->SetEnabled(false);
+    if (circleCollider) circleCollider->SetEnabled(false);
+    GameManager* run = GameManager::Instance();
+    Vector2 center = GetTransform().Position().XY();
+    if (run && run->IsBossState()) {
+        run->PlayBossExplodeParticle(center);
+        co_return;
+    }
+    for (size_t i = 0; i < brokenPieces.size(); ++i) {
+        engine::RigidBody2D* piece = brokenPieces[i].Get();
+        if (piece) {
+            engine::SceneObject& o = piece->Owner();
+            o.SetActive(true);
+            o.GetTransform().SetParent(nullptr, true);
+            Vector2 d = (o.GetTransform().Position().XY() - center).Normalized();
+            float up = 10.0f * d.y;
+            piece->AddForceAtPosition({10.0f * d.x, up < 0.0f ? -up : up}, center);
+            piece->AddTorque(5.0f);
+            Engine::Current().Destroy(o, 2.0f);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace VarnelGames

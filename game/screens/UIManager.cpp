@@ -1,0 +1,77 @@
+#include "game/screens/UIManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/run/GameManager.h"
+
+namespace VarnelGames {
+
+using engine::Engine;
+
+void UIManager::Awake() { engine::ClaimNewestInstance(instance, *this); }
+
+void UIManager::OnDestroy() { engine::ReleaseInstance(instance, *this); }
+
+void UIManager::OnEnable() { GameManager::GameStateChanged.Subscribe<&UIManager::GameManager_GameStateChanged>(this); }
+
+void UIManager::OnDisable() {
+    GameManager::GameStateChanged.Unsubscribe<&UIManager::GameManager_GameStateChanged>(this);
+}
+
+void UIManager::Start() {
+    homeScreen = !GameManager::IsRestart();
+    if (gameplayPanel) gameplayPanel->SetEnabled(false);
+}
+
+void UIManager::Update() {
+    GameManager* run = GameManager::Instance();
+    if (!run || !Engine::Current().GetInput().GetPointerDown()) return;
+    if (homeScreen && run->GameState() == GameState::Prepare) {
+        homeScreen = false;
+        run->PlayingGame();  // the home screen's Play
+    } else if (gameOverShown && Engine::Current().GameTime() - gameOverAt >= kRestartDelay - 1e-6) {
+        gameOverShown = false;
+        run->LoadScene(Engine::Current().ActiveSceneName(), 0.0f);  // Restart
+    }
+}
+
+void UIManager::GameManager_GameStateChanged(GameState obj) {
+    if (obj == GameState::GameOver) {
+        gameOverShown = true;
+        gameOverAt = Engine::Current().GameTime();
+    } else if (obj == GameState::FinishState) {
+        StartTask(FadingInGameplayPanel(1.5f));
+    }
+}
+
+engine::FrameTask UIManager::FadingInGameplayPanel(float delay) {
+    co_await engine::Seconds{delay};
+    engine::SpriteRenderer* panel = gameplayPanel.Get();
+    engine::Color start = panel ? panel->color : engine::Color::Black();
+    engine::Color end{start.r, start.g, start.b, 1.0f};
+    if (panel) panel->SetEnabled(true);
+    const float fadeTime = 1.0f;
+    float t = 0.0f;
+    while (t < fadeTime) {
+        t += Engine::Current().DeltaTime();
+        if (panel) panel->color = engine::Color::Lerp(start, end, t / fadeTime);
+        co_await engine::NextFrame{};
+    }
+    if (GameManager* run = GameManager::Instance()) run->LoadScene(Engine::Current().ActiveSceneName(), 0.0f);
+}
+
+void UIManager::UpdateKnifesImg(int32_t, engine::Color, engine::Color) {
+    // The knife icons come with the heads-up display.
+}
+
+void UIManager::SetBossName(const std::string& name) {
+    bossName = name;
+    std::transform(bossName.begin(), bossName.end(), bossName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+}
+
+}  // namespace VarnelGames

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "game/run/GameState.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace VarnelGames {
+
+// The game screen. For now it carries the two paths a run needs: at the first start a tap
+// anywhere plays (the home screen's Play), and a finished stage fades the cover in and reloads
+// the scene. A lost run waits on GameOver; a tap a second after it restarts.
+class UIManager : public engine::Behaviour {
+    ENGINE_COMPONENT(UIManager)
+public:
+    static UIManager* Instance() { return instance.Get(); }
+
+    // The full-screen cover faded in before the next stage loads.
+    engine::Ref<engine::SpriteRenderer> gameplayPanel;
+
+    void UpdateKnifesImg(int32_t knifeCount, engine::Color disableColor, engine::Color enableColor);
+    void SetBossName(const std::string& name);
+    const std::string& BossName() const { return bossName; }
+    // What the screen shows now, for players that act through input only (bots).
+    bool ShowingHomeScreen() const { return homeScreen; }
+    bool ShowingGameOver() const { return gameOverShown; }
+    double GameOverShownAt() const { return gameOverAt; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // How long after the run is lost a tap restarts it.
+    static constexpr float kRestartDelay = 1.0f;
+
+private:
+    void GameManager_GameStateChanged(GameState obj);
+    engine::FrameTask FadingInGameplayPanel(float delay);
+
+    static inline engine::Ref<UIManager> instance;
+    std::string bossName;
+    bool homeScreen = false;
+    bool gameOverShown = false;
+    double gameOverAt = 0.0;
+};
+
+}  // namespace VarnelGames

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "PhysicsScene.h"
+
+using namespace engine;
+
+namespace {
+
+// Every row casts from the origin straight up for 10 units; `build` lays out the scene and
+// returns the collider to ignore (or null). `name` is the object expected to be met ("" for
+// none), at `distance` with the surface facing down.
+struct RayRow {
+    const char* rule;
+    std::function<const Collider2D*(PhysicsScene&)> build;
+    std::string name;
+    float distance = 0.0f;
+};
+
+// A solid box far up the ray, behind whatever a row puts nearer: what a skipped collider reveals.
+const Collider2D* Far(PhysicsScene& s) {
+    s.Shape<BoxCollider2D>("far", {0, 8});
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
+    const RayRow rows[] = {
+        {"nearest solid", [](PhysicsScene& s) { s.Shape<BoxCollider2D>("near", {0, 3}); return Far(s); }, "near", 2.5f},
+        {"created farther first",
+         [](PhysicsScene& s) { Far(s); s.Shape<BoxCollider2D>("near", {0, 3}); return nullptr; }, "near", 2.5f},
+        {"trigger skipped",
+         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("coin", {0, 3}).isTrigger = true; return Far(s); }, "far", 7.5f},
+        {"ignore-raycast layer skipped",
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("near", {0, 3}).Owner().SetLayer(kIgnoreRaycastLayer);
+             return Far(s);
+         },
+         "far", 7.5f},
+        {"ignored collider skipped",
+         [](PhysicsScene& s) {
+             const Collider2D& own = s.Shape<BoxCollider2D>("near", {0, 3});
+             Far(s);
+             return &own;
+         },
+         "far", 7.5f},
+        {"collider containing the origin not met",
+         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("caster", {0, 0}); return Far(s); }, "far", 7.5f},
+        {"circle", [](PhysicsScene& s) { s.Shape<CircleCollider2D>("circle", {0, 4}).radius = 1.0f; return nullptr; },
+         "circle", 3.0f},
+        {"edge", [](PhysicsScene& s) { s.Shape<EdgeCollider2D>("edge", {0, 5}); return nullptr; }, "edge", 5.0f},
+        {"edge line through several points",
+         [](PhysicsScene& s) {
+             s.Shape<EdgeCollider2D>("line", {0, 5}).points = {{-3, 0}, {-1, 0}, {1, 1}, {3, 1}};
+             return nullptr;
+         },
+         "line", 5.5f},
+        {"miss", [](PhysicsScene& s) { s.Shape<BoxCollider2D>("aside", {3, 3}); return nullptr; }, "", 0.0f},
+        {"beyond the distance", [](PhysicsScene& s) { s.Shape<BoxCollider2D>("high", {0, 12}); return nullptr; }, "",
+         0.0f},
+        {"inactive object not met",
+         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("near", {0, 3}).Owner().SetActive(false); return Far(s); },
+         "far", 7.5f},
+        {"disabled collider not met",
+         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("near", {0, 3}).SetEnabled(false); return Far(s); }, "far",
+         7.5f},
+        {"re-enabled collider met again",
+         [](PhysicsScene& s) {
+             auto& box = s.Shape<BoxCollider2D>("near", {0, 3});
+             box.SetEnabled(false);
+             s.Frames();
+             box.SetEnabled(true);
+             return Far(s);
+         },
+         "near", 2.5f},
+        {"moved into the path this frame",
+         [](PhysicsScene& s) {
+             auto& box = s.Shape<BoxCollider2D>("near", {4, 3});
+             s.Frames();
+             box.GetTransform().SetPosition({0, 3, 0});
+             return Far(s);
+         },
+         "near", 2.5f},
+        {"child collider carried by its parent this frame",
+         [](PhysicsScene& s) {
+             SceneObject& parent = s.Object("parent", {4, 0});
+             auto& box = s.Shape<BoxCollider2D>("child", {4, 3});
+             box.GetTransform().SetParent(&parent.GetTransform());
+             s.Frames();
+             parent.GetTransform().SetPosition({0, 0, 0});
+             return nullptr;
+         },
+         "child", 2.5f},
+        {"size set after the collider went live",
+         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("wide", {0, 4}).size = {1, 4}; return nullptr; }, "wide", 2.0f},
+        {"shape scaled by the object",
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("tall", {0, 4}).GetTransform().SetLocalScale({1, 3, 1});
+             return nullptr;
+         },
+         "tall", 2.5f},
+        {"shape rebuilt when the scale changes",
+         [](PhysicsScene& s) {
+             auto& circle = s.Shape<CircleCollider2D>("circle", {0, 4});
+             s.Frames();
+             circle.GetTransform().SetLocalScale({4, 1, 1});  // the larger scale sets the radius
+             return nullptr;
+         },
+         "circle", 2.0f},
+        {"offset moves the shape",
+         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("offset", {0, 4}).offset = {0, -1}; return nullptr; }, "offset",
+         2.5f},
+        {"collider of a dynamic body",
+         [](PhysicsScene& s) {
+             auto& box = s.Shape<BoxCollider2D>("body", {0, 3});
+             box.Owner().AddComponent<RigidBody2D>().gravityScale = 0.0f;
+             return nullptr;
+         },
+         "body", 2.5f},
+    };
+    for (const RayRow& row : rows) {
+        PhysicsScene s;
+        const Collider2D* ignore = row.build(s);
+        std::optional<RaycastHit2D> hit = s.physics.Raycast({0, 0}, {0, 1}, 10.0f, ignore);
+        if (row.name.empty()) {
+            EXPECT_FALSE(hit) << row.rule << ": met " << hit->collider->Owner().Name();
+            continue;
+        }
+        ASSERT_TRUE(hit) << row.rule;
+        EXPECT_EQ(hit->collider->Owner().Name(), row.name) << row.rule;
+        EXPECT_NEAR(hit->distance, row.distance, 1e-4) << row.rule;
+        EXPECT_NEAR(hit->fraction, row.distance / 10.0f, 1e-5) << row.rule;
+        EXPECT_NEAR(hit->point.x, 0.0f, 1e-5) << row.rule;
+        EXPECT_NEAR(hit->point.y, row.distance, 1e-4) << row.rule;
+        if (row.name != "line") {  // its sloped segment faces down and to one side
+            EXPECT_NEAR(hit->normal.y, -1.0f, 1e-4) << row.rule;
+        }
+    }
+}
+
+TEST(Raycast, DegenerateRaysMeetNothing) {
+    PhysicsScene s;
+    s.Shape<BoxCollider2D>("box", {0, 3});
+    EXPECT_FALSE(s.physics.Raycast({0, 0}, {0, 0}, 10.0f));
+    EXPECT_FALSE(s.physics.Raycast({0, 0}, {0, 1}, 0.0f));
+    EXPECT_FALSE(s.physics.Raycast({0, 0}, {0, 1}, -5.0f));
+    // Direction need not be a unit vector.
+    std::optional<RaycastHit2D> hit = s.physics.Raycast({0, 0}, {0, 7}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-4);
+}
+
+TEST(Raycast, ReportsTheSurfaceFacingTheRay) {
+    PhysicsScene s;
+    auto& box = s.Shape<BoxCollider2D>("turned", {3, 0});
+    box.GetTransform().SetEulerAngles({0, 0, 45});  // a diamond: its corner points at the origin
+    std::optional<RaycastHit2D> hit = s.physics.Raycast({0, 0.2f}, {1, 0}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, 3.0f - std::sqrt(0.5f) + 0.2f, 1e-4);
+    EXPECT_NEAR(hit->normal.x, -std::sqrt(0.5f), 1e-4);
+    EXPECT_NEAR(hit->normal.y, std::sqrt(0.5f), 1e-4);
+}

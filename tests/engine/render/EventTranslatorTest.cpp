@@ -1,0 +1,165 @@
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/EventTranslator.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr WindowGeometry kPortrait{450, 800, 450, 800};
+constexpr WindowGeometry kRetina{450, 800, 900, 1600};  // two pixels to the point
+constexpr WindowGeometry kLandscape{800, 450, 1600, 900};
+
+SDL_Event Mouse(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event OfType(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    return e;
+}
+
+}  // namespace
+
+TEST(EventTranslator, PressesBecomeTapsAtTheViewPoint) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        WindowGeometry geometry;
+        std::optional<Vector2> tap;
+    };
+    const std::vector<Case> cases = {
+        {"centre", Mouse(225, 400), kPortrait, Vector2{0.5f, 0.5f}},
+        {"bottom-left", Mouse(0, 800), kPortrait, Vector2{0, 0}},
+        {"a quarter up", Mouse(225, 600), kPortrait, Vector2{0.5f, 0.25f}},
+        {"points become real pixels", Mouse(225, 600), kRetina, Vector2{0.5f, 0.25f}},
+        {"landscape centre", Mouse(400, 225), kLandscape, Vector2{0.5f, 0.5f}},
+        {"left bar clamps to the edge", Mouse(10, 225), kLandscape, Vector2{0, 0.5f}},
+        {"right bar clamps to the edge", Mouse(790, 450), kLandscape, Vector2{1, 0}},
+        {"right button", Mouse(225, 400, SDL_BUTTON_RIGHT), kPortrait, std::nullopt},
+        {"mouse made up from a touch", Mouse(225, 400, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kPortrait, std::nullopt},
+        {"finger", Finger(SDL_FINGERDOWN, 1, 0.5f, 0.75f), kRetina, Vector2{0.5f, 0.25f}},
+        {"touch made up from the mouse", Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), kPortrait,
+         std::nullopt},
+        {"mouse motion", OfType(SDL_MOUSEMOTION), kPortrait, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EventTranslator translator;
+        auto event = translator.ToInput(c.event, c.geometry);
+        ASSERT_EQ(event.has_value(), c.tap.has_value()) << c.name;
+        if (!event) continue;
+        EXPECT_EQ(event->kind, InputEvent::Kind::Tap) << c.name;
+        EXPECT_NEAR(event->viewPoint.x, c.tap->x, 2e-3f) << c.name;
+        EXPECT_NEAR(event->viewPoint.y, c.tap->y, 2e-3f) << c.name;
+    }
+}
+
+TEST(EventTranslator, OnlyAFingerThatTouchesFirstTaps) {
+    EventTranslator translator;
+    auto taps = [&](SDL_Event e) { return translator.ToInput(e, kPortrait).has_value(); };
+    EXPECT_TRUE(taps(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)));
+    EXPECT_FALSE(taps(Finger(SDL_FINGERDOWN, 8, 0.2f, 0.2f)));  // a second thumb joins
+    EXPECT_FALSE(taps(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)));
+    EXPECT_FALSE(taps(Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f)));  // finger 8 is still down
+    EXPECT_FALSE(taps(Finger(SDL_FINGERUP, 8, 0.5f, 0.5f)));
+    EXPECT_FALSE(taps(Finger(SDL_FINGERUP, 9, 0.5f, 0.5f)));
+    EXPECT_TRUE(taps(Finger(SDL_FINGERDOWN, 10, 0.5f, 0.5f)));
+
+    // A finger still down when the app went away never reports its lift.
+    Input input;
+    WindowSignals signals;
+    translator.Translate(OfType(SDL_APP_WILLENTERBACKGROUND), kPortrait, input, signals);
+    EXPECT_TRUE(taps(Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f)));
+}
+
+TEST(EventTranslator, KeysGoDownOnceUnderTheirLowerCaseName) {
+    struct Case {
+        SDL_Keycode key;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {SDLK_o, "o"}, {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "return"},
+        {SDLK_LEFT, "left"}, {SDLK_F1, "f1"}, {SDLK_1, "1"},
+    };
+    EventTranslator translator;
+    for (const Case& c : cases) {
+        auto event = translator.ToInput(Key(c.key), kPortrait);
+        ASSERT_TRUE(event.has_value()) << c.name;
+        EXPECT_EQ(event->kind, InputEvent::Kind::Key);
+        EXPECT_EQ(event->key, c.name);
+        EXPECT_FALSE(translator.ToInput(Key(c.key, 1), kPortrait).has_value()) << c.name << " held down";
+    }
+}
+
+TEST(EventTranslator, InputIsQueuedAndTheRestBecomesSignals) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool WindowSignals::*flag;
+    };
+    const std::vector<Case> cases = {
+        {"quit", OfType(SDL_QUIT), &WindowSignals::quit},
+        {"system ends the app", OfType(SDL_APP_TERMINATING), &WindowSignals::quit},
+        {"window closed", OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE), &WindowSignals::quit},
+        {"focus lost", OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST), &WindowSignals::focusLost},
+        {"focus gained", OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED), &WindowSignals::focusGained},
+        {"background", OfType(SDL_APP_WILLENTERBACKGROUND), &WindowSignals::willEnterBackground},
+        {"foreground", OfType(SDL_APP_DIDENTERFOREGROUND), &WindowSignals::didEnterForeground},
+        {"resized", OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED), &WindowSignals::resized},
+    };
+    const std::vector<bool WindowSignals::*> all = {
+        &WindowSignals::quit,        &WindowSignals::focusLost,          &WindowSignals::focusGained,
+        &WindowSignals::willEnterBackground, &WindowSignals::didEnterForeground, &WindowSignals::resized};
+    for (const Case& c : cases) {
+        EventTranslator translator;
+        Input input;
+        WindowSignals signals;
+        translator.Translate(c.event, kPortrait, input, signals);
+        for (auto flag : all) EXPECT_EQ(signals.*flag, flag == c.flag) << c.name;
+        input.BeginFrame();
+        EXPECT_TRUE(input.ThisFrame().empty()) << c.name;
+    }
+
+    EventTranslator translator;
+    Input input;
+    WindowSignals signals;
+    translator.Translate(Mouse(225, 400), kPortrait, input, signals);
+    translator.Translate(Key(SDLK_SPACE), kPortrait, input, signals);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_TRUE(input.GetKeyDown("space"));
+    EXPECT_EQ(input.ThisFrame().size(), 2u);
+    for (auto flag : all) EXPECT_FALSE(signals.*flag);
+}

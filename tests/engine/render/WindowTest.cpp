@@ -1,0 +1,82 @@
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/Window.h"
+
+using namespace engine;
+
+// The test scripts give CI a virtual X display; without one, SDL's offscreen driver still makes
+// a window to draw in. The software renderer keeps the run free of GPU drivers.
+TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
+    std::string error;
+    Window::Options options;
+    options.software = true;
+    options.allowOffscreen = true;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    if (!window) GTEST_SKIP() << error;
+
+    WindowGeometry g = window->Geometry();
+    EXPECT_EQ(g.pointWidth, 450);
+    EXPECT_EQ(g.pointHeight, 800);
+    EXPECT_GE(g.pixelWidth, g.pointWidth);
+    {
+        Engine engine;
+        engine.CreateObject("camera").AddComponent<Camera>().backgroundColor = {1, 0, 0, 1};
+        Renderer2D& renderer = Renderer2D::Install(engine, window->Target());
+        EXPECT_EQ(renderer.ScreenWidth(), g.pixelWidth);
+        EXPECT_EQ(renderer.ScreenHeight(), g.pixelHeight);
+
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = 225;
+        click.button.y = 600;
+        ASSERT_EQ(SDL_PushEvent(&click), 1);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&quit), 1);
+        WindowSignals signals = window->PumpEvents(engine.GetInput());
+        EXPECT_TRUE(signals.quit);
+
+        engine.RunFrame(Engine::kFixedDeltaTime);
+        ASSERT_TRUE(engine.GetInput().GetPointerDown());
+        EXPECT_NEAR(engine.GetInput().PointerViewPosition().x, 0.5f, 0.01f);
+        EXPECT_NEAR(engine.GetInput().PointerViewPosition().y, 0.25f, 0.01f);
+
+        int w = 0;
+        int h = 0;
+        std::vector<uint8_t> pixels = renderer.ReadPixels(w, h);
+        ASSERT_EQ(w, g.pixelWidth);
+        ASSERT_EQ(h, g.pixelHeight);
+        size_t middle = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
+        EXPECT_EQ(pixels[middle], 255);
+        EXPECT_EQ(pixels[middle + 1], 0);
+        renderer.Present();
+
+        // A square window: the view keeps 9:16 and bars fill the sides.
+        SDL_SetWindowSize(window->Sdl(), 800, 800);
+        window->PumpEvents(engine.GetInput());
+        WindowGeometry square = window->Geometry();
+        if (square.pixelWidth == square.pixelHeight) {
+            EXPECT_EQ(renderer.ScreenHeight(), square.pixelHeight);
+            EXPECT_EQ(renderer.ScreenWidth(), ViewMapping::Fit(square.pixelWidth, square.pixelHeight).viewWidth);
+            EXPECT_LT(renderer.ScreenWidth(), square.pixelWidth);
+        }
+    }
+}
+
+TEST(Window, WithoutADisplayThereIsNoWindow) {
+    if (SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER")) {
+        GTEST_SKIP() << "there is a display here";
+    }
+    std::string error;
+    EXPECT_EQ(Window::Open({}, error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}

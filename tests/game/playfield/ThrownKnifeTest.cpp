@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/RigidBody2D.h"
+#include "game/content/Layout.h"
+#include "tests/game/playfield/PlayfieldFixture.h"
+
+using VarnelGames::GameState;
+using VarnelGames::Layout;
+
+TEST(ThrownKnife, TheThreeRaysDecide) {
+    struct Row {
+        float blockerX;
+        bool fails;
+        const char* why;
+    };
+    // The ready knife is 0.5 wide at x = 0: rays at -0.25, 0.25 and 0.
+    for (Row row : {Row{-0.3f, true, "only the left edge meets it, though the centre meets the target"},
+                    Row{0.3f, true, "only the right edge meets it"}, Row{0.0f, true, "only the centre meets it"},
+                    Row{1.0f, false, "nothing in the way: the target"}}) {
+        GameHarness h(ThreeKnifeStages());
+        StartPlaying(h);
+        Blocker(h, row.blockerX);
+        ASSERT_TRUE(h.WaitUntilThrowable()) << row.why;
+        VarnelGames::ThrowDecision d = RunCtl().ThrowableKnife()->DecideThrow();
+        EXPECT_TRUE(d.hitSomething) << row.why;
+        EXPECT_EQ(d.fails, row.fails) << row.why;
+    }
+}
+
+TEST(ThrownKnife, TapsThrowOnlyAKnifeRestingInTheReadyPosition) {
+    GameHarness h(ThreeKnifeStages());
+    StartPlaying(h);
+    // Taps while the first knife slides in, then on every frame of the rest of the stage.
+    for (int i = 0; i < 240 && RunCtl().GameState() == GameState::Playing; ++i) {
+        auto* ready = RunCtl().ThrowableKnife();
+        bool aimed = !ready || !ready->DecideThrow().fails;
+        if (aimed) h.Tap();  // a stuck knife in the way: wait for the target to turn it away
+        h.Frames(1);
+    }
+    EXPECT_EQ(h.Field("throw", "knivesLeft"), (std::vector<std::string>{"2", "1", "0"}));
+    EXPECT_EQ(h.Field("stick", "knivesLeft"), (std::vector<std::string>{"2", "1", "0"}));
+    EXPECT_EQ(RunCtl().KnifeCount(), 0);
+    EXPECT_EQ(h.Field("state", "state").back(), "\"FinishState\"");
+}
+
+TEST(ThrownKnife, AStickSeatsTheKnifeOnTheLowestPointOfTheRimAndTurnsWithTheTarget) {
+    GameHarness h(ThreeKnifeStages());
+    StartPlaying(h);
+    ASSERT_TRUE(h.WaitUntilThrowable());
+    auto* knife = RunCtl().ThrowableKnife();
+    h.Tap();
+    while (h.Lines("stick").empty()) h.Frames(1);
+    engine::Vector3 p = knife->GetTransform().Position();
+    EXPECT_NEAR(p.x, Layout::kTargetPosition.x, 1e-4);
+    EXPECT_NEAR(p.y, Layout::kTargetPosition.y - Layout::kTargetRadius, 1e-4);
+    EXPECT_EQ(knife->GetTransform().Parent(), &Target(h).GetTransform());
+    h.Frames(30);
+    engine::Vector2 c = Target(h).GetTransform().Position().XY();
+    EXPECT_NEAR(engine::Vector2::Distance(knife->GetTransform().Position().XY(), c), Layout::kTargetRadius, 1e-3);
+    EXPECT_GT(std::abs(knife->GetTransform().Position().x - c.x), 0.1f);  // it has turned away
+}
+
+TEST(ThrownKnife, AFailedKnifeFallsAndTheRunEndsOnlyOnceItIsOutOfView) {
+    GameHarness h(ThreeKnifeStages());
+    StartPlaying(h);
+    Blocker(h, -0.3f);
+    ASSERT_TRUE(h.WaitUntilThrowable());
+    auto* knife = RunCtl().ThrowableKnife();
+    engine::Vector2 start = knife->OriginalPos();
+    h.Tap();
+    int frames = 0;
+    while (h.Lines("fail").empty() && frames++ < 30) h.Frames(1);
+    EXPECT_EQ(h.Field("fail", "hit"), (std::vector<std::string>{"\"knife\""}));
+    // It stopped with its tip on the blocker's lower edge, where the left ray met it.
+    EXPECT_NEAR(knife->GetTransform().Position().y, -3.25f - Layout::kKnifeSize.y / 2, 1e-3);
+    int fallFrames = 0;
+    while (RunCtl().GameState() != GameState::GameOver && fallFrames < 600) {
+        ASSERT_TRUE(knife->Owner().ActiveSelf());
+        h.Frames(1);
+        ++fallFrames;
+    }
+    EXPECT_GT(fallFrames, 30);  // it falls for a while before the run ends
+    EXPECT_EQ(h.Field("state", "state"), (std::vector<std::string>{"\"Prepare\"", "\"Playing\"", "\"GameOver\""}));
+    EXPECT_FALSE(knife->Owner().ActiveSelf());
+    EXPECT_NEAR(knife->GetTransform().Position().x, start.x, 1e-5);
+    EXPECT_NEAR(knife->GetTransform().Position().y, start.y, 1e-5);
+    EXPECT_NEAR(knife->GetTransform().EulerAngles().z, 0.0f, 1e-5);
+    EXPECT_TRUE(knife->GetComponent<engine::BoxCollider2D>()->Enabled());
+    EXPECT_EQ(knife->GetComponent<engine::RigidBody2D>()->GetBodyType(), engine::BodyType::Static);
+    EXPECT_EQ(RunCtl().KnifeCount(), 2);  // a lost knife brings no next one
+}
+
+TEST(ThrownKnife, AtTheEndOfTheStageTheLastKnifeLeavesStraightUpAndTheOthersOutward) {
+    GameHarness h(ThreeKnifeStages(2));
+    StartPlaying(h);
+    std::vector<VarnelGames::DynamicKnifeController*> knives;
+    while (knives.size() < 2) {
+        ASSERT_TRUE(h.WaitUntilThrowable());
+        auto* k = RunCtl().ThrowableKnife();
+        if (k->DecideThrow().fails) {
+            h.Frames(1);
+            continue;
+        }
+        knives.push_back(k);
+        h.Tap();
+        h.Frames(1);
+        while (h.Lines("stick").size() < knives.size()) h.Frames(1);
+    }
+    ASSERT_EQ(RunCtl().GameState(), GameState::FinishState);
+    engine::Vector2 c = Target(h).GetTransform().Position().XY();
+    engine::Vector2 outward = (knives[0]->GetTransform().Position().XY() - c).Normalized();
+    h.Frames(1);
+    engine::Vector2 first = knives[0]->GetComponent<engine::RigidBody2D>()->Velocity();
+    engine::Vector2 last = knives[1]->GetComponent<engine::RigidBody2D>()->Velocity();
+    EXPECT_GT(last.y, 20.0f);
+    EXPECT_NEAR(last.x, 0.0f, 0.5f);
+    EXPECT_GT(engine::Vector2::Dot(first.Normalized(), outward), 0.9f);
+    EXPECT_NEAR(first.Magnitude(), 8.0f, 1.0f);
+    EXPECT_EQ(knives[0]->GetTransform().Parent(), nullptr);
+    engine::Ref<engine::SceneObject> gone(&knives[0]->Owner());
+    h.Frames(125);
+    EXPECT_FALSE(gone);  // destroyed 2 s later
+}
