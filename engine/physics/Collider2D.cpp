@@ -19,7 +19,12 @@ Vector2 Scaled(Vector2 v, Vector2 scale) { return {v.x * scale.x, v.y * scale.y}
 }  // namespace
 
 Collider2D::~Collider2D() {
-    if (world_) OnDetached();
+    // Normally gone already (OnDetached); the object's other components may be half destroyed.
+    if (!world_) return;
+    world_->ForgetOverlaps(*this);
+    DestroyFixtures(false);
+    DestroyOwnBody();
+    world_->Unregister(*this);
 }
 
 RigidBody2D* Collider2D::AttachedRigidbody() const { return GetComponent<RigidBody2D>(); }
@@ -86,7 +91,8 @@ void Collider2D::Refresh() {
     ColliderGeometry geometry = Geometry();
     Vector3 lossy = GetTransform().LossyScale();
     Vector2 scale{lossy.x, lossy.y};
-    if (built_ && body_ == target && builtTrigger_ == isTrigger && builtScale_ == scale && builtGeometry_ == geometry) {
+    if (built_ && body_ == target && builtTrigger_ == isTrigger && builtScale_ == scale &&
+        builtGeometry_ == geometry) {
         return;
     }
     DestroyFixtures();
@@ -143,7 +149,7 @@ void Collider2D::BuildFixtures(b2Body& body, const ColliderGeometry& g, Vector2 
     }
 }
 
-void Collider2D::DestroyFixtures() {
+void Collider2D::DestroyFixtures(bool reweigh) {
     b2Body* body = body_;
     if (body) {
         for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
@@ -151,7 +157,7 @@ void Collider2D::DestroyFixtures() {
     fixtures_.clear();
     built_ = false;
     body_ = nullptr;
-    if (body && body != ownBody_) {
+    if (reweigh && body && body != ownBody_) {
         if (RigidBody2D* rigid = AttachedRigidbody(); rigid && rigid->body_ == body) rigid->ApplyMass();
     }
 }

@@ -32,7 +32,8 @@ public:
 
     Collider2D() = default;
     // A copy has the settings, not the physics: it builds its own when its object goes live.
-    Collider2D(const Collider2D& other) : Component(other), isTrigger(other.isTrigger), offset(other.offset) {}
+    Collider2D(const Collider2D& other)
+        : Component(other), isTrigger(other.isTrigger), offset(other.offset) {}
     ~Collider2D() override;
 
     // The body this collider moves with, when its object has one.
@@ -54,7 +55,8 @@ private:
     // Makes the shapes match the settings, scale and body they should have now.
     void Refresh();
     void BuildFixtures(b2Body& body, const ColliderGeometry& geometry, Vector2 scale);
-    void DestroyFixtures();
+    // `reweigh`: the body's mass follows the shapes it has left; not when the body goes too.
+    void DestroyFixtures(bool reweigh = true);
     void DestroyOwnBody();
     void Release();
     // The world is going away first: forget it without touching Box2D.

@@ -96,7 +96,7 @@ void PhysicsWorld::ForgetOverlapsOn(const b2Body* body) {
 
 void PhysicsWorld::DropShapesOn(const b2Body* body) {
     for (Collider2D* c : colliders_) {
-        if (c->body_ == body && c->ownBody_ != body) c->DestroyFixtures();
+        if (c->body_ == body && c->ownBody_ != body) c->DestroyFixtures(false);
     }
 }
 
@@ -117,21 +117,20 @@ void PhysicsWorld::FollowTransforms() {
 void PhysicsWorld::FixedStep(double fixedDeltaTime) {
     SyncTransforms();
     world_->Step(static_cast<float>(fixedDeltaTime), kVelocityIterations, kPositionIterations);
-    WriteBackDynamicBodies();
+    WriteBackMovedBodies();
     // Bodies that follow a transform under a dynamic one have just been carried.
     FollowTransforms();
     FindEntries();
 }
 
-void PhysicsWorld::WriteBackDynamicBodies() {
+void PhysicsWorld::WriteBackMovedBodies() {
     std::vector<std::pair<int, RigidBody2D*>> moved;
     for (RigidBody2D* b : bodies_) {
-        if (b->body_ && b->body_->IsEnabled() && b->body_->GetType() == b2_dynamicBody) {
-            moved.emplace_back(Depth(b->GetTransform()), b);
-        }
+        if (b->MovesItself()) moved.emplace_back(Depth(b->GetTransform()), b);
     }
     // A parent's placement moves its children's transforms, so parents write first.
-    std::stable_sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(moved.begin(), moved.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, b] : moved) b->WriteBack();
 }
 
@@ -196,7 +195,8 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direct
     std::optional<RaycastHit2D> best;
     // Shapes are tested one by one in the colliders' order, so a tie goes to the older one.
     for (Collider2D* c : colliders_) {
-        if (c == ignore || c->isTrigger || !c->IsSimulated() || c->Owner().Layer() == kIgnoreRaycastLayer) continue;
+        if (c == ignore || c->isTrigger || !c->IsSimulated() || c->Owner().Layer() == kIgnoreRaycastLayer)
+            continue;
         for (const b2Fixture* f : c->fixtures_) {
             b2RayCastOutput out;
             if (!f->RayCast(&out, input, 0)) continue;

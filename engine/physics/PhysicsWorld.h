@@ -27,10 +27,11 @@ inline constexpr int kIgnoreRaycastLayer = 2;
 // Each fixed step of 1/60 s:
 //   1. bodies and shapes catch up with their settings and transforms: a body whose transform
 //      was set since the last step is moved there (for dynamic bodies that is a teleport that
-//      keeps their velocity; static and kinematic bodies always follow their transforms);
+//      keeps their velocity; bodies that do not move themselves always follow their transforms);
 //   2. the world steps (8 velocity, 3 position iterations);
-//   3. dynamic bodies write their world position and angle to their transforms, parents before
-//      children, and bodies that follow a transform catch up again (a child of a falling piece);
+//   3. dynamic bodies (and kinematic ones given a velocity) write their world position and angle
+//      to their transforms, parents before children; bodies that follow a transform catch up
+//      again (a collider on a child of a falling piece);
 //   4. overlaps of triggers with other colliders are found, whatever the body types.
 // After the step each new overlap is announced with OnTriggerEnter (AfterFixedStep).
 //
@@ -83,7 +84,7 @@ private:
     // Forgets the overlaps of every collider whose shapes hang on `body`.
     void ForgetOverlapsOn(const b2Body* body);
 
-    void WriteBackDynamicBodies();
+    void WriteBackMovedBodies();
     void FollowTransforms();
     void FindEntries();
     static void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other);

@@ -13,9 +13,12 @@ namespace {
 
 b2BodyType ToB2Type(BodyType type) {
     switch (type) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
     }
     return b2_staticBody;
 }
@@ -61,12 +64,8 @@ void RigidBody2D::OnDetached() {
 
 void RigidBody2D::OnActiveChanged(bool activeAndEnabled) {
     if (!body_) return;
-    if (activeAndEnabled) {
-        // It may have been carried while it was out of the world (a piece on a turning target).
-        FollowTransform();
-    } else {
-        world_->ForgetOverlapsOn(body_);
-    }
+    // Back in the world it catches up with its transform at the next step, ray or push.
+    if (!activeAndEnabled) world_->ForgetOverlapsOn(body_);
     body_->SetEnabled(activeAndEnabled);
 }
 
@@ -134,6 +133,18 @@ void RigidBody2D::FollowTransform() {
     if (stamp_.Matches(t)) return;
     stamp_ = TransformStamp::Of(t);
     body_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
+}
+
+bool RigidBody2D::MovesItself() const {
+    if (!body_ || !body_->IsEnabled()) return false;
+    switch (body_->GetType()) {
+        case b2_dynamicBody:
+            return true;
+        case b2_kinematicBody:
+            return body_->GetLinearVelocity().LengthSquared() > 0.0f || body_->GetAngularVelocity() != 0.0f;
+        default:
+            return false;
+    }
 }
 
 void RigidBody2D::WriteBack() {

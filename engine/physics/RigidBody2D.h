@@ -13,7 +13,8 @@ class PhysicsWorld;
 
 // Dynamic bodies move under gravity, impulses and contacts and write their placement to their
 // transforms; kinematic and static ones follow their transforms (the game moves them by setting
-// positions). Only dynamic bodies answer impulses.
+// positions), except that a kinematic body given a velocity moves by it and writes back like a
+// dynamic one. Only dynamic bodies answer impulses.
 enum class BodyType { Dynamic, Kinematic, Static };
 
 // Impulse: an instant change of momentum (N·s; for a turn, kg·m²/s). Force: a push spread over
@@ -71,11 +72,13 @@ private:
     void ApplySettings();
     void ApplyMass();
     void FollowTransform();
+    // Moved by the step rather than by its transform: dynamic, or kinematic with a velocity.
+    bool MovesItself() const;
     void WriteBack();
     void Forget();
 
     BodyType type_ = BodyType::Dynamic;
-    Vector2 velocity_;             // without a world
+    Vector2 velocity_;              // without a world
     float angularVelocity_ = 0.0f;  // without a world, degrees per second
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
 
@@ -29,11 +29,32 @@ const Collider2D* Far(PhysicsScene& s) {
 
 TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
     const RayRow rows[] = {
-        {"nearest solid", [](PhysicsScene& s) { s.Shape<BoxCollider2D>("near", {0, 3}); return Far(s); }, "near", 2.5f},
+        {"nearest solid",
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("near", {0, 3});
+             return Far(s);
+         },
+         "near", 2.5f},
         {"created farther first",
-         [](PhysicsScene& s) { Far(s); s.Shape<BoxCollider2D>("near", {0, 3}); return nullptr; }, "near", 2.5f},
+         [](PhysicsScene& s) {
+             Far(s);
+             s.Shape<BoxCollider2D>("near", {0, 3});
+             return nullptr;
+         },
+         "near", 2.5f},
+        {"equally near: the older",
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("older", {0, 3});
+             s.Shape<BoxCollider2D>("newer", {0, 3});
+             return nullptr;
+         },
+         "older", 2.5f},
         {"trigger skipped",
-         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("coin", {0, 3}).isTrigger = true; return Far(s); }, "far", 7.5f},
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("coin", {0, 3}).isTrigger = true;
+             return Far(s);
+         },
+         "far", 7.5f},
         {"ignore-raycast layer skipped",
          [](PhysicsScene& s) {
              s.Shape<BoxCollider2D>("near", {0, 3}).Owner().SetLayer(kIgnoreRaycastLayer);
@@ -48,25 +69,53 @@ TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
          },
          "far", 7.5f},
         {"collider containing the origin not met",
-         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("caster", {0, 0}); return Far(s); }, "far", 7.5f},
-        {"circle", [](PhysicsScene& s) { s.Shape<CircleCollider2D>("circle", {0, 4}).radius = 1.0f; return nullptr; },
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("caster", {0, 0});
+             return Far(s);
+         },
+         "far", 7.5f},
+        {"circle",
+         [](PhysicsScene& s) {
+             s.Shape<CircleCollider2D>("circle", {0, 4}).radius = 1.0f;
+             return nullptr;
+         },
          "circle", 3.0f},
-        {"edge", [](PhysicsScene& s) { s.Shape<EdgeCollider2D>("edge", {0, 5}); return nullptr; }, "edge", 5.0f},
+        {"edge",
+         [](PhysicsScene& s) {
+             s.Shape<EdgeCollider2D>("edge", {0, 5});
+             return nullptr;
+         },
+         "edge", 5.0f},
         {"edge line through several points",
          [](PhysicsScene& s) {
              s.Shape<EdgeCollider2D>("line", {0, 5}).points = {{-3, 0}, {-1, 0}, {1, 1}, {3, 1}};
              return nullptr;
          },
          "line", 5.5f},
-        {"miss", [](PhysicsScene& s) { s.Shape<BoxCollider2D>("aside", {3, 3}); return nullptr; }, "", 0.0f},
-        {"beyond the distance", [](PhysicsScene& s) { s.Shape<BoxCollider2D>("high", {0, 12}); return nullptr; }, "",
-         0.0f},
+        {"miss",
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("aside", {3, 3});
+             return nullptr;
+         },
+         "", 0.0f},
+        {"beyond the distance",
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("high", {0, 12});
+             return nullptr;
+         },
+         "", 0.0f},
         {"inactive object not met",
-         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("near", {0, 3}).Owner().SetActive(false); return Far(s); },
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("near", {0, 3}).Owner().SetActive(false);
+             return Far(s);
+         },
          "far", 7.5f},
         {"disabled collider not met",
-         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("near", {0, 3}).SetEnabled(false); return Far(s); }, "far",
-         7.5f},
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("near", {0, 3}).SetEnabled(false);
+             return Far(s);
+         },
+         "far", 7.5f},
         {"re-enabled collider met again",
          [](PhysicsScene& s) {
              auto& box = s.Shape<BoxCollider2D>("near", {0, 3});
@@ -95,7 +144,11 @@ TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
          },
          "child", 2.5f},
         {"size set after the collider went live",
-         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("wide", {0, 4}).size = {1, 4}; return nullptr; }, "wide", 2.0f},
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("wide", {0, 4}).size = {1, 4};
+             return nullptr;
+         },
+         "wide", 2.0f},
         {"shape scaled by the object",
          [](PhysicsScene& s) {
              s.Shape<BoxCollider2D>("tall", {0, 4}).GetTransform().SetLocalScale({1, 3, 1});
@@ -111,8 +164,11 @@ TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
          },
          "circle", 2.0f},
         {"offset moves the shape",
-         [](PhysicsScene& s) { s.Shape<BoxCollider2D>("offset", {0, 4}).offset = {0, -1}; return nullptr; }, "offset",
-         2.5f},
+         [](PhysicsScene& s) {
+             s.Shape<BoxCollider2D>("offset", {0, 4}).offset = {0, -1};
+             return nullptr;
+         },
+         "offset", 2.5f},
         {"collider of a dynamic body",
          [](PhysicsScene& s) {
              auto& box = s.Shape<BoxCollider2D>("body", {0, 3});

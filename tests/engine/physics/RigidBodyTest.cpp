@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
 
@@ -48,33 +48,87 @@ TEST(RigidBody, ImpulsesAndTorquesTurnAsTheBodysMassAndShapeSay) {
         Vector2 velocity;
     };
     const Row rows[] = {
-        {"torque on a unit box", 1, true, BodyType::Dynamic, [](RigidBody2D& b) { b.AddTorque(1.0f); }, 6.0f, {}},
-        {"torque on a box of mass 2", 2, true, BodyType::Dynamic, [](RigidBody2D& b) { b.AddTorque(1.0f); }, 3.0f, {}},
-        {"torque on a body without shapes", 1, false, BodyType::Dynamic, [](RigidBody2D& b) { b.AddTorque(1.0f); },
-         8.0f, {}},
-        {"impulse off the centre", 1, true, BodyType::Dynamic,
-         [](RigidBody2D& b) { b.AddForceAtPosition({0, 1}, b.GetTransform().Position().XY() + Vector2{0.5f, 0}); },
-         3.0f, {0, 1}},
-        {"impulse at the centre", 2, true, BodyType::Dynamic,
-         [](RigidBody2D& b) { b.AddForceAtPosition({0, 1}, b.GetTransform().Position().XY()); }, 0.0f, {0, 0.5f}},
-        {"torque on a static body", 1, true, BodyType::Static, [](RigidBody2D& b) { b.AddTorque(1.0f); }, 0.0f, {}},
-        {"impulse on a kinematic body", 1, true, BodyType::Kinematic, [](RigidBody2D& b) { b.AddForce({0, 1}); }, 0.0f,
+        {"torque on a unit box",
+         1,
+         true,
+         BodyType::Dynamic,
+         [](RigidBody2D& b) { b.AddTorque(1.0f); },
+         6.0f,
          {}},
+        {"torque on a box of mass 2",
+         2,
+         true,
+         BodyType::Dynamic,
+         [](RigidBody2D& b) { b.AddTorque(1.0f); },
+         3.0f,
+         {}},
+        {"torque on a body without shapes",
+         1,
+         false,
+         BodyType::Dynamic,
+         [](RigidBody2D& b) { b.AddTorque(1.0f); },
+         8.0f,
+         {}},
+        {"impulse off the centre",
+         1,
+         true,
+         BodyType::Dynamic,
+         [](RigidBody2D& b) {
+             b.AddForceAtPosition({0, 1}, b.GetTransform().Position().XY() + Vector2{0.5f, 0});
+         },
+         3.0f,
+         {0, 1}},
+        {"impulse at the centre",
+         2,
+         true,
+         BodyType::Dynamic,
+         [](RigidBody2D& b) {
+             b.AddForceAtPosition({0, 1}, b.GetTransform().Position().XY());
+         },
+         0.0f,
+         {0, 0.5f}},
+        {"torque on a static body",
+         1,
+         true,
+         BodyType::Static,
+         [](RigidBody2D& b) { b.AddTorque(1.0f); },
+         0.0f,
+         {}},
+        {"impulse on a kinematic body",
+         1,
+         true,
+         BodyType::Kinematic,
+         [](RigidBody2D& b) {
+             b.AddForce({0, 1});
+         },
+         0.0f,
+         {}},
+        {"velocity given to a kinematic body",
+         1,
+         true,
+         BodyType::Kinematic,
+         [](RigidBody2D& b) {
+             b.SetVelocity({0, 1});
+             b.SetAngularVelocity(90.0f);
+         },
+         90.0f / kRadToDeg,
+         {0, 1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         PhysicsScene s;
         RigidBody2D& body = Body(s, "body", {2, 3}, row.type);
         body.gravityScale = 0.0f;
-        body.mass = row.mass;  // set after the body went live: read at the push
         if (row.box) body.Owner().AddComponent<BoxCollider2D>();
+        body.mass = row.mass;  // set after the body went live: read at the push
         row.push(body);
         EXPECT_NEAR(body.AngularVelocity(), row.spin * kRadToDeg, 1e-3);
         EXPECT_NEAR(body.Velocity().x, row.velocity.x, 1e-5);
         EXPECT_NEAR(body.Velocity().y, row.velocity.y, 1e-5);
         s.Frames(30);
         float turned = Transform::NormalizeAngle(row.spin * 0.5f * kRadToDeg);
-        EXPECT_NEAR(body.GetTransform().EulerAngles().z, turned, 0.05f) << "the transform turns with the body";
+        EXPECT_NEAR(body.GetTransform().EulerAngles().z, turned, 0.05f)
+            << "the transform turns with the body";
         EXPECT_NEAR(s.Position(body.Owner()).y, 3.0f + row.velocity.y * 0.5f, 1e-3);
     }
 }
@@ -113,7 +167,8 @@ TEST(RigidBody, AFallingBodyLandsOnlyOnASolidFloorInTheWorld) {
     const Row rows[] = {
         {"solid", [](BoxCollider2D&) {}, true},
         {"solid under a kinematic body",
-         [](BoxCollider2D& f) { f.Owner().AddComponent<RigidBody2D>().SetBodyType(BodyType::Kinematic); }, true},
+         [](BoxCollider2D& f) { f.Owner().AddComponent<RigidBody2D>().SetBodyType(BodyType::Kinematic); },
+         true},
         {"trigger", [](BoxCollider2D& f) { f.isTrigger = true; }, false},
         {"disabled", [](BoxCollider2D& f) { f.SetEnabled(false); }, false},
         {"inactive", [](BoxCollider2D& f) { f.Owner().SetActive(false); }, false},
@@ -138,16 +193,17 @@ TEST(RigidBody, AFallingBodyLandsOnlyOnASolidFloorInTheWorld) {
 
 TEST(RigidBody, ChildBodiesWriteTheirWorldPlacement) {
     PhysicsScene s;
-    SceneObject& target = s.Object("target", {10, 0});
+    RigidBody2D& piece = Body(s, "piece", {0, 0});  // made first: its body writes first unless sorted
+    RigidBody2D& target = Body(s, "target", {10, 0});
     target.GetTransform().SetEulerAngles({0, 0, 90});
     target.GetTransform().SetLocalScale({2, 2, 1});
-    RigidBody2D& piece = Body(s, "piece", {0, 0});
     piece.GetTransform().SetParent(&target.GetTransform(), false);
     piece.GetTransform().SetLocalPosition({1, 0, 0});  // at (10, 2) in the world
     s.Frames(30);
     Vector2 p = s.Position(piece.Owner());
     EXPECT_NEAR(p.x, 10.0f, 1e-3) << "falls straight down in the world, not along its parent's axes";
-    EXPECT_NEAR(p.y, 2.0f - 0.5f * 9.81f * 0.25f, 0.1f);
+    EXPECT_NEAR(p.y, 2.0f - 0.5f * 9.81f * 0.25f, 0.1f) << "and is not carried by its falling parent as well";
+    EXPECT_NEAR(p.y - s.Position(target.Owner()).y, 2.0f, 1e-3);
     EXPECT_NEAR(piece.GetTransform().EulerAngles().z, 90.0f, 1e-3);
     EXPECT_NEAR(piece.Velocity().x, 0.0f, 1e-4);
 }
@@ -162,17 +218,17 @@ TEST(RigidBody, AReleasedPieceStartsWhereItsParentCarriedIt) {
     piece.Owner().SetActive(false);  // waits, unseen, until the target breaks
     s.Frames(2);
     target.GetTransform().SetPosition({0, 5, 0});
-    target.GetTransform().SetEulerAngles({0, 0, 90});  // the piece is now at (0, 6)
+    target.GetTransform().SetEulerAngles({0, 0, 180});  // the piece is now at (-1, 5)
     s.Frames(2);
 
     piece.Owner().SetActive(true);
     piece.GetTransform().SetParent(nullptr, true);
-    piece.AddForceAtPosition({0, 1}, {0, 5});  // from the target's centre: straight up, no turn
-    EXPECT_NEAR(piece.AngularVelocity(), 0.0f, 1e-4);
+    piece.AddForceAtPosition({-1, 0}, {0, 5});  // away from the target's centre: no turn
+    EXPECT_NEAR(piece.AngularVelocity(), 0.0f, 1e-3);
     s.Frames();
     Vector2 p = s.Position(piece.Owner());
-    EXPECT_NEAR(p.x, 0.0f, 1e-4);
-    EXPECT_NEAR(p.y, 6.0f, 0.05f);
+    EXPECT_NEAR(p.x, -1.0f - 1.0f / 60.0f, 1e-3);
+    EXPECT_NEAR(p.y, 5.0f, 0.01f);
 }
 
 TEST(RigidBody, TemplateCopiesCarryTheSettingsAndGetBodiesOfTheirOwn) {

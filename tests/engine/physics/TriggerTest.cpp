@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "PhysicsScene.h"
+#include <gtest/gtest.h>
+
 #include "engine/core/Behaviour.h"
+
+#include "PhysicsScene.h"
 
 using namespace engine;
 
@@ -27,10 +28,14 @@ public:
 enum class Body { None, Static, Kinematic, Dynamic };
 const char* Name(Body b) {
     switch (b) {
-        case Body::None: return "no body";
-        case Body::Static: return "static";
-        case Body::Kinematic: return "kinematic";
-        case Body::Dynamic: return "dynamic";
+        case Body::None:
+            return "no body";
+        case Body::Static:
+            return "static";
+        case Body::Kinematic:
+            return "kinematic";
+        case Body::Dynamic:
+            return "dynamic";
     }
     return "?";
 }
@@ -39,7 +44,9 @@ void GiveBody(SceneObject& o, Body b) {
     if (b == Body::None) return;
     auto& body = o.AddComponent<RigidBody2D>();
     body.gravityScale = 0.0f;  // stays where it is put
-    body.SetBodyType(b == Body::Static ? BodyType::Static : b == Body::Kinematic ? BodyType::Kinematic : BodyType::Dynamic);
+    body.SetBodyType(b == Body::Static      ? BodyType::Static
+                     : b == Body::Kinematic ? BodyType::Kinematic
+                                            : BodyType::Dynamic);
 }
 
 class Triggers : public ::testing::Test {
@@ -116,8 +123,12 @@ TEST_F(Triggers, EachNewOverlapEntersOnceWhateverTheBodies) {
     }
 }
 
-TEST_F(Triggers, NoEntryWithoutATriggerOrWithinOneObject) {
+TEST_F(Triggers, NoEntryWithoutATriggerWithinOneObjectOrForANearMiss) {
     PhysicsScene s;
+    auto& coin = s.Shape<BoxCollider2D>("coin", {0, 10});
+    coin.isTrigger = true;
+    coin.Owner().AddComponent<Listener>();
+    s.Shape<BoxCollider2D>("grazer", {1.01f, 10}).Owner().AddComponent<Listener>();  // a hundredth apart
     s.Shape<BoxCollider2D>("wall", {0, 0}).Owner().AddComponent<Listener>();
     s.Shape<BoxCollider2D>("crate", {0.5f, 0}).Owner().AddComponent<Listener>();  // two solids
     SceneObject& both = s.Object("both", {10, 0});
@@ -126,6 +137,20 @@ TEST_F(Triggers, NoEntryWithoutATriggerOrWithinOneObject) {
     both.AddComponent<Listener>();
     s.Frames(3);
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(Triggers, ATriggerCarriedByADynamicBodyEntersInTheStepItArrives) {
+    PhysicsScene s;
+    RigidBody2D& carrier = s.Object("carrier", {0, 0}).AddComponent<RigidBody2D>();
+    carrier.gravityScale = 0.0f;
+    carrier.SetVelocity({0, -60});  // a unit a step
+    auto& coin = s.Shape<BoxCollider2D>("coin", {0, 0});
+    coin.isTrigger = true;
+    coin.GetTransform().SetParent(&carrier.GetTransform());
+    coin.Owner().AddComponent<Listener>();
+    s.Shape<BoxCollider2D>("knife", {0, -1.6f}).Owner().AddComponent<Listener>();
+    s.Frames();
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin<-knife", "knife<-coin"}));
 }
 
 TEST_F(Triggers, EntriesOfOneStepComeInTheCollidersOrder) {
@@ -140,9 +165,9 @@ TEST_F(Triggers, EntriesOfOneStepComeInTheCollidersOrder) {
     for (const auto& o : s.engine.ActiveScene().Objects()) o->GetTransform().SetPosition({0, 0, 0});
     s.Frames();
     // c1 and knife; then c1, c2 and c3 with each other (all triggers: the older is the one entered).
-    EXPECT_EQ(journal, (std::vector<std::string>{"c1<-knife", "knife<-c1", "c1<-c2", "c2<-c1", "c1<-c3", "c3<-c1",
-                                                 "c2<-knife", "knife<-c2", "c3<-knife", "knife<-c3", "c2<-c3",
-                                                 "c3<-c2"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"c1<-knife", "knife<-c1", "c1<-c2", "c2<-c1", "c1<-c3",
+                                                 "c3<-c1", "c2<-knife", "knife<-c2", "c3<-knife", "knife<-c3",
+                                                 "c2<-c3", "c3<-c2"}));
 }
 
 TEST_F(Triggers, HandlersMayDestroyOrDisableWhatIsBeingAnnounced) {
@@ -163,7 +188,8 @@ TEST_F(Triggers, HandlersMayDestroyOrDisableWhatIsBeingAnnounced) {
         PhysicsScene s;
         auto& coin = s.Shape<CircleCollider2D>("coin", {0, 0});
         coin.isTrigger = true;
-        coin.Owner().AddComponent<Listener>().onEnter = [&s, act = row.act](Listener& self, Collider2D& other) {
+        coin.Owner().AddComponent<Listener>().onEnter = [&s, act = row.act](Listener& self,
+                                                                            Collider2D& other) {
             if (act == Act::DestroyOther) s.engine.DestroyNow(other.Owner());
             if (act == Act::DestroySelf) s.engine.DestroyNow(self.Owner());
             if (act == Act::DisableOtherCollider) other.SetEnabled(false);
