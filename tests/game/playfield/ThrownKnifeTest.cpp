@@ -121,3 +121,31 @@ TEST(ThrownKnife, AtTheEndOfTheStageTheLastKnifeLeavesStraightUpAndTheOthersOutw
     h.Frames(125);
     EXPECT_FALSE(gone);  // destroyed 2 s later
 }
+
+TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeWithoutACrash) {
+    GameHarness h(ThreeKnifeStages());
+    StartPlaying(h);
+    Target(h).CircleCollider()->SetEnabled(false);  // nothing left for the rays to meet
+    ASSERT_TRUE(h.WaitUntilThrowable());
+    EXPECT_FALSE(RunCtl().ThrowableKnife()->DecideThrow().hitSomething);
+    h.Tap();
+    for (int i = 0; i < 600 && RunCtl().GameState() == GameState::Playing; ++i) h.Frames(1);
+    EXPECT_EQ(RunCtl().GameState(), GameState::GameOver);
+    EXPECT_TRUE(h.Lines("fail").empty());  // it met no knife and no obstacle
+    EXPECT_TRUE(h.Lines("stick").empty());
+}
+
+TEST(StandInScreen, ALostRunRestartsOnATapASecondLater) {
+    GameHarness h(ThreeKnifeStages());
+    StartPlaying(h);
+    RunCtl().GameOver();
+    h.Frames(30);
+    h.Tap();  // half a second after the loss: too early
+    h.Frames(3);
+    EXPECT_EQ(h.Lines("scene").size(), 1u);
+    h.Frames(30);
+    h.Tap();
+    h.Frames(3);
+    EXPECT_EQ(h.Lines("scene").size(), 2u);
+    EXPECT_EQ(h.Field("state", "state").back(), "\"Playing\"");  // the next run starts by itself
+}
