@@ -11,40 +11,9 @@
 #include "game/content/GameSetup.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
+#include "tests/support/StageToml.h"
 
 namespace {
-
-// One stage of 17 knives on a target turning at 90 degrees per second.
-const char* kStages = R"(saved_states = []
-[[normal]]
-MinState = 1
-MaxState = 2147483647
-MinKnifeNumber = 17
-MaxKnifeNumber = 17
-MinTargetRotatingSpeed = 90
-MaxTargetRotatingSpeed = 91
-CoinFrequency = 0.0
-minCoinNumber = 0
-maxCoinNumber = 0
-StaticKnifeFrequency = 0.0
-minStaticKnifeNumber = 0
-maxStaticKnifeNumber = 0
-ObstacleFrequency = 0.0
-minObstacleNumber = 0
-maxObstacleNumber = 0
-LerpTypes = ["Liner"]
-[[boss]]
-BossSprite = "boss"
-BossName = "Far"
-FinishedState = 1000
-KnifeNumber = 3
-MinRotatingSpeed = 90
-MaxRotatingSpeed = 91
-CoinNumber = 0
-StaticKnifeNumber = 0
-ObstacleNumber = 0
-LerpTypes = ["Liner"]
-)";
 
 // The game headless with sixteen knives stuck in the target and the seventeenth ready.
 struct SixteenKnives {
@@ -58,7 +27,7 @@ struct SixteenKnives {
     SixteenKnives() {
         std::string error;
         folders.Ensure(error);
-        content.stages = std::get<VarnelGames::StageData>(VarnelGames::StageData::Parse(kStages, "bench"));
+        content.stages = std::get<VarnelGames::StageData>(VarnelGames::StageData::Parse(UniformStages(17, 90), "bench"));
         content.artFolder = std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "art";
         engine = std::make_unique<engine::Engine>();
         engine->SetDrawing(false);

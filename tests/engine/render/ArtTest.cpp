@@ -1,6 +1,3 @@
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -8,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/SvgInfo.h"
@@ -21,8 +20,8 @@ namespace {
 const fs::path kArt = fs::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
 
 const std::vector<std::string> kRoundPictures = {
-    "target",      "coin",         "boss_cheese", "boss_lemon",   "boss_tomato", "boss_donut",
-    "boss_tire",   "boss_shield",  "boss_clock",  "boss_pizza",   "boss_compass", "boss_sun",
+    "target",    "coin",        "boss_cheese", "boss_lemon", "boss_tomato",  "boss_donut",
+    "boss_tire", "boss_shield", "boss_clock",  "boss_pizza", "boss_compass", "boss_sun",
 };
 const std::vector<std::string> kKnives = {"knife", "knife_2", "knife_3", "knife_4"};
 
@@ -116,8 +115,8 @@ TEST(Art, PicturesHaveTheShapesTheGameExpects) {
         std::string name;
         float aspect;  // width over height
     };
-    std::vector<Case> cases = {{"background", 9.0f / 16.0f}, {"apple", 1.0f}, {"coin_piece_1", 1.0f},
-                               {"coin_piece_2", 1.0f}};
+    std::vector<Case> cases = {
+        {"background", 9.0f / 16.0f}, {"apple", 1.0f}, {"coin_piece_1", 1.0f}, {"coin_piece_2", 1.0f}};
     for (const auto& n : kRoundPictures) cases.push_back({n, 1.0f});
     for (int i = 1; i <= 4; ++i) cases.push_back({"target_piece_" + std::to_string(i), 1.0f});
     for (const auto& n : kKnives) cases.push_back({n, 1.0f / 4.5f});
@@ -129,7 +128,8 @@ TEST(Art, PicturesHaveTheShapesTheGameExpects) {
     // The backdrop fills the view edge to edge.
     Surface bg = Rasterise("background", 90, 160);
     ASSERT_NE(bg, nullptr);
-    for (auto [x, y] : {std::pair{0, 0}, {89, 0}, {0, 159}, {89, 159}, {45, 80}}) EXPECT_EQ(Alpha(bg, x, y), 255);
+    for (auto [x, y] : {std::pair{0, 0}, {89, 0}, {0, 159}, {89, 159}, {45, 80}})
+        EXPECT_EQ(Alpha(bg, x, y), 255);
 }
 
 TEST(Art, RoundPicturesAreRound) {

@@ -1,9 +1,10 @@
+#include "engine/render/Camera.h"
+
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ViewMapping.h"
 
 using namespace engine;
@@ -38,14 +39,15 @@ TEST_F(CameraTest, ViewportAndWorldPointsMapBothWays) {
         Vector3 world;
     };
     const std::vector<Case> cases = {
-        {{0.5f, 0.5f, 0}, {1, -2, 0}},       {{0.5f, 0, 0}, {1, -6, 0}},          {{0.5f, 1, 3}, {1, 2, 3}},
-        {{0, 0, 0}, {-1.25f, -6, 0}},        {{1, 1, -1}, {3.25f, 2, -1}},        {{0.25f, 0.75f, 0}, {-0.125f, 0, 0}},
+        {{0.5f, 0.5f, 0}, {1, -2, 0}},     {{0.5f, 0, 0}, {1, -6, 0}},   {{0.5f, 1, 3}, {1, 2, 3}},
+        {{0, 0, 0}, {-1.25f, -6, 0}},      {{1, 1, -1}, {3.25f, 2, -1}}, {{0.25f, 0.75f, 0}, {-0.125f, 0, 0}},
         {{-0.5f, 1.5f, 0}, {-3.5f, 6, 0}},  // outside the view maps on the same lines
     };
     for (const Case& c : cases) {
         ExpectNear(camera.ViewportToWorldPoint(c.viewport), c.world, "viewport to world");
         ExpectNear(camera.WorldToViewportPoint(c.world), c.viewport, "world to viewport");
-        ExpectNear(camera.WorldToViewportPoint(camera.ViewportToWorldPoint(c.viewport)), c.viewport, "round trip");
+        ExpectNear(camera.WorldToViewportPoint(camera.ViewportToWorldPoint(c.viewport)), c.viewport,
+                   "round trip");
     }
 }
 
@@ -90,13 +92,13 @@ TEST(ViewMapping, LetterboxesTheNineBySixteenViewInAnyOutput) {
         SDL_Rect view;
     };
     const std::vector<Case> cases = {
-        {720, 1280, {0, 0, 720, 1280}},     // exactly portrait 9:16: no bars
+        {720, 1280, {0, 0, 720, 1280}},  // exactly portrait 9:16: no bars
         {1080, 1920, {0, 0, 1080, 1920}},
-        {1280, 720, {437, 0, 405, 720}},    // landscape: bars left and right
-        {1000, 1000, {218, 0, 563, 1000}},  // square
-        {1080, 2340, {0, 210, 1080, 1920}}, // a tall phone: bars above and below
-        {900, 1601, {0, 0, 900, 1600}},     // one pixel off: the odd row goes below
-        {0, 800, {0, 0, 0, 0}},             // a minimised window
+        {1280, 720, {437, 0, 405, 720}},     // landscape: bars left and right
+        {1000, 1000, {218, 0, 563, 1000}},   // square
+        {1080, 2340, {0, 210, 1080, 1920}},  // a tall phone: bars above and below
+        {900, 1601, {0, 0, 900, 1600}},      // one pixel off: the odd row goes below
+        {0, 800, {0, 0, 0, 0}},              // a minimised window
     };
     for (const Case& c : cases) {
         SDL_Rect r = ViewMapping::Fit(c.width, c.height).ViewRect();

@@ -1,12 +1,11 @@
-#include <SDL.h>
+#include "engine/render/EventTranslator.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include "engine/render/EventTranslator.h"
 
 using namespace engine;
 
@@ -69,7 +68,8 @@ TEST(EventTranslator, PressesBecomeTapsAtTheViewPoint) {
         {"left bar clamps to the edge", Mouse(10, 225), kLandscape, Vector2{0, 0.5f}},
         {"right bar clamps to the edge", Mouse(790, 450), kLandscape, Vector2{1, 0}},
         {"right button", Mouse(225, 400, SDL_BUTTON_RIGHT), kPortrait, std::nullopt},
-        {"mouse made up from a touch", Mouse(225, 400, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kPortrait, std::nullopt},
+        {"mouse made up from a touch", Mouse(225, 400, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kPortrait,
+         std::nullopt},
         {"finger", Finger(SDL_FINGERDOWN, 1, 0.5f, 0.75f), kRetina, Vector2{0.5f, 0.25f}},
         {"touch made up from the mouse", Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), kPortrait,
          std::nullopt},
@@ -110,8 +110,8 @@ TEST(EventTranslator, KeysGoDownOnceUnderTheirLowerCaseName) {
         const char* name;
     };
     const std::vector<Case> cases = {
-        {SDLK_o, "o"}, {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "return"},
-        {SDLK_LEFT, "left"}, {SDLK_F1, "f1"}, {SDLK_1, "1"},
+        {SDLK_o, "o"},       {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "return"},
+        {SDLK_LEFT, "left"}, {SDLK_F1, "f1"},       {SDLK_1, "1"},
     };
     EventTranslator translator;
     for (const Case& c : cases) {
@@ -139,9 +139,12 @@ TEST(EventTranslator, InputIsQueuedAndTheRestBecomesSignals) {
         {"foreground", OfType(SDL_APP_DIDENTERFOREGROUND), &WindowSignals::didEnterForeground},
         {"resized", OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED), &WindowSignals::resized},
     };
-    const std::vector<bool WindowSignals::*> all = {
-        &WindowSignals::quit,        &WindowSignals::focusLost,          &WindowSignals::focusGained,
-        &WindowSignals::willEnterBackground, &WindowSignals::didEnterForeground, &WindowSignals::resized};
+    const std::vector<bool WindowSignals::*> all = {&WindowSignals::quit,
+                                                    &WindowSignals::focusLost,
+                                                    &WindowSignals::focusGained,
+                                                    &WindowSignals::willEnterBackground,
+                                                    &WindowSignals::didEnterForeground,
+                                                    &WindowSignals::resized};
     for (const Case& c : cases) {
         EventTranslator translator;
         Input input;

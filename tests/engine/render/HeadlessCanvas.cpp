@@ -29,12 +29,14 @@ void HeadlessCanvas::WriteSvg(const std::string& name, const std::string& text) 
 }
 
 void HeadlessCanvas::WriteSquare(const std::string& name, const std::string& fill) {
-    WriteSvg(name, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='" +
-                       fill + "'/></svg>");
+    WriteSvg(
+        name,
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='" +
+            fill + "'/></svg>");
 }
 
-SpriteRenderer& HeadlessCanvas::AddSprite(const std::string& object, const std::string& picture, Vector2 position,
-                                          Vector2 size, int order) {
+SpriteRenderer& HeadlessCanvas::AddSprite(const std::string& object, const std::string& picture,
+                                          Vector2 position, Vector2 size, int order) {
     SceneObject& o = engine.CreateObject(object);
     o.GetTransform().SetPosition(position);
     return o.AddComponent<SpriteRenderer>(Sprite(picture, size), order);
@@ -47,7 +49,8 @@ void HeadlessCanvas::Draw() {
 
 Rgba HeadlessCanvas::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1, -1};
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

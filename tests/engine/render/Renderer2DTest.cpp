@@ -1,10 +1,9 @@
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -26,10 +25,11 @@ protected:
         canvas.WriteSquare("blue", "#0000ff");
         canvas.WriteSquare("white", "#ffffff");
         // Left half red, right half blue: shows which way a picture faces.
-        canvas.WriteSvg("halves",
-                        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
-                        "<rect width='5' height='10' fill='#ff0000'/><rect x='5' width='5' height='10' fill='#0000ff'/>"
-                        "</svg>");
+        canvas.WriteSvg(
+            "halves",
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+            "<rect width='5' height='10' fill='#ff0000'/><rect x='5' width='5' height='10' fill='#0000ff'/>"
+            "</svg>");
     }
     HeadlessCanvas canvas;
 };
@@ -60,8 +60,8 @@ TEST_F(Renderer2DTest, TintMultipliesAndAlphaBlends) {
     };
     // Half alpha over the background (20, 40, 60): halfway to white.
     const std::vector<Case> cases = {
-        {{1, 1, 1, 1}, {255, 255, 255, 255}},  {{0, 1, 0, 1}, {0, 255, 0, 255}},
-        {{1, 0.5f, 0, 1}, {255, 128, 0, 255}}, {{1, 1, 1, 0.5f}, {138, 148, 158, 255}},
+        {{1, 1, 1, 1}, {255, 255, 255, 255}},        {{0, 1, 0, 1}, {0, 255, 0, 255}},
+        {{1, 0.5f, 0, 1}, {255, 128, 0, 255}},       {{1, 1, 1, 0.5f}, {138, 148, 158, 255}},
         {{1, 1, 1, 0}, HeadlessCanvas::kBackground},
     };
     SpriteRenderer& s = canvas.AddSprite("square", "white", {0, 0}, {1, 1});
@@ -121,8 +121,16 @@ TEST(Renderer2DOff, WhatIsOffDrawsNothing) {
          },
          false},
         {"empty sprite", [](Engine&, SpriteRenderer& s) { s.sprite = Sprite(); }, false},
-        {"scaled to nothing", [](Engine&, SpriteRenderer& s) { s.GetTransform().SetLocalScale({0, 0, 1}); }, false},
-        {"off the view", [](Engine&, SpriteRenderer& s) { s.GetTransform().SetPosition({4, 0, 0}); }, false},
+        {"scaled to nothing",
+         [](Engine&, SpriteRenderer& s) {
+             s.GetTransform().SetLocalScale({0, 0, 1});
+         },
+         false},
+        {"off the view",
+         [](Engine&, SpriteRenderer& s) {
+             s.GetTransform().SetPosition({4, 0, 0});
+         },
+         false},
         {"destroyed", [](Engine& e, SpriteRenderer& s) { e.DestroyNow(s.Owner()); }, false},
     };
     for (const Case& c : cases) {
@@ -149,8 +157,8 @@ TEST_F(Renderer2DTest, TurnsCounterClockwiseByTheWorldAngle) {
         Vector2 clear;
     };
     const std::vector<Case> cases = {
-        {0, 0, {1.5f, 0}, {-1.5f, 0}},       {0, 90, {0, 1.5f}, {0, -1.5f}},
-        {30, 60, {0, 1.5f}, {1.5f, 0}},      {0, -90, {0, -1.5f}, {0, 1.5f}},
+        {0, 0, {1.5f, 0}, {-1.5f, 0}},        {0, 90, {0, 1.5f}, {0, -1.5f}},
+        {30, 60, {0, 1.5f}, {1.5f, 0}},       {0, -90, {0, -1.5f}, {0, 1.5f}},
         {0, 45, {1.0f, 1.0f}, {1.0f, -1.0f}}, {0, 180, {-1.5f, 0}, {1.5f, 0}},
     };
     for (const Case& c : cases) {
@@ -158,7 +166,8 @@ TEST_F(Renderer2DTest, TurnsCounterClockwiseByTheWorldAngle) {
         bar.GetTransform().SetLocalEulerAngles({0, 0, c.localAngle});
         canvas.Draw();
         float angle = c.parentAngle + c.localAngle;
-        EXPECT_TRUE(Near(canvas.AtWorld(c.covered), kRed)) << angle << " degrees: " << canvas.AtWorld(c.covered);
+        EXPECT_TRUE(Near(canvas.AtWorld(c.covered), kRed))
+            << angle << " degrees: " << canvas.AtWorld(c.covered);
         EXPECT_EQ(canvas.AtWorld(c.clear), HeadlessCanvas::kBackground) << angle << " degrees";
         // Turning keeps the area: 256 x 32 pixels, give or take the smoothed edge.
         EXPECT_NEAR(canvas.CountNotBackground(), 256 * 32, 256 * 32 / 10) << angle << " degrees";
@@ -217,10 +226,10 @@ TEST(Renderer2DOutput, AWideOutputLetterboxesTheViewAndClipsToIt) {
     const uint32_t bar = 0xff000000u;
     const uint32_t red = 0xffff0000u;
     const uint32_t background = 0xff14283cu;
-    EXPECT_EQ(at(100, 360), bar);    // left bar, on the plank's line
-    EXPECT_EQ(at(1200, 360), bar);   // right bar
-    EXPECT_EQ(at(437, 360), red);    // the view's first column
-    EXPECT_EQ(at(841, 360), red);    // and its last
+    EXPECT_EQ(at(100, 360), bar);   // left bar, on the plank's line
+    EXPECT_EQ(at(1200, 360), bar);  // right bar
+    EXPECT_EQ(at(437, 360), red);   // the view's first column
+    EXPECT_EQ(at(841, 360), red);   // and its last
     EXPECT_EQ(at(436, 360), bar);
     EXPECT_EQ(at(842, 360), bar);
     EXPECT_EQ(at(640, 100), background);
@@ -278,7 +287,8 @@ TEST_F(Renderer2DTest, OverlaysDrawOverTheSpritesInTheirOrder) {
 }
 
 TEST_F(Renderer2DTest, PicturesAreRasterisedOncePerDrawnSize) {
-    for (int i = 0; i < 10; ++i) canvas.AddSprite("knife", "red", {-2.0f + 0.4f * static_cast<float>(i), 0}, {0.3f, 1.2f});
+    for (int i = 0; i < 10; ++i)
+        canvas.AddSprite("knife", "red", {-2.0f + 0.4f * static_cast<float>(i), 0}, {0.3f, 1.2f});
     canvas.Draw();
     canvas.Draw();
     canvas.Draw();

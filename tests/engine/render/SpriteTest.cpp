@@ -1,3 +1,5 @@
+#include "engine/render/Sprite.h"
+
 #include <fstream>
 #include <optional>
 #include <string>
@@ -6,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PlatformTestFolder.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SvgInfo.h"
 
 using namespace engine;
@@ -43,7 +44,8 @@ TEST(Sprite, SizeIsGivenOrTakenFromTheSvg) {
     PlatformTestFolder folder;
     std::filesystem::path before = Sprite::ArtFolder();
     Sprite::SetArtFolder(folder.Path());
-    std::ofstream(folder / "knife.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 180"></svg>)";
+    std::ofstream(folder / "knife.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 180"></svg>)";
 
     EXPECT_TRUE(Sprite().Empty());
     EXPECT_EQ(Sprite("knife", {0.3f, 1.2f}).Size(), (Vector2{0.3f, 1.2f}));

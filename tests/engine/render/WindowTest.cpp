@@ -1,14 +1,14 @@
-#include <SDL.h>
+#include "engine/render/Window.h"
 
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/Window.h"
 
 using namespace engine;
 
@@ -55,7 +55,8 @@ TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
         std::vector<uint8_t> pixels = renderer.ReadPixels(w, h);
         ASSERT_EQ(w, g.pixelWidth);
         ASSERT_EQ(h, g.pixelHeight);
-        size_t middle = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
+        size_t middle =
+            (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
         EXPECT_EQ(pixels[middle], 255);
         EXPECT_EQ(pixels[middle + 1], 0);
         renderer.Present();
@@ -66,7 +67,8 @@ TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
         WindowGeometry square = window->Geometry();
         if (square.pixelWidth == square.pixelHeight) {
             EXPECT_EQ(renderer.ScreenHeight(), square.pixelHeight);
-            EXPECT_EQ(renderer.ScreenWidth(), ViewMapping::Fit(square.pixelWidth, square.pixelHeight).viewWidth);
+            EXPECT_EQ(renderer.ScreenWidth(),
+                      ViewMapping::Fit(square.pixelWidth, square.pixelHeight).viewWidth);
             EXPECT_LT(renderer.ScreenWidth(), square.pixelWidth);
         }
     }

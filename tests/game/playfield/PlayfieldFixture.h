@@ -9,40 +9,10 @@
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "support/GameHarness.h"
+#include "support/StageToml.h"
 
 // Every stage: three knives, a target at 90 degrees per second on straight legs, nothing on it.
-inline std::string ThreeKnifeStages(int knives = 3) {
-    std::string n = std::to_string(knives);
-    return R"(saved_states = []
-[[normal]]
-MinState = 1
-MaxState = 2147483647
-MinKnifeNumber = )" + n + "\nMaxKnifeNumber = " + n + R"(
-MinTargetRotatingSpeed = 90
-MaxTargetRotatingSpeed = 91
-CoinFrequency = 0.0
-minCoinNumber = 0
-maxCoinNumber = 0
-StaticKnifeFrequency = 0.0
-minStaticKnifeNumber = 0
-maxStaticKnifeNumber = 0
-ObstacleFrequency = 0.0
-minObstacleNumber = 0
-maxObstacleNumber = 0
-LerpTypes = ["Liner"]
-[[boss]]
-BossSprite = "boss_a"
-BossName = "Far Away"
-FinishedState = 1000
-KnifeNumber = 3
-MinRotatingSpeed = 90
-MaxRotatingSpeed = 91
-CoinNumber = 0
-StaticKnifeNumber = 0
-ObstacleNumber = 0
-LerpTypes = ["Liner"]
-)";
-}
+inline std::string ThreeKnifeStages(int knives = 3) { return UniformStages(knives, 90); }
 
 // Starts the game and presses Play on the home screen.
 inline void StartPlaying(GameHarness& h, const std::vector<std::string>& overrides = {}) {
