@@ -1,9 +1,9 @@
 #include "engine/render/EventTranslator.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include <SDL.h>
 
 #include "engine/render/ViewMapping.h"
 
@@ -12,7 +12,8 @@ namespace engine {
 Vector2 EventTranslator::PointToView(float pointX, float pointY, const WindowGeometry& g) {
     // Points to real pixels, then through the same letterbox the frame is drawn with.
     float sx = g.pointWidth > 0 ? static_cast<float>(g.pixelWidth) / static_cast<float>(g.pointWidth) : 1.0f;
-    float sy = g.pointHeight > 0 ? static_cast<float>(g.pixelHeight) / static_cast<float>(g.pointHeight) : 1.0f;
+    float sy =
+        g.pointHeight > 0 ? static_cast<float>(g.pixelHeight) / static_cast<float>(g.pointHeight) : 1.0f;
     ViewMapping m = ViewMapping::Fit(g.pixelWidth, g.pixelHeight);
     Vector2 v = m.PixelToView({pointX * sx, pointY * sy});
     return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
@@ -28,9 +29,11 @@ std::string EventTranslator::KeyName(int32_t keycode) {
 std::optional<InputEvent> EventTranslator::ToInput(const SDL_Event& e, const WindowGeometry& g) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+                return std::nullopt;
             return InputEvent{InputEvent::Kind::Tap,
-                              PointToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g), ""};
+                              PointToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g),
+                              ""};
         case SDL_FINGERDOWN: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
             bool first = fingersDown_.empty();

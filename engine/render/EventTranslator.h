@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/render/WindowGeometry.h"
 #include "engine/render/WindowSignals.h"
 
 union SDL_Event;
@@ -26,7 +27,8 @@ class EventTranslator {
 public:
     // Queues what the event means for the game into `input`, and adds what it means for the app
     // to `signals`.
-    void Translate(const SDL_Event& event, const WindowGeometry& geometry, Input& input, WindowSignals& signals);
+    void Translate(const SDL_Event& event, const WindowGeometry& geometry, Input& input,
+                   WindowSignals& signals);
 
     // Only the input part: the game event this SDL event stands for, if any.
     std::optional<InputEvent> ToInput(const SDL_Event& event, const WindowGeometry& geometry);

@@ -1,8 +1,8 @@
 #include "engine/render/RenderTarget.h"
 
-#include <SDL.h>
-
 #include <utility>
+
+#include <SDL.h>
 
 namespace engine {
 

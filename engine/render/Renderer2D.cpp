@@ -1,12 +1,12 @@
 #include "engine/render/Renderer2D.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <system_error>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -22,7 +22,9 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(c * 255.0f));
 }
 
-void SetDrawColor(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)); }
+void SetDrawColor(SDL_Renderer* r, Color c) {
+    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+}
 
 }  // namespace
 
@@ -103,7 +105,9 @@ void Renderer2D::Render() {
         if (DrawSprite(r, *s)) ++lastDrawn_;
     }
     drawList_.clear();
-    for (const OverlayEntry& e : overlays_) {
+    // A layer may add or remove layers while it draws; this frame keeps the ones it began with.
+    std::vector<OverlayEntry> layers = overlays_;
+    for (const OverlayEntry& e : layers) {
         // Each layer starts from the same state, whatever the one before left behind.
         SDL_RenderSetClipRect(r, &view);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -179,7 +183,8 @@ std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     if (!EnsureDrawn()) return {};
     SDL_Rect view = mapping_.ViewRect();
     std::vector<uint8_t> pixels(static_cast<size_t>(view.w) * static_cast<size_t>(view.h) * 4);
-    if (SDL_RenderReadPixels(target_.Renderer(), &view, SDL_PIXELFORMAT_RGBA32, pixels.data(), view.w * 4) != 0) {
+    if (SDL_RenderReadPixels(target_.Renderer(), &view, SDL_PIXELFORMAT_RGBA32, pixels.data(), view.w * 4) !=
+        0) {
         return {};
     }
     width = view.w;

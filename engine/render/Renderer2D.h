@@ -66,8 +66,7 @@ public:
     void SetLetterboxColor(Color color) { letterbox_ = color; }
     RenderTarget& Target() { return target_; }
     TextureCache& Textures() { return cache_; }
-    // Sprites drawn in the last frame (culled ones and placeholders count as drawn or not as
-    // they were).
+    // Sprites drawn in the last frame: those off the view are not, placeholders are.
     int LastDrawnSprites() const { return lastDrawn_; }
 
 private:
@@ -89,7 +88,7 @@ private:
     Color letterbox_ = Color::Black();
     int nextOverlayId_ = 1;
     int lastDrawn_ = 0;
-    uint64_t frame_ = 1;  // counts frames begun, from 1
+    uint64_t frame_ = 1;       // counts frames begun, from 1
     uint64_t drawnFrame_ = 0;  // frame_ of the last drawing; 0 before any
     bool presentPending_ = false;
 };

@@ -17,7 +17,8 @@ class SpriteRenderer : public Component {
     ENGINE_COMPONENT(SpriteRenderer)
 public:
     SpriteRenderer() : serial_(NextSerial()) {}
-    explicit SpriteRenderer(Sprite s, int order = 0) : sprite(std::move(s)), sortingOrder(order), serial_(NextSerial()) {}
+    explicit SpriteRenderer(Sprite s, int order = 0)
+        : sprite(std::move(s)), sortingOrder(order), serial_(NextSerial()) {}
     // A copy of a template's renderer is made later than the template, so it draws later.
     SpriteRenderer(const SpriteRenderer& other)
         : Component(other),

@@ -62,8 +62,9 @@ std::optional<float> Length(std::string_view s) {
     if (!number) return std::nullopt;
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     static const std::map<std::string_view, float> kUnits = {
-        {"", 1.0f},         {"px", 1.0f},         {"pt", 96.0f / 72.0f}, {"pc", 16.0f},
-        {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f}, {"in", 96.0f}};
+        {"", 1.0f},    {"px", 1.0f},          {"pt", 96.0f / 72.0f},
+        {"pc", 16.0f}, {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f},
+        {"in", 96.0f}};
     auto unit = kUnits.find(s);
     if (unit == kUnits.end()) return std::nullopt;
     return *number * unit->second;

@@ -1,9 +1,9 @@
 #include "engine/render/TextureCache.h"
 
+#include <iostream>
+
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <iostream>
 
 #include "engine/render/SvgInfo.h"
 

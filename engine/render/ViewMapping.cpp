@@ -41,7 +41,9 @@ bool ViewMapping::ContainsPixel(Vector2 pixel) const {
            pixel.y >= static_cast<float>(viewY) && pixel.y < static_cast<float>(viewY + viewHeight);
 }
 
-Vector2 ViewMapping::WorldToPixel(Vector3 world) const { return ViewToPixel(camera.WorldToViewport(world).XY()); }
+Vector2 ViewMapping::WorldToPixel(Vector3 world) const {
+    return ViewToPixel(camera.WorldToViewport(world).XY());
+}
 
 Vector3 ViewMapping::PixelToWorld(Vector2 pixel, float z) const {
     Vector2 v = PixelToView(pixel);

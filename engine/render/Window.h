@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/EventTranslator.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/WindowGeometry.h"
 #include "engine/render/WindowSignals.h"
 
 struct SDL_Window;

@@ -5,12 +5,12 @@ namespace engine {
 // What happened to the window and the app since the last look, besides input: the app pauses
 // on a lost focus and saves before it goes to the background, where a phone may end it unasked.
 struct WindowSignals {
-    bool quit = false;                 // the window was closed, or the system ends the app
+    bool quit = false;  // the window was closed, or the system ends the app
     bool focusLost = false;
     bool focusGained = false;
     bool willEnterBackground = false;  // the last moment to save on a phone
     bool didEnterForeground = false;
-    bool resized = false;              // the output size changed; the next frame fits itself
+    bool resized = false;  // the output size changed; the next frame fits itself
 
     WindowSignals& operator|=(const WindowSignals& o) {
         quit |= o.quit;
@@ -21,15 +21,6 @@ struct WindowSignals {
         resized |= o.resized;
         return *this;
     }
-};
-
-// A window's size in points (what mouse positions are given in) and in real pixels (what it
-// draws at); they differ on HiDPI screens.
-struct WindowGeometry {
-    int pointWidth = 0;
-    int pointHeight = 0;
-    int pixelWidth = 0;
-    int pixelHeight = 0;
 };
 
 }  // namespace engine
