@@ -6,6 +6,7 @@
 #   make test [CTEST_ARGS=...]    debug build (-Werror) and all tests
 #   make bench [BENCH_ARGS=...]   release build and the benchmarks
 #   make asan-test                ASan+UBSan build and all tests
+#   make clang-build              the whole tree built with clang, warnings as errors
 #   make clean                    remove every build folder
 
 SHELL := bash
@@ -22,7 +23,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench asan-test clean
+.PHONY: help deps play test bench asan-test clang-build clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -65,6 +66,10 @@ asan-test: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print
 asan-test: deps build/asan/build.ninja
 	cmake --build --preset asan
 	$(WITH_DISPLAY) $(CTEST) --preset asan $(CTEST_ARGS)
+
+# g++ builds everything else; clang's warnings differ, so the tree must build with it too.
+clang-build: deps build/clang/build.ninja
+	cmake --build --preset clang
 
 clean:
 	rm -rf build
