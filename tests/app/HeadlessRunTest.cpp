@@ -43,11 +43,13 @@ Result RunGame(const std::string& args, const fs::path& scratch) {
 
 TEST(HeadlessRun, TheSameSeedGivesTheSameTraceByteForByte) {
     fs::path dir = Scratch("determinism");
+    // The second run draws every frame: drawing never changes the game.
     for (const char* run : {"a", "b"}) {
         fs::create_directories(dir / run);
-        auto r = RunGame("--seed 7 --seconds 5 --data-dir " + (dir / run).string() + " --trace " +
-                         (dir / run / "trace.jsonl").string(),
-                     dir);
+        std::string draw = std::string(run) == "b" ? " --draw always" : "";
+        auto r = RunGame("--seed 7 --seconds 5 --bot perfect --data-dir " + (dir / run).string() + " --trace " +
+                             (dir / run / "trace.jsonl").string() + draw,
+                         dir);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     std::string a = ReadFile(dir / "a" / "trace.jsonl");
