@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "game/content/GameContent.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-// The game headless on the real content, as a run without a trace sees it.
+// The game headless on the real content, with physics and no drawing, as a bot run without a
+// trace sees it: the first stage waiting on the home screen.
 struct HeadlessGame {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "whirlwood-bench";
     engine::Clock clock = engine::Clock::Simulated(1, 1735732800LL * 1000000);
@@ -29,6 +31,7 @@ struct HeadlessGame {
         engine->SetDrawing(false);
         engine::Platform::Install(prefs, clock, folders);
         engine->AddModule(std::make_unique<engine::ClockFeed>(clock));
+        engine->AddModule(std::make_unique<engine::PhysicsWorld>());
         engine::Random::Shared().InitState(1);
         VarnelGames::InstallGame(*engine, *content);
         engine->LoadSceneNow(VarnelGames::kGameplayScene);
