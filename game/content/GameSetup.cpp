@@ -77,6 +77,13 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
         cover.AddComponent<engine::SpriteRenderer>(engine::Sprite("cover", {9.0f, 16.0f}), Layout::kCoverOrder);
     coverRenderer.color = {0.0f, 0.0f, 0.0f, 0.0f};
     screen.gameplayPanel = &coverRenderer;
+    for (auto [name, hint] : {std::pair{"button_play", &screen.playHint}, std::pair{"button_restart", &screen.restartHint}}) {
+        engine::SceneObject& button = engine.CreateObject(name);
+        button.GetTransform().SetPosition(Vector3(Layout::kHintPosition));
+        auto& r = button.AddComponent<engine::SpriteRenderer>(engine::Sprite(name, Layout::kHintSize), Layout::kHintOrder);
+        r.SetEnabled(false);
+        *hint = &r;
+    }
 
     GameManager& run = engine.CreateObject("GameManager").AddComponent<GameManager>();
     run.listSavedState = content.stages.savedStates;

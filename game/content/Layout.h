@@ -14,12 +14,15 @@ struct Layout {
     static constexpr engine::Vector2 kTargetPictureSize{4.4f, 4.4f};
     static constexpr engine::Vector2 kKnifeSize{0.5f, 2.25f};
     static constexpr engine::Vector2 kPieceSize{2.2f, 2.2f};
+    static constexpr engine::Vector2 kHintPosition{0.0f, -3.0f};  // below the target, above the thumb
+    static constexpr engine::Vector2 kHintSize{2.2f, 2.2f};
     static constexpr engine::Color kBackground{0.09f, 0.07f, 0.08f, 1.0f};
 
     static constexpr int kBackgroundOrder = -100;
     static constexpr int kKnifeOrder = 5;
     static constexpr int kTargetOrder = 10;
     static constexpr int kPieceOrder = 11;
+    static constexpr int kHintOrder = 900;
     static constexpr int kCoverOrder = 1000;
 };
 

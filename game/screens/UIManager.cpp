@@ -25,6 +25,12 @@ void UIManager::OnDisable() {
 void UIManager::Start() {
     homeScreen = !GameManager::IsRestart();
     if (gameplayPanel) gameplayPanel->SetEnabled(false);
+    Show(playHint, homeScreen);
+    Show(restartHint, false);
+}
+
+void UIManager::Show(engine::Ref<engine::SpriteRenderer>& hint, bool visible) {
+    if (hint) hint->SetEnabled(visible);
 }
 
 void UIManager::Update() {
@@ -32,9 +38,11 @@ void UIManager::Update() {
     if (!run || !Engine::Current().GetInput().GetPointerDown()) return;
     if (homeScreen && run->GameState() == GameState::Prepare) {
         homeScreen = false;
+        Show(playHint, false);
         run->PlayingGame();  // the home screen's Play
     } else if (gameOverShown && Engine::Current().GameTime() - gameOverAt >= kRestartDelay - 1e-6) {
         gameOverShown = false;
+        Show(restartHint, false);
         run->LoadScene(Engine::Current().ActiveSceneName(), 0.0f);  // Restart
     }
 }
@@ -43,6 +51,7 @@ void UIManager::GameManager_GameStateChanged(GameState obj) {
     if (obj == GameState::GameOver) {
         gameOverShown = true;
         gameOverAt = Engine::Current().GameTime();
+        StartTask(ShowRestartHint(kRestartDelay));
     } else if (obj == GameState::FinishState) {
         StartTask(FadingInGameplayPanel(1.5f));
     }
@@ -62,6 +71,11 @@ engine::FrameTask UIManager::FadingInGameplayPanel(float delay) {
         co_await engine::NextFrame{};
     }
     if (GameManager* run = GameManager::Instance()) run->LoadScene(Engine::Current().ActiveSceneName(), 0.0f);
+}
+
+engine::FrameTask UIManager::ShowRestartHint(float delay) {
+    co_await engine::Seconds{delay};
+    if (gameOverShown) Show(restartHint, true);
 }
 
 void UIManager::UpdateKnifesImg(int32_t, engine::Color, engine::Color) {

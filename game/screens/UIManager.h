@@ -23,6 +23,9 @@ public:
 
     // The full-screen cover faded in before the next stage loads.
     engine::Ref<engine::SpriteRenderer> gameplayPanel;
+    // Shown on the home screen (tap to play) and on a lost run once a tap restarts it.
+    engine::Ref<engine::SpriteRenderer> playHint;
+    engine::Ref<engine::SpriteRenderer> restartHint;
 
     void UpdateKnifesImg(int32_t knifeCount, engine::Color disableColor, engine::Color enableColor);
     void SetBossName(const std::string& name);
@@ -45,6 +48,8 @@ public:
 private:
     void GameManager_GameStateChanged(GameState obj);
     engine::FrameTask FadingInGameplayPanel(float delay);
+    engine::FrameTask ShowRestartHint(float delay);
+    static void Show(engine::Ref<engine::SpriteRenderer>& hint, bool visible);
 
     static inline engine::Ref<UIManager> instance;
     std::string bossName;

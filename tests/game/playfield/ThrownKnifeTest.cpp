@@ -2,6 +2,7 @@
 
 #include "engine/physics/RigidBody2D.h"
 #include "game/content/Layout.h"
+#include "game/screens/UIManager.h"
 #include "tests/game/playfield/PlayfieldFixture.h"
 
 using VarnelGames::GameState;
@@ -137,13 +138,21 @@ TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeWithoutACrash) {
 
 TEST(StandInScreen, ALostRunRestartsOnATapASecondLater) {
     GameHarness h(ThreeKnifeStages());
-    StartPlaying(h);
+    h.Start();
+    h.Frames(1);
+    auto* ui = VarnelGames::UIManager::Instance();
+    EXPECT_TRUE(ui->playHint->Enabled());  // the home screen: tap to play
+    h.Tap();
+    h.Frames(1);
+    EXPECT_FALSE(ui->playHint->Enabled());
     RunCtl().GameOver();
     h.Frames(30);
+    EXPECT_FALSE(ui->restartHint->Enabled());
     h.Tap();  // half a second after the loss: too early
     h.Frames(3);
     EXPECT_EQ(h.Lines("scene").size(), 1u);
     h.Frames(30);
+    EXPECT_TRUE(ui->restartHint->Enabled());  // a second after the loss: tap to restart
     h.Tap();
     h.Frames(3);
     EXPECT_EQ(h.Lines("scene").size(), 2u);
