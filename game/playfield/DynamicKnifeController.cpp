@@ -26,9 +26,7 @@ bool CarriesFinish(const engine::Collider2D* c) { return c && c->Owner().Compare
 
 // What a failed throw met, for the trace: another knife, or anything else fixed to the target.
 const char* FailureKind(engine::SceneObject& o) {
-    std::string_view name = o.Name();
-    return o.GetComponent<DynamicKnifeController>() || name.find("Knife") != std::string_view::npos ? "knife"
-                                                                                                     : "obstacle";
+    return o.GetComponent<DynamicKnifeController>() ? "knife" : "obstacle";
 }
 }  // namespace
 

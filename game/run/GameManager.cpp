@@ -94,7 +94,6 @@ const BossStateConfig* GameManager::FindBoss(int32_t finishedState) const {
 void GameManager::HandleState() {
     StateManager* stages = StateManager::Instance();
     auto& prefs = Platform::Prefs();
-    builtStage = {};
 
     if (testingNormalState > 0) {
         stages->ResetState();
@@ -204,8 +203,7 @@ void GameManager::CreateState(NormalStateConfig o) {
         random.Value() <= o.StaticKnifeFrequency ? random.Range(o.minStaticKnifeNumber, o.maxStaticKnifeNumber) : 0;
     int32_t obstacles =
         random.Value() <= o.ObstacleFrequency ? random.Range(o.minObstacleNumber, o.maxObstacleNumber) : 0;
-    builtStage = {true, false, "", coins, staticKnives, obstacles};
-    EmitStage();
+    EmitStage("", coins, staticKnives, obstacles);
     CreateObjects(coins, staticKnives, obstacles);
 }
 
@@ -218,8 +216,7 @@ void GameManager::CreateBossState(BossStateConfig o) {
     targetRotatingSpeed = static_cast<float>(Random::Shared().Range(o.MinRotatingSpeed, o.MaxRotatingSpeed));
     listLerpType = o.LerpTypes;
     CreateKnifeSupply();
-    builtStage = {true, true, o.BossName, o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber};
-    EmitStage();
+    EmitStage(o.BossName, o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber);
     CreateObjects(o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber);
 }
 
@@ -296,8 +293,6 @@ void GameManager::MoveKnifeToKnifePosition() {
     StartTask(EnableTouch(knifeDelayTime + 0.01f));
 }
 
-DynamicKnifeController* GameManager::CurrentKnife() const { return currentDynamicKnifeControl.Get(); }
-
 DynamicKnifeController* GameManager::ThrowableKnife() const {
     if (gameState != VarnelGames::GameState::Playing || disableTouch || knifeCount < 1) return nullptr;
     DynamicKnifeController* knife = currentDynamicKnifeControl.Get();
@@ -328,29 +323,20 @@ void GameManager::PlayBossExplodeParticle(engine::Vector2) {
     // The boss explosion comes with the effect pools.
 }
 
-void GameManager::EmitStage() {
+void GameManager::EmitStage(const std::string& bossName, int32_t coins, int32_t staticKnives, int32_t obstacles) {
     Engine& e = Engine::Current();
     if (!e.Trace().Enabled()) return;
     StateManager* stages = StateManager::Instance();
-    if (builtStage.boss) {
-        e.Emit("stage", {{"number", stages->CurrentState()},
-                         {"highest", stages->HighestState()},
-                         {"boss", true},
-                         {"bossName", builtStage.bossName},
-                         {"knives", knifeCount},
-                         {"speed", targetRotatingSpeed},
-                         {"coins", builtStage.coins},
-                         {"staticKnives", builtStage.staticKnives},
-                         {"obstacles", builtStage.obstacles}});
+    int32_t number = stages->CurrentState();
+    int32_t highest = stages->HighestState();
+    if (isBossState) {
+        e.Emit("stage", {{"number", number}, {"highest", highest}, {"boss", true}, {"bossName", bossName},
+                         {"knives", knifeCount}, {"speed", targetRotatingSpeed}, {"coins", coins},
+                         {"staticKnives", staticKnives}, {"obstacles", obstacles}});
     } else {
-        e.Emit("stage", {{"number", stages->CurrentState()},
-                         {"highest", stages->HighestState()},
-                         {"boss", false},
-                         {"knives", knifeCount},
-                         {"speed", targetRotatingSpeed},
-                         {"coins", builtStage.coins},
-                         {"staticKnives", builtStage.staticKnives},
-                         {"obstacles", builtStage.obstacles}});
+        e.Emit("stage", {{"number", number}, {"highest", highest}, {"boss", false}, {"knives", knifeCount},
+                         {"speed", targetRotatingSpeed}, {"coins", coins}, {"staticKnives", staticKnives},
+                         {"obstacles", obstacles}});
     }
 }
 

@@ -71,9 +71,7 @@ public:
     void MoveKnifeToKnifePosition();
     void CreateKnifeCountImages();
     int32_t KnifeCount() const { return knifeCount; }
-    bool TouchDisabled() const { return disableTouch; }
     engine::Vector2 KnifePosition() const { return knifePosition; }
-    DynamicKnifeController* CurrentKnife() const;
     // The knife a tap would throw now, or none: play is on, taps are unlocked, and a knife rests
     // in the ready position with at least one knife left.
     DynamicKnifeController* ThrowableKnife() const;
@@ -82,17 +80,6 @@ public:
     // --- effects ---
     void PlayHitTargetParticle(engine::Vector2 pos);
     void PlayBossExplodeParticle(engine::Vector2 pos);
-
-    // What the last stage set-up built (the record's draws), for the trace and the tests.
-    struct BuiltStage {
-        bool built = false;
-        bool boss = false;
-        std::string bossName;
-        int32_t coins = 0;
-        int32_t staticKnives = 0;
-        int32_t obstacles = 0;
-    };
-    const BuiltStage& LastBuiltStage() const { return builtStage; }
 
     // Process-wide flags go back to a fresh start; for a new run of the app inside one process.
     static void ResetProcessState();
@@ -114,7 +101,8 @@ private:
     void CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber, int32_t obstacleNumber);
     const BossStateConfig* FindBoss(int32_t finishedState) const;
     void PrepareBossSavePoint();
-    void EmitStage();
+    // The trace's `stage` event; bossName is empty for a normal stage.
+    void EmitStage(const std::string& bossName, int32_t coins, int32_t staticKnives, int32_t obstacles);
     void PrepareSlots();
     void ComputeKnifePosition();
     void CreateKnifeSupply();
@@ -133,7 +121,6 @@ private:
     std::vector<LerpType> listLerpType;
     int32_t knifeCount = 0;
     bool disableTouch = false;
-    BuiltStage builtStage;
     std::vector<engine::Ref<DynamicKnifeController>> listDynamicKnifeControl;
     engine::Ref<DynamicKnifeController> currentDynamicKnifeControl;
     engine::Vector2 knifePosition;

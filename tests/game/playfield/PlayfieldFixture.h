@@ -34,5 +34,6 @@ inline engine::SceneObject& Blocker(GameHarness& h, float x, float width = 0.2f)
     o.SetTag("Finish");
     o.GetTransform().SetPosition({x, -3.0f, 0.0f});
     o.AddComponent<engine::BoxCollider2D>().size = {width, 0.5f};
+    o.AddComponent<VarnelGames::DynamicKnifeController>();
     return o;
 }

@@ -93,3 +93,18 @@ TEST(Target, AFinishedStageFadesAndLoadsTheNextStage) {
     EXPECT_EQ(h.Field("stage", "number"), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(h.Field("state", "state").back(), "\"Playing\"");  // straight into play
 }
+
+TEST(Target, SixteenSlotsLieOnTheRimEvery22AndAHalfDegreesInTheirOrder) {
+    GameHarness h(ThreeKnifeStages());
+    h.Start();
+    h.Frames(1);
+    const float angles[] = {90, 270, 180, 0, 135, 45, 225, 315, 157.5f, 112.5f, 22.5f, 67.5f, 202.5f, 247.5f, 337.5f, 292.5f};
+    const auto& slots = RunCtl().ListTargetPos();
+    ASSERT_EQ(slots.size(), std::size(angles));
+    for (size_t i = 0; i < slots.size(); ++i) {
+        engine::Vector2 d = slots[i] - Layout::kTargetPosition;
+        EXPECT_NEAR(d.Magnitude(), Layout::kTargetRadius, 1e-4) << i;
+        float a = std::atan2(d.y, d.x) * 57.29578f;
+        EXPECT_NEAR(AngleGap(a, angles[i]), 0.0f, 1e-3) << i;
+    }
+}
