@@ -7,6 +7,7 @@
 #   make bench [BENCH_ARGS=...]   release build and the benchmarks
 #   make asan-test                ASan+UBSan build and all tests
 #   make clang-build              the whole tree built with clang, warnings as errors
+#   make format-check             fail on C++ that .clang-format would change (make format fixes)
 #   make clean                    remove every build folder
 
 SHELL := bash
@@ -23,7 +24,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench asan-test clang-build clean
+.PHONY: help deps play test bench asan-test clang-build format format-check clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -70,6 +71,12 @@ asan-test: deps build/asan/build.ninja
 # g++ builds everything else; clang's warnings differ, so the tree must build with it too.
 clang-build: deps build/clang/build.ninja
 	cmake --build --preset clang
+
+format-check: deps
+	bash scripts/check-format.sh
+
+format: deps
+	bash scripts/check-format.sh --fix
 
 clean:
 	rm -rf build

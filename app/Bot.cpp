@@ -11,7 +11,9 @@ namespace {
 // after the run is lost.
 constexpr double kRestartAfterLoss = 1.5;
 
-void Tap(engine::Engine& engine) { engine.GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""}); }
+void Tap(engine::Engine& engine) {
+    engine.GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""});
+}
 }  // namespace
 
 std::unique_ptr<Bot> Bot::Create(const std::string& name, int32_t seed) {

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer2D.h"
+
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
 

@@ -2,13 +2,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/RunOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderTarget.h"
+
 #include "game/content/GameContent.h"
+
+#include "app/RunOptions.h"
 
 namespace engine {
 class Renderer2D;

@@ -5,10 +5,11 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/render/Renderer2D.h"
+
 #include "app/Bot.h"
 #include "app/GameSession.h"
 #include "app/InputScript.h"
-#include "engine/render/Renderer2D.h"
 
 namespace whirlwood {
 
@@ -45,7 +46,8 @@ int HeadlessRunner::Run() {
         } else {
             traceFile.open(*options_.trace, std::ios::binary | std::ios::trunc);
             if (!traceFile) {
-                std::cerr << "whirlwood: --trace: cannot write '" << *options_.trace << "'; check the folder\n";
+                std::cerr << "whirlwood: --trace: cannot write '" << *options_.trace
+                          << "'; check the folder\n";
                 return 2;
             }
             traceOut = &traceFile;
@@ -64,16 +66,16 @@ int HeadlessRunner::Run() {
         std::error_code ec;
         std::filesystem::create_directories(*options_.screenshotDir, ec);
         if (ec) {
-            std::cerr << "whirlwood: --screenshot-dir: cannot make '" << *options_.screenshotDir << "': " << ec.message()
-                      << '\n';
+            std::cerr << "whirlwood: --screenshot-dir: cannot make '" << *options_.screenshotDir
+                      << "': " << ec.message() << '\n';
             return 4;
         }
     }
 
     int exitCode = 0;
-    auto session = GameSession::Open(options_, engine::RenderTarget::Headless(kScreenWidth, kScreenHeight),
-                                     engine::Clock::Simulated(options_.seed, *engine::Clock::ParseIso8601(options_.clock)),
-                                     exitCode);
+    auto session = GameSession::Open(
+        options_, engine::RenderTarget::Headless(kScreenWidth, kScreenHeight),
+        engine::Clock::Simulated(options_.seed, *engine::Clock::ParseIso8601(options_.clock)), exitCode);
     if (!session) return exitCode;
     engine::Engine& engine = session->Engine();
     engine.SetDrawing(options_.draw == "always");
@@ -83,7 +85,8 @@ int HeadlessRunner::Run() {
     engine.Trace().SetSink(traceOut);
     if (options_.screenshotDir && options_.screenshotEveryState) {
         engine.Trace().SetObserver([&](const std::string& line) {
-            if (line.find("\"event\":\"state\"") != std::string::npos) statesToCapture.push_back(FieldText(line, "state"));
+            if (line.find("\"event\":\"state\"") != std::string::npos)
+                statesToCapture.push_back(FieldText(line, "state"));
         });
     }
     auto capture = [&](const std::string& name) {
@@ -119,7 +122,8 @@ int HeadlessRunner::Run() {
         engine.RunFrame(engine::Engine::kFixedDeltaTime);
         for (const auto& state : statesToCapture) {
             char name[64];
-            std::snprintf(name, sizeof name, "%06llu-%s", static_cast<unsigned long long>(frame), state.c_str());
+            std::snprintf(name, sizeof name, "%06llu-%s", static_cast<unsigned long long>(frame),
+                          state.c_str());
             capture(name);
         }
         statesToCapture.clear();

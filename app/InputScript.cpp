@@ -17,7 +17,8 @@ bool ParseFloat(const std::string& s, float& out) {
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
+                                              std::string& error) {
     InputScript script;
     std::istringstream lines(text);
     std::string line;
@@ -36,7 +37,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         };
         uint64_t frame = 0;
         auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
-        if (ec != std::errc() || end != w[0].data() + w[0].size()) return fail("'" + w[0] + "' is not a frame number");
+        if (ec != std::errc() || end != w[0].data() + w[0].size())
+            return fail("'" + w[0] + "' is not a frame number");
         if (w.size() < 2) return fail("no input after the frame number");
         engine::InputEvent e;
         if (w[1] == "tap") {

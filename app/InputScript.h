@@ -18,7 +18,8 @@ namespace whirlwood {
 class InputScript {
 public:
     // Empty and one error line ("FILE:LINE: what is wrong") when a line is malformed.
-    static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName, std::string& error);
+    static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName,
+                                            std::string& error);
     static std::optional<InputScript> Load(const std::string& file, std::string& error);
 
     const std::vector<engine::InputEvent>* At(uint64_t frame) const;

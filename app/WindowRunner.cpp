@@ -1,14 +1,15 @@
 #include "app/WindowRunner.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <iostream>
 
-#include "app/GameSession.h"
+#include <SDL.h>
+
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Window.h"
+
+#include "app/GameSession.h"
 
 namespace whirlwood {
 

@@ -1,9 +1,10 @@
 #include <iostream>
 
+#include "engine/platform/Folders.h"
+
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/WindowRunner.h"
-#include "engine/platform/Folders.h"
 
 int main(int argc, char** argv) {
     whirlwood::RunOptions options;

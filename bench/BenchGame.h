@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+
 #include "game/content/GameContent.h"
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
@@ -21,7 +22,8 @@ public:
         if (stagesToml.empty()) {
             content = *VarnelGames::GameContent::Load(VarnelGames::GameContent::DefaultDataFolder(), error);
         } else {
-            content.stages = std::get<VarnelGames::StageData>(VarnelGames::StageData::Parse(stagesToml, "bench"));
+            content.stages =
+                std::get<VarnelGames::StageData>(VarnelGames::StageData::Parse(stagesToml, "bench"));
             content.artFolder = std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "art";
         }
         engine = std::make_unique<engine::Engine>();

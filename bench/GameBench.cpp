@@ -27,10 +27,12 @@ struct Subscriber {
 
 void BM_RaiseGameStateChangedTo10(benchmark::State& state) {
     Subscriber subscribers[10];
-    for (auto& s : subscribers) VarnelGames::GameManager::GameStateChanged.Subscribe<&Subscriber::OnChanged>(&s);
+    for (auto& s : subscribers)
+        VarnelGames::GameManager::GameStateChanged.Subscribe<&Subscriber::OnChanged>(&s);
     for (auto _ : state) VarnelGames::GameManager::GameStateChanged.Raise(VarnelGames::GameState::Playing);
     benchmark::DoNotOptimize(subscribers[9].heard);
-    for (auto& s : subscribers) VarnelGames::GameManager::GameStateChanged.Unsubscribe<&Subscriber::OnChanged>(&s);
+    for (auto& s : subscribers)
+        VarnelGames::GameManager::GameStateChanged.Unsubscribe<&Subscriber::OnChanged>(&s);
 }
 BENCHMARK(BM_RaiseGameStateChangedTo10);
 

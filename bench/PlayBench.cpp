@@ -1,7 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchGame.h"
 #include "game/playfield/DynamicKnifeController.h"
+
+#include "bench/BenchGame.h"
 #include "tests/support/StageToml.h"
 
 namespace {

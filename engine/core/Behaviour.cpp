@@ -25,7 +25,8 @@ void Behaviour::StartTask(FrameTask task) {
 }
 
 int Behaviour::RunningTaskCount() const {
-    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->cancelled; }));
+    return static_cast<int>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->cancelled; }));
 }
 
 void Behaviour::KillTasks() {

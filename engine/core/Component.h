@@ -71,12 +71,10 @@ private:
 }  // namespace engine
 
 // Declares the type name and the copy used by templates; put it first in a component's body.
-#define ENGINE_COMPONENT(Type)                                                           \
-public:                                                                                  \
-    static constexpr std::string_view StaticTypeName() { return #Type; }                 \
-    std::string_view TypeName() const override { return #Type; }                         \
-    std::unique_ptr<::engine::Component> Clone() const override {                        \
-        return std::make_unique<Type>(*this);                                            \
-    }                                                                                    \
-                                                                                         \
+#define ENGINE_COMPONENT(Type)                                                                            \
+public:                                                                                                   \
+    static constexpr std::string_view StaticTypeName() { return #Type; }                                  \
+    std::string_view TypeName() const override { return #Type; }                                          \
+    std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+                                                                                                          \
 private:

@@ -35,7 +35,9 @@ Engine* Engine::TryCurrent() { return current_; }
 
 // --- scenes --------------------------------------------------------------------------------
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 void Engine::LoadScene(std::string name) {
     pendingScene_ = std::move(name);
@@ -109,8 +111,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
     CloneMap map;
     std::vector<Component*> copies;
     // Depth first, so that the copy's children keep the original's order.
-    std::function<SceneObject&(const SceneObject&, Transform*)> copyTree = [&](const SceneObject& from,
-                                                                            Transform* under) -> SceneObject& {
+    std::function<SceneObject&(const SceneObject&, Transform*)> copyTree =
+        [&](const SceneObject& from, Transform* under) -> SceneObject& {
         SceneObject& to = active_->Add(std::make_unique<SceneObject>(*this, *active_, from.Name()));
         map.Add(&from, &to);
         to.SetTag(from.Tag());
@@ -138,7 +140,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original) {
-    return Instantiate(original, original.GetTransform().LocalPosition(), original.GetTransform().LocalEulerAngles());
+    return Instantiate(original, original.GetTransform().LocalPosition(),
+                       original.GetTransform().LocalEulerAngles());
 }
 
 void Engine::Awaken(SceneObject& root) {

@@ -10,11 +10,21 @@ void EventTrace::AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -41,7 +51,8 @@ void EventTrace::AppendNumber(std::string& out, double v) {
     if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
-void EventTrace::Emit(uint64_t frame, double time, std::string_view event, std::initializer_list<Field> fields) {
+void EventTrace::Emit(uint64_t frame, double time, std::string_view event,
+                      std::initializer_list<Field> fields) {
     if (!Enabled()) return;
     std::string line;
     line.reserve(96);

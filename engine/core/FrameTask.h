@@ -17,13 +17,13 @@ enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, NextPhysicsStep };
 struct TaskState : std::enable_shared_from_this<TaskState> {
     std::coroutine_handle<> handle;
     Behaviour* owner = nullptr;
-    uint64_t order = 0;       // start order: tasks due together resume in this order
+    uint64_t order = 0;  // start order: tasks due together resume in this order
     WaitKind wait = WaitKind::None;
-    double wakeTime = 0.0;    // game time that a Seconds wait must reach
-    uint64_t parkedFrame = 0; // frames begun when the wait began
+    double wakeTime = 0.0;     // game time that a Seconds wait must reach
+    uint64_t parkedFrame = 0;  // frames begun when the wait began
     uint64_t parkedPhysicsStep = 0;
-    bool running = false;     // inside resume(): destruction has to wait until it suspends
-    bool cancelled = false;   // its owner is gone; never resume again
+    bool running = false;    // inside resume(): destruction has to wait until it suspends
+    bool cancelled = false;  // its owner is gone; never resume again
 };
 
 // A routine that runs across frames: returned by a member function of a behaviour and started
@@ -33,7 +33,9 @@ class FrameTask {
 public:
     struct promise_type {
         TaskState* state = nullptr;
-        FrameTask get_return_object() { return FrameTask(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        FrameTask get_return_object() {
+            return FrameTask(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -72,21 +74,27 @@ void Park(TaskState& state, WaitKind kind, double seconds);
 struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(FrameTask::Handle h) const { detail::Park(*h.promise().state, WaitKind::Seconds, seconds); }
+    void await_suspend(FrameTask::Handle h) const {
+        detail::Park(*h.promise().state, WaitKind::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
 // co_await NextFrame{}: resumes in the task phase of the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(FrameTask::Handle h) const { detail::Park(*h.promise().state, WaitKind::NextFrame, 0.0); }
+    void await_suspend(FrameTask::Handle h) const {
+        detail::Park(*h.promise().state, WaitKind::NextFrame, 0.0);
+    }
     void await_resume() const noexcept {}
 };
 
 // co_await EndOfFrame{}: resumes once the current frame has been drawn (screen capture time).
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(FrameTask::Handle h) const { detail::Park(*h.promise().state, WaitKind::EndOfFrame, 0.0); }
+    void await_suspend(FrameTask::Handle h) const {
+        detail::Park(*h.promise().state, WaitKind::EndOfFrame, 0.0);
+    }
     void await_resume() const noexcept {}
 };
 

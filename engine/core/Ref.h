@@ -28,7 +28,10 @@ public:
 
     // The object this reference was made for, alive or not; for identity, never dereference.
     const void* Identity() const { return ptr_; }
-    void Reset() { token_.reset(); ptr_ = nullptr; }
+    void Reset() {
+        token_.reset();
+        ptr_ = nullptr;
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }

@@ -48,7 +48,7 @@ void SceneObject::NotifyComponents(bool active) {
         if (active) {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 engine_->WakeBehaviour(*b);
-                if (!IsAlive()) return;          // its Awake destroyed the object at once
+                if (!IsAlive()) return;            // its Awake destroyed the object at once
                 if (!ActiveInHierarchy()) return;  // or deactivated it
             }
         }
@@ -70,7 +70,8 @@ void SceneObject::PropagateActive(bool active) {
 
 void SceneObject::OnParentChanged(bool wasActiveInHierarchy) {
     Transform* parent = transform_.Parent();
-    if (parent && &parent->Owner().GetScene() != scene_) engine_->MoveSubtree(*this, parent->Owner().GetScene());
+    if (parent && &parent->Owner().GetScene() != scene_)
+        engine_->MoveSubtree(*this, parent->Owner().GetScene());
     bool now = ActiveInHierarchy();
     if (live_ && !dying_ && now != wasActiveInHierarchy) PropagateActive(now);
 }

@@ -88,7 +88,8 @@ private:
     static void CollectInChildren(SceneObject& o, bool includeInactive, std::vector<T*>& out) {
         if (!includeInactive && !o.ActiveInHierarchy()) return;
         for (auto* c : o.GetComponents<T>()) out.push_back(c);
-        for (Transform* child : o.transform_.Children()) CollectInChildren<T>(child->Owner(), includeInactive, out);
+        for (Transform* child : o.transform_.Children())
+            CollectInChildren<T>(child->Owner(), includeInactive, out);
     }
 
     void Attach(std::unique_ptr<Component> component);

@@ -41,8 +41,12 @@ public:
 
     void Field(std::string_view name, int& v) override { Visit(name, "an integer", ParseInt(value_), v); }
     void Field(std::string_view name, float& v) override { Visit(name, "a number", ParseFloat(value_), v); }
-    void Field(std::string_view name, bool& v) override { Visit(name, "true or false", ParseBool(value_), v); }
-    void Field(std::string_view name, std::string& v) override { Visit(name, "text", std::optional(value_), v); }
+    void Field(std::string_view name, bool& v) override {
+        Visit(name, "true or false", ParseBool(value_), v);
+    }
+    void Field(std::string_view name, std::string& v) override {
+        Visit(name, "text", std::optional(value_), v);
+    }
 
     bool found = false;
     std::string expected;
@@ -72,7 +76,8 @@ void SettingOverrides::RegisterType(std::string typeName, Factory factory) {
 std::optional<std::string> SettingOverrides::Add(std::string_view assignment) {
     auto eq = assignment.find('=');
     auto dot = assignment.find('.');
-    if (eq == std::string_view::npos || dot == std::string_view::npos || dot > eq || dot == 0 || dot + 1 == eq) {
+    if (eq == std::string_view::npos || dot == std::string_view::npos || dot > eq || dot == 0 ||
+        dot + 1 == eq) {
         return "--set expects NAME=VALUE with NAME like GameManager.testingNormalState, got '" +
                std::string(assignment) + "'";
     }
@@ -85,7 +90,8 @@ std::optional<std::string> SettingOverrides::Add(std::string_view assignment) {
     auto probe = type->second();
     FieldSetter check(o.field, o.value, false);
     probe->DeclareSettings(check);
-    if (!check.found) return "--set " + o.type + "." + o.field + ": " + o.type + " has no setting '" + o.field + "'";
+    if (!check.found)
+        return "--set " + o.type + "." + o.field + ": " + o.type + " has no setting '" + o.field + "'";
     if (!check.fits) {
         return "--set " + o.type + "." + o.field + ": '" + o.value + "' is not " + check.expected;
     }

@@ -16,7 +16,8 @@ public:
 
     StaticEvent() : handlers_(std::make_shared<const List>()) {}
     // Starts holding one handler that does nothing and that nobody can remove.
-    explicit StaticEvent(WithNoOpHandler) : handlers_(std::make_shared<const List>(List{Handler{nullptr, &NoOp}})) {}
+    explicit StaticEvent(WithNoOpHandler)
+        : handlers_(std::make_shared<const List>(List{Handler{nullptr, &NoOp}})) {}
 
     template <auto Method, class T>
     void Subscribe(T* object) {

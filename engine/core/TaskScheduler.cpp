@@ -45,9 +45,9 @@ void TaskScheduler::Resume(TaskState& state) {
 template <class Pred>
 void TaskScheduler::ResumeWhere(Pred pred) {
     std::vector<std::shared_ptr<TaskState>> due;
-    auto keep = std::stable_partition(parked_.begin(), parked_.end(), [&](const std::shared_ptr<TaskState>& s) {
-        return !s->cancelled && !pred(*s);
-    });
+    auto keep = std::stable_partition(
+        parked_.begin(), parked_.end(),
+        [&](const std::shared_ptr<TaskState>& s) { return !s->cancelled && !pred(*s); });
     for (auto it = keep; it != parked_.end(); ++it) {
         if (!(*it)->cancelled) due.push_back(std::move(*it));
     }
@@ -77,7 +77,8 @@ void TaskScheduler::ResumePhysicsStep(uint64_t physicsStep) {
 }
 
 size_t TaskScheduler::ParkedCount() const {
-    return static_cast<size_t>(std::count_if(parked_.begin(), parked_.end(), [](const auto& s) { return !s->cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(parked_.begin(), parked_.end(), [](const auto& s) { return !s->cancelled; }));
 }
 
 }  // namespace engine

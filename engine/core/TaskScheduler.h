@@ -9,7 +9,8 @@ namespace engine {
 // Holds the parked frame tasks and resumes them at their phase of the frame, in start order.
 class TaskScheduler {
 public:
-    void Park(TaskState& state, WaitKind kind, double seconds, double now, uint64_t framesBegun, uint64_t physicsStep);
+    void Park(TaskState& state, WaitKind kind, double seconds, double now, uint64_t framesBegun,
+              uint64_t physicsStep);
 
     // Phase 5: tasks waiting for the next frame, and Seconds waits that have come due.
     void ResumeFrameTasks(double now, uint64_t framesBegun);

@@ -1,7 +1,5 @@
 #include "engine/platform/Folders.h"
 
-#include "engine/platform/DurableFile.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/platform/DurableFile.h"
 
 namespace engine {
 

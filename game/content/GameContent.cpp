@@ -6,7 +6,9 @@
 
 namespace VarnelGames {
 
-std::filesystem::path GameContent::DefaultDataFolder() { return std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "data"; }
+std::filesystem::path GameContent::DefaultDataFolder() {
+    return std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "data";
+}
 
 std::optional<GameContent> GameContent::Load(const std::filesystem::path& dataFolder, std::string& error) {
     GameContent content;
@@ -37,13 +39,15 @@ std::string GameContent::MissingBossPicture() const {
         int at = 0;
         for (std::string l; std::getline(in, l);) {
             ++number;
-            if (l.find("BossSprite") != std::string::npos && l.find('"' + boss.BossSprite + '"') != std::string::npos) {
+            if (l.find("BossSprite") != std::string::npos &&
+                l.find('"' + boss.BossSprite + '"') != std::string::npos) {
                 at = number;
                 break;
             }
         }
-        return file.string() + ":" + std::to_string(at) + ": boss[" + std::to_string(i) + "].BossSprite: no picture '" +
-               boss.BossSprite + ".svg' in " + artFolder.string() + "; add the SVG or name an existing one";
+        return file.string() + ":" + std::to_string(at) + ": boss[" + std::to_string(i) +
+               "].BossSprite: no picture '" + boss.BossSprite + ".svg' in " + artFolder.string() +
+               "; add the SVG or name an existing one";
     }
     return "";
 }

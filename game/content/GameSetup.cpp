@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+
 #include "game/content/GameTemplates.h"
 #include "game/content/Layout.h"
 #include "game/playfield/DynamicKnifeController.h"
@@ -66,21 +67,24 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     camera.orthographicSize = Layout::kCameraSize;
     camera.backgroundColor = Layout::kBackground;
     engine.CreateObject("Background")
-        .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}), Layout::kBackgroundOrder);
+        .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}),
+                                              Layout::kBackgroundOrder);
 
     TargetController& target = BuildTarget(engine);
 
     engine::SceneObject& ui = engine.CreateObject("UI");
     UIManager& screen = ui.AddComponent<UIManager>();
     engine::SceneObject& cover = engine.CreateObject("GameplayPanel");
-    auto& coverRenderer =
-        cover.AddComponent<engine::SpriteRenderer>(engine::Sprite("cover", {9.0f, 16.0f}), Layout::kCoverOrder);
+    auto& coverRenderer = cover.AddComponent<engine::SpriteRenderer>(engine::Sprite("cover", {9.0f, 16.0f}),
+                                                                     Layout::kCoverOrder);
     coverRenderer.color = {0.0f, 0.0f, 0.0f, 0.0f};
     screen.gameplayPanel = &coverRenderer;
-    for (auto [name, hint] : {std::pair{"button_play", &screen.playHint}, std::pair{"button_restart", &screen.restartHint}}) {
+    for (auto [name, hint] :
+         {std::pair{"button_play", &screen.playHint}, std::pair{"button_restart", &screen.restartHint}}) {
         engine::SceneObject& button = engine.CreateObject(name);
         button.GetTransform().SetPosition(Vector3(Layout::kHintPosition));
-        auto& r = button.AddComponent<engine::SpriteRenderer>(engine::Sprite(name, Layout::kHintSize), Layout::kHintOrder);
+        auto& r = button.AddComponent<engine::SpriteRenderer>(engine::Sprite(name, Layout::kHintSize),
+                                                              Layout::kHintOrder);
         r.SetEnabled(false);
         *hint = &r;
     }

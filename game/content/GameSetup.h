@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+
 #include "game/content/GameContent.h"
 #include "game/content/GameTemplates.h"
 

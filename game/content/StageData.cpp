@@ -1,9 +1,5 @@
 #include "game/content/StageData.h"
 
-#include "game/content/TomlFields.h"
-
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -11,6 +7,10 @@
 #include <numeric>
 #include <system_error>
 #include <utility>
+
+#include <toml++/toml.h>
+
+#include "game/content/TomlFields.h"
 
 namespace VarnelGames {
 namespace {
@@ -22,18 +22,31 @@ constexpr int64_t LastStage = std::numeric_limits<int32_t>::max();
 
 constexpr std::array<std::string_view, 3> RootKeys{"saved_states", "normal", "boss"};
 constexpr std::array<std::string_view, 16> NormalKeys{
-    "MinState",          "MaxState",          "MinKnifeNumber",       "MaxKnifeNumber",
-    "MinTargetRotatingSpeed", "MaxTargetRotatingSpeed", "CoinFrequency", "minCoinNumber",
-    "maxCoinNumber",     "StaticKnifeFrequency", "minStaticKnifeNumber", "maxStaticKnifeNumber",
-    "ObstacleFrequency", "minObstacleNumber", "maxObstacleNumber",    "LerpTypes",
+    "MinState",
+    "MaxState",
+    "MinKnifeNumber",
+    "MaxKnifeNumber",
+    "MinTargetRotatingSpeed",
+    "MaxTargetRotatingSpeed",
+    "CoinFrequency",
+    "minCoinNumber",
+    "maxCoinNumber",
+    "StaticKnifeFrequency",
+    "minStaticKnifeNumber",
+    "maxStaticKnifeNumber",
+    "ObstacleFrequency",
+    "minObstacleNumber",
+    "maxObstacleNumber",
+    "LerpTypes",
 };
 constexpr std::array<std::string_view, 10> BossKeys{
-    "BossSprite",       "BossName",         "FinishedState", "KnifeNumber",    "MinRotatingSpeed",
-    "MaxRotatingSpeed", "CoinNumber",       "StaticKnifeNumber", "ObstacleNumber", "LerpTypes",
+    "BossSprite",       "BossName",   "FinishedState",     "KnifeNumber",    "MinRotatingSpeed",
+    "MaxRotatingSpeed", "CoinNumber", "StaticKnifeNumber", "ObstacleNumber", "LerpTypes",
 };
 
 // A curve is written by name, or by its number: LerpType's value.
-constexpr TomlFields::Choices Curves{LerpTypeNames, "easing curve", "curves", "a curve name like \"EaseInOutQuad\""};
+constexpr TomlFields::Choices Curves{LerpTypeNames, "easing curve", "curves",
+                                     "a curve name like \"EaseInOutQuad\""};
 
 std::vector<LerpType> ReadCurves(TomlFields& fields, const toml::table& table, std::string_view at) {
     const std::string field = TomlFields::Path(at, "LerpTypes");
@@ -66,7 +79,7 @@ void CheckCount(TomlFields& fields, const toml::table& table, std::string_view a
 }
 
 struct ObjectCount {
-    std::string_view key; // named when this count is the one that goes past the limit
+    std::string_view key;  // named when this count is the one that goes past the limit
     int64_t most;
     std::string_view what;
 };
@@ -88,15 +101,14 @@ void CheckObjects(TomlFields& fields, const toml::table& table, std::string_view
     }
     if (!culprit.empty()) {
         fields.ReportAt(table, at, culprit,
-                        "up to " + std::to_string(total) + " objects can be placed (" + sum + "), more than the " +
-                            std::to_string(MaxObjects) + " a target holds; lower " + keys);
+                        "up to " + std::to_string(total) + " objects can be placed (" + sum +
+                            "), more than the " + std::to_string(MaxObjects) + " a target holds; lower " +
+                            keys);
     }
 }
 
 // The most a half-open range can draw: its upper end is excluded unless both ends are equal.
-int64_t MostDrawn(int32_t min, int32_t max) {
-    return min >= max ? min : int64_t{max} - 1;
-}
+int64_t MostDrawn(int32_t min, int32_t max) { return min >= max ? min : int64_t{max} - 1; }
 
 NormalStateConfig ReadNormal(TomlFields& fields, const toml::table& table, std::string_view at) {
     fields.RejectUnknownKeys(table, at, NormalKeys, "a [[normal]] record");
@@ -128,8 +140,8 @@ NormalStateConfig ReadNormal(TomlFields& fields, const toml::table& table, std::
                         "a stage could hand out no knife, so use at least 1");
     fields.CheckOrdered(table, at, "MinKnifeNumber", c.MinKnifeNumber, "MaxKnifeNumber", c.MaxKnifeNumber);
     CheckSpeed(fields, table, at, "MinTargetRotatingSpeed", c.MinTargetRotatingSpeed);
-    fields.CheckOrdered(table, at, "MinTargetRotatingSpeed", c.MinTargetRotatingSpeed, "MaxTargetRotatingSpeed",
-                        c.MaxTargetRotatingSpeed);
+    fields.CheckOrdered(table, at, "MinTargetRotatingSpeed", c.MinTargetRotatingSpeed,
+                        "MaxTargetRotatingSpeed", c.MaxTargetRotatingSpeed);
     CheckCount(fields, table, at, "minCoinNumber", c.minCoinNumber);
     fields.CheckOrdered(table, at, "minCoinNumber", c.minCoinNumber, "maxCoinNumber", c.maxCoinNumber);
     CheckCount(fields, table, at, "minStaticKnifeNumber", c.minStaticKnifeNumber);
@@ -138,19 +150,20 @@ NormalStateConfig ReadNormal(TomlFields& fields, const toml::table& table, std::
     CheckCount(fields, table, at, "minObstacleNumber", c.minObstacleNumber);
     fields.CheckOrdered(table, at, "minObstacleNumber", c.minObstacleNumber, "maxObstacleNumber",
                         c.maxObstacleNumber);
-    CheckObjects(fields, table, at,
-                 {{{"maxCoinNumber", MostDrawn(c.minCoinNumber, c.maxCoinNumber), "coins"},
-                   {"maxStaticKnifeNumber", MostDrawn(c.minStaticKnifeNumber, c.maxStaticKnifeNumber),
-                    "stuck knives"},
-                   {"maxObstacleNumber", MostDrawn(c.minObstacleNumber, c.maxObstacleNumber), "obstacles"}}});
+    CheckObjects(
+        fields, table, at,
+        {{{"maxCoinNumber", MostDrawn(c.minCoinNumber, c.maxCoinNumber), "coins"},
+          {"maxStaticKnifeNumber", MostDrawn(c.minStaticKnifeNumber, c.maxStaticKnifeNumber), "stuck knives"},
+          {"maxObstacleNumber", MostDrawn(c.minObstacleNumber, c.maxObstacleNumber), "obstacles"}}});
     return c;
 }
 
 BossStateConfig ReadBoss(TomlFields& fields, const toml::table& table, std::string_view at) {
     fields.RejectUnknownKeys(table, at, BossKeys, "a [[boss]] record");
     BossStateConfig b;
-    b.BossSprite = fields.ReadText(table, at, "BossSprite",
-                                   "name the boss picture, an SVG in assets/art/ without .svg, like \"boss_cheese\"");
+    b.BossSprite =
+        fields.ReadText(table, at, "BossSprite",
+                        "name the boss picture, an SVG in assets/art/ without .svg, like \"boss_cheese\"");
     b.BossName = fields.ReadText(table, at, "BossName", "give the boss the name the player sees");
     b.FinishedState = fields.ReadInt(table, at, "FinishedState");
     b.KnifeNumber = fields.ReadInt(table, at, "KnifeNumber");
@@ -165,7 +178,8 @@ BossStateConfig ReadBoss(TomlFields& fields, const toml::table& table, std::stri
                         "a boss comes after a normal stage, so use 1 or more");
     fields.CheckAtLeast(table, at, "KnifeNumber", b.KnifeNumber, 1, "the player needs at least 1 knife");
     CheckSpeed(fields, table, at, "MinRotatingSpeed", b.MinRotatingSpeed);
-    fields.CheckOrdered(table, at, "MinRotatingSpeed", b.MinRotatingSpeed, "MaxRotatingSpeed", b.MaxRotatingSpeed);
+    fields.CheckOrdered(table, at, "MinRotatingSpeed", b.MinRotatingSpeed, "MaxRotatingSpeed",
+                        b.MaxRotatingSpeed);
     CheckCount(fields, table, at, "CoinNumber", b.CoinNumber);
     CheckCount(fields, table, at, "StaticKnifeNumber", b.StaticKnifeNumber);
     CheckCount(fields, table, at, "ObstacleNumber", b.ObstacleNumber);
@@ -177,8 +191,9 @@ BossStateConfig ReadBoss(TomlFields& fields, const toml::table& table, std::stri
 }
 
 std::vector<int32_t> ReadSavedStates(TomlFields& fields, const toml::table& root) {
-    const toml::array* list = fields.RequireList(root, "", "saved_states", "[5, 10] (or [] for no save point)",
-                                                 "a list of stage numbers like [5, 10]");
+    const toml::array* list =
+        fields.RequireList(root, "", "saved_states", "[5, 10] (or [] for no save point)",
+                           "a list of stage numbers like [5, 10]");
     if (!list) {
         return {};
     }
@@ -189,9 +204,10 @@ std::vector<int32_t> ReadSavedStates(TomlFields& fields, const toml::table& root
         if (!stage) {
             fields.WrongType(item, TomlFields::Indexed("saved_states", i), "a stage number");
         } else if (stage->get() < 1 || stage->get() > LastStage) {
-            fields.Report(item.source(), TomlFields::Indexed("saved_states", i),
-                          std::to_string(stage->get()) +
-                              " is not a stage; a save point names the stage after which play resumes, 1 or more");
+            fields.Report(
+                item.source(), TomlFields::Indexed("saved_states", i),
+                std::to_string(stage->get()) +
+                    " is not a stage; a save point names the stage after which play resumes, 1 or more");
         } else {
             states.push_back(static_cast<int32_t>(stage->get()));
         }
@@ -210,7 +226,7 @@ void CheckCoverage(TomlFields& fields, const toml::table& root, const std::vecto
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return normal[a].MinState < normal[b].MinState; });
-    int64_t reach = 1; // every stage below this is covered
+    int64_t reach = 1;  // every stage below this is covered
     for (std::size_t i : order) {
         if (normal[i].MinState > reach) {
             break;
@@ -233,12 +249,14 @@ void CheckCoverage(TomlFields& fields, const toml::table& root, const std::vecto
     const auto index = static_cast<std::size_t>(ending - normal.begin());
     const bool gap = std::any_of(normal.begin(), normal.end(),
                                  [&](const NormalStateConfig& c) { return c.MinState > reach; });
-    fields.ReportAt(*tables[index], TomlFields::Indexed("normal", index), "MaxState",
-                    gap ? "stage " + stage +
-                              " is not covered by any [[normal]] record; raise this MaxState (it is excluded) "
-                              "or add a record with MinState = " + stage
-                        : "stages from " + stage + " on are not covered; the highest record must end at MaxState = " +
-                              std::to_string(LastStage) + ", meaning every stage after");
+    fields.ReportAt(
+        *tables[index], TomlFields::Indexed("normal", index), "MaxState",
+        gap ? "stage " + stage +
+                  " is not covered by any [[normal]] record; raise this MaxState (it is excluded) "
+                  "or add a record with MinState = " +
+                  stage
+            : "stages from " + stage + " on are not covered; the highest record must end at MaxState = " +
+                  std::to_string(LastStage) + ", meaning every stage after");
 }
 
 void CheckBosses(TomlFields& fields, const toml::table& root, const std::vector<BossStateConfig>& bosses,
@@ -252,8 +270,8 @@ void CheckBosses(TomlFields& fields, const toml::table& root, const std::vector<
             if (bosses[j].FinishedState == bosses[i].FinishedState) {
                 fields.ReportAt(*tables[i], TomlFields::Indexed("boss", i), "FinishedState",
                                 "boss[" + std::to_string(j) + "] (line " +
-                                    std::to_string(tables[j]->source().begin.line) + ") already comes after stage " +
-                                    std::to_string(bosses[i].FinishedState) +
+                                    std::to_string(tables[j]->source().begin.line) +
+                                    ") already comes after stage " + std::to_string(bosses[i].FinishedState) +
                                     ", so this one could never be fought; give it another FinishedState");
             }
         }
@@ -281,7 +299,7 @@ ContentError FileError(const std::string& file, std::string message) {
     return ContentError{file, 0, 0, "file", std::move(message)};
 }
 
-} // namespace
+}  // namespace
 
 std::variant<StageData, ContentError> StageData::Parse(std::string_view text, const std::string& file) {
     std::variant<toml::table, ContentError> root = TomlFields::Parse(text, file);
@@ -327,4 +345,4 @@ std::optional<std::size_t> StageData::FindNormal(int32_t stage) const {
     return std::nullopt;
 }
 
-} // namespace VarnelGames
+}  // namespace VarnelGames

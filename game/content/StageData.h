@@ -1,9 +1,5 @@
 #pragma once
 
-#include "game/content/ContentError.h"
-#include "game/run/BossStateConfig.h"
-#include "game/run/NormalStateConfig.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +8,10 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "game/content/ContentError.h"
+#include "game/run/BossStateConfig.h"
+#include "game/run/NormalStateConfig.h"
 
 namespace VarnelGames {
 
@@ -22,7 +22,7 @@ namespace VarnelGames {
 struct StageData {
     std::vector<NormalStateConfig> normal;
     std::vector<BossStateConfig> bosses;
-    std::vector<int32_t> savedStates; // stages after which play resumes at a save point
+    std::vector<int32_t> savedStates;  // stages after which play resumes at a save point
 
     // Reads and checks a stages file. The first problem found is returned; nothing throws.
     static std::variant<StageData, ContentError> Load(const std::filesystem::path& file);
@@ -34,4 +34,4 @@ struct StageData {
     std::optional<std::size_t> FindNormal(int32_t stage) const;
 };
 
-} // namespace VarnelGames
+}  // namespace VarnelGames

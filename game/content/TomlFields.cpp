@@ -11,9 +11,7 @@
 namespace VarnelGames {
 namespace {
 
-std::string Str(std::string_view text) {
-    return std::string(text);
-}
+std::string Str(std::string_view text) { return std::string(text); }
 
 std::string Decimal(double value) {
     char text[32];
@@ -23,13 +21,20 @@ std::string Decimal(double value) {
 
 std::string TypeName(toml::node_type type) {
     switch (type) {
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "a list";
-    case toml::node_type::string: return "text";
-    case toml::node_type::integer: return "a whole number";
-    case toml::node_type::floating_point: return "a decimal number";
-    case toml::node_type::boolean: return "true/false";
-    default: return "a date or time";
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "a list";
+        case toml::node_type::string:
+            return "text";
+        case toml::node_type::integer:
+            return "a whole number";
+        case toml::node_type::floating_point:
+            return "a decimal number";
+        case toml::node_type::boolean:
+            return "true/false";
+        default:
+            return "a date or time";
     }
 }
 
@@ -41,8 +46,9 @@ const toml::source_region& Where(const toml::table& table, std::string_view key)
 
 ContentError SyntaxError(const toml::parse_error& error, const std::string& file) {
     const toml::source_position& at = error.source().begin;
-    return ContentError{file, at.line, at.column, "syntax",
-                        Str(error.description()) + " (column " + std::to_string(at.column) + "); fix the TOML there"};
+    return ContentError{
+        file, at.line, at.column, "syntax",
+        Str(error.description()) + " (column " + std::to_string(at.column) + "); fix the TOML there"};
 }
 
 // Letter case does not count: a key typed with the wrong case is still the closest guess.
@@ -63,7 +69,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-} // namespace
+}  // namespace
 
 std::variant<toml::table, ContentError> TomlFields::Parse(std::string_view text, const std::string& file) {
 #if TOML_EXCEPTIONS
@@ -98,8 +104,9 @@ void TomlFields::RejectUnknownKeys(const toml::table& table, std::string_view at
     for (auto&& [key, node] : table) {
         const bool isKnown = std::find(known.begin(), known.end(), key.str()) != known.end();
         const auto& here = key.source().begin;
-        if (!isKnown && (!unknown || std::pair(here.line, here.column) < std::pair(unknown->source().begin.line,
-                                                                                   unknown->source().begin.column))) {
+        if (!isKnown &&
+            (!unknown || std::pair(here.line, here.column) <
+                             std::pair(unknown->source().begin.line, unknown->source().begin.column))) {
             unknown = &key;
         }
     }
@@ -123,8 +130,9 @@ const toml::node* TomlFields::Require(const toml::table& table, std::string_view
     return node;
 }
 
-const toml::array* TomlFields::RequireList(const toml::table& table, std::string_view at, std::string_view key,
-                                           std::string_view example, std::string_view expected) {
+const toml::array* TomlFields::RequireList(const toml::table& table, std::string_view at,
+                                           std::string_view key, std::string_view example,
+                                           std::string_view expected) {
     const toml::node* node = Require(table, at, key, example);
     if (!node) {
         return nullptr;
@@ -247,25 +255,23 @@ std::vector<const toml::table*> TomlFields::Records(const toml::table& root, std
     return tables;
 }
 
-void TomlFields::CheckOrdered(const toml::table& table, std::string_view at, std::string_view minKey, int32_t min,
-                              std::string_view maxKey, int32_t max) {
+void TomlFields::CheckOrdered(const toml::table& table, std::string_view at, std::string_view minKey,
+                              int32_t min, std::string_view maxKey, int32_t max) {
     if (min > max) {
         ReportAt(table, at, minKey,
-                 Str(minKey) + " " + std::to_string(min) + " is above " + Str(maxKey) + " " + std::to_string(max) +
-                     "; lower " + Str(minKey) + " or raise " + Str(maxKey));
+                 Str(minKey) + " " + std::to_string(min) + " is above " + Str(maxKey) + " " +
+                     std::to_string(max) + "; lower " + Str(minKey) + " or raise " + Str(maxKey));
     }
 }
 
-void TomlFields::CheckAtLeast(const toml::table& table, std::string_view at, std::string_view key, int32_t value,
-                              int32_t least, std::string_view why) {
+void TomlFields::CheckAtLeast(const toml::table& table, std::string_view at, std::string_view key,
+                              int32_t value, int32_t least, std::string_view why) {
     if (value < least) {
         ReportAt(table, at, key, Str(key) + " is " + std::to_string(value) + "; " + Str(why));
     }
 }
 
-std::optional<ContentError> TomlFields::TakeProblem() {
-    return std::exchange(first, std::nullopt);
-}
+std::optional<ContentError> TomlFields::TakeProblem() { return std::exchange(first, std::nullopt); }
 
 std::string TomlFields::Path(std::string_view record, std::string_view key) {
     return record.empty() ? std::string(key) : std::string(record) + "." + std::string(key);
@@ -296,4 +302,4 @@ std::string TomlFields::Listed(std::span<const std::string_view> names) {
     return text;
 }
 
-} // namespace VarnelGames
+}  // namespace VarnelGames

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "game/content/ContentError.h"
-
-#include <toml++/toml.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +8,10 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include <toml++/toml.h>
+
+#include "game/content/ContentError.h"
 
 namespace VarnelGames {
 
@@ -24,9 +24,9 @@ public:
     // A fixed list of names that a field picks one of, by name or by its number in the list.
     struct Choices {
         std::span<const std::string_view> names;
-        std::string_view what;     // one of them, as in "unknown easing curve"
-        std::string_view plural;   // as in "curves are numbered 0 (Liner) to 12 (EaseInOutQuint)"
-        std::string_view expected; // what to write instead of a value that is neither name nor number
+        std::string_view what;      // one of them, as in "unknown easing curve"
+        std::string_view plural;    // as in "curves are numbered 0 (Liner) to 12 (EaseInOutQuint)"
+        std::string_view expected;  // what to write instead of a value that is neither name nor number
     };
 
     // The document in text, or the syntax error that stops it; file names the source.
@@ -40,8 +40,8 @@ public:
 
     // Reports the first key of table (in file order) that is not among known, with the known key
     // it was probably meant to be. what names the table in the message.
-    void RejectUnknownKeys(const toml::table& table, std::string_view at, std::span<const std::string_view> known,
-                           std::string_view what);
+    void RejectUnknownKeys(const toml::table& table, std::string_view at,
+                           std::span<const std::string_view> known, std::string_view what);
 
     // The value of key, or null once it is reported missing; example shows what to write.
     const toml::node* Require(const toml::table& table, std::string_view at, std::string_view key,
@@ -60,7 +60,8 @@ public:
     float ReadChance(const toml::table& table, std::string_view at, std::string_view key);
 
     // Required text that is not blank; hint says what belongs there.
-    std::string ReadText(const toml::table& table, std::string_view at, std::string_view key, std::string_view hint);
+    std::string ReadText(const toml::table& table, std::string_view at, std::string_view key,
+                         std::string_view hint);
 
     // The number of the name that item picks, or nothing once it is reported.
     std::optional<std::size_t> ReadChoice(const toml::node& item, std::string field, const Choices& choices);
@@ -91,4 +92,4 @@ private:
     std::optional<ContentError> first;
 };
 
-} // namespace VarnelGames
+}  // namespace VarnelGames

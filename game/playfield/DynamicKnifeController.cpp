@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
+
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 
@@ -56,7 +57,8 @@ void DynamicKnifeController::DeclareSettings(engine::SettingsVisitor& v) {
 ThrowDecision DynamicKnifeController::DecideThrow() const {
     ThrowDecision decision;
     auto* physics = Engine::Current().GetModule<engine::PhysicsWorld>();
-    const engine::BoxCollider2D* own = boxCollider ? boxCollider.Get() : GetComponent<engine::BoxCollider2D>();
+    const engine::BoxCollider2D* own =
+        boxCollider ? boxCollider.Get() : GetComponent<engine::BoxCollider2D>();
     if (!physics || !own) return decision;
     Vector2 p = Owner().GetTransform().Position().XY();
     float w = own->size.x;

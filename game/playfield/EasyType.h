@@ -29,4 +29,4 @@ public:
     static float MatchedLerpType(LerpType lerpType, float t);
 };
 
-} // namespace VarnelGames
+}  // namespace VarnelGames

@@ -26,9 +26,9 @@ enum class LerpType : int32_t {
 
 // The curve names as written in content files, indexed by the curve's number.
 inline constexpr std::array<std::string_view, 13> LerpTypeNames{
-    "Liner",        "EaseInQuad",     "EaseOutQuad",   "EaseInOutQuad", "EaseInCubic",
-    "EaseOutCubic", "EaseInOutCubic", "EaseInQuart",   "EaseOutQuart",  "EaseInOutQuart",
+    "Liner",        "EaseInQuad",     "EaseOutQuad",    "EaseInOutQuad", "EaseInCubic",
+    "EaseOutCubic", "EaseInOutCubic", "EaseInQuart",    "EaseOutQuart",  "EaseInOutQuart",
     "EaseInQuint",  "EaseOutQuint",   "EaseInOutQuint",
 };
 
-} // namespace VarnelGames
+}  // namespace VarnelGames

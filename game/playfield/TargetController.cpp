@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
+
 #include "game/playfield/EasyType.h"
 #include "game/run/GameManager.h"
 
@@ -46,10 +47,15 @@ void TargetController::GameManager_GameStateChanged(GameState obj) {
             SetRenderers(true);
             StartTask(RotatingTarget());
             break;
-        case GameState::GameOver: SetRenderers(false); break;
-        case GameState::FinishState: StartTask(PlayBrokenEffect()); break;
+        case GameState::GameOver:
+            SetRenderers(false);
+            break;
+        case GameState::FinishState:
+            StartTask(PlayBrokenEffect());
+            break;
         case GameState::Prepare:
-        case GameState::Revive: break;
+        case GameState::Revive:
+            break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+
 #include "game/playfield/LerpType.h"
 #include "game/run/GameState.h"
 

@@ -5,11 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
+
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/screens/UIManager.h"
@@ -69,7 +70,8 @@ void GameManager::PrepareBossSavePoint() {
     auto& prefs = Platform::Prefs();
     int32_t saved = prefs.GetInt(BossState_PPK, 0);
     if (saved == 0) {
-        if (!listBossStateConfig.empty()) prefs.SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
+        if (!listBossStateConfig.empty())
+            prefs.SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
         return;
     }
     // A negative value remembers the last boss there was when it was beaten (see FinishState):
@@ -172,11 +174,14 @@ void GameManager::Revive() { SetGameState(VarnelGames::GameState::Revive); }
 void GameManager::SetContinueGame() {
     isRevived = true;
     ++knifeCount;
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+    if (UIManager* ui = UIManager::Instance())
+        ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
     PlayingGame();
 }
 
-void GameManager::LoadScene(std::string sceneName, float delay) { StartTask(LoadingScene(std::move(sceneName), delay)); }
+void GameManager::LoadScene(std::string sceneName, float delay) {
+    StartTask(LoadingScene(std::move(sceneName), delay));
+}
 
 engine::FrameTask GameManager::LoadingScene(std::string sceneName, float delay) {
     co_await engine::Seconds{delay};
@@ -195,12 +200,14 @@ void GameManager::CreateState(NormalStateConfig o) {
     knifeCount = random.Range(o.MinKnifeNumber, o.MaxKnifeNumber);
     CreateKnifeCountImages();
     listLerpType = o.LerpTypes;
-    targetRotatingSpeed = static_cast<float>(random.Range(o.MinTargetRotatingSpeed, o.MaxTargetRotatingSpeed));
+    targetRotatingSpeed =
+        static_cast<float>(random.Range(o.MinTargetRotatingSpeed, o.MaxTargetRotatingSpeed));
     CreateKnifeSupply();
     random.InitState(Platform::GetClock().TickCount());
     int32_t coins = random.Value() <= o.CoinFrequency ? random.Range(o.minCoinNumber, o.maxCoinNumber) : 0;
-    int32_t staticKnives =
-        random.Value() <= o.StaticKnifeFrequency ? random.Range(o.minStaticKnifeNumber, o.maxStaticKnifeNumber) : 0;
+    int32_t staticKnives = random.Value() <= o.StaticKnifeFrequency
+                               ? random.Range(o.minStaticKnifeNumber, o.maxStaticKnifeNumber)
+                               : 0;
     int32_t obstacles =
         random.Value() <= o.ObstacleFrequency ? random.Range(o.minObstacleNumber, o.maxObstacleNumber) : 0;
     EmitStage("", coins, staticKnives, obstacles);
@@ -250,8 +257,8 @@ void GameManager::PrepareSlots() {
     V a = (up + left).Normalized(), b = (up + right).Normalized();
     V d = (down + left).Normalized(), e = (down + right).Normalized();
     for (V dir : {up, down, left, right, a, b, d, e, (a + left).Normalized(), (a + up).Normalized(),
-                  (b + right).Normalized(), (b + up).Normalized(), (d + left).Normalized(), (d + down).Normalized(),
-                  (e + right).Normalized(), (e + down).Normalized()}) {
+                  (b + right).Normalized(), (b + up).Normalized(), (d + left).Normalized(),
+                  (d + down).Normalized(), (e + right).Normalized(), (e + down).Normalized()}) {
         listTargetPos.push_back(c + dir * r);
     }
 }
@@ -279,7 +286,8 @@ void GameManager::CreateKnifeCountImages() {
             e.Instantiate(*icon, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 20.0f}, &container->GetTransform());
         }
     }
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+    if (UIManager* ui = UIManager::Instance())
+        ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManager::MoveKnifeToKnifePosition() {
@@ -310,7 +318,8 @@ void GameManager::Update() {
     --knifeCount;
     Engine::Current().Emit("throw", {{"knivesLeft", knifeCount}});
     knife->MoveUp(knifeThrowSpeed);
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+    if (UIManager* ui = UIManager::Instance())
+        ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 // --- effects ------------------------------------------------------------------------------
@@ -323,19 +332,31 @@ void GameManager::PlayBossExplodeParticle(engine::Vector2) {
     // The boss explosion comes with the effect pools.
 }
 
-void GameManager::EmitStage(const std::string& bossName, int32_t coins, int32_t staticKnives, int32_t obstacles) {
+void GameManager::EmitStage(const std::string& bossName, int32_t coins, int32_t staticKnives,
+                            int32_t obstacles) {
     Engine& e = Engine::Current();
     if (!e.Trace().Enabled()) return;
     StateManager* stages = StateManager::Instance();
     int32_t number = stages->CurrentState();
     int32_t highest = stages->HighestState();
     if (isBossState) {
-        e.Emit("stage", {{"number", number}, {"highest", highest}, {"boss", true}, {"bossName", bossName},
-                         {"knives", knifeCount}, {"speed", targetRotatingSpeed}, {"coins", coins},
-                         {"staticKnives", staticKnives}, {"obstacles", obstacles}});
+        e.Emit("stage", {{"number", number},
+                         {"highest", highest},
+                         {"boss", true},
+                         {"bossName", bossName},
+                         {"knives", knifeCount},
+                         {"speed", targetRotatingSpeed},
+                         {"coins", coins},
+                         {"staticKnives", staticKnives},
+                         {"obstacles", obstacles}});
     } else {
-        e.Emit("stage", {{"number", number}, {"highest", highest}, {"boss", false}, {"knives", knifeCount},
-                         {"speed", targetRotatingSpeed}, {"coins", coins}, {"staticKnives", staticKnives},
+        e.Emit("stage", {{"number", number},
+                         {"highest", highest},
+                         {"boss", false},
+                         {"knives", knifeCount},
+                         {"speed", targetRotatingSpeed},
+                         {"coins", coins},
+                         {"staticKnives", staticKnives},
                          {"obstacles", obstacles}});
     }
 }

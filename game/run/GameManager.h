@@ -8,6 +8,7 @@
 #include "engine/core/StaticEvent.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+
 #include "game/playfield/LerpType.h"
 #include "game/run/BossStateConfig.h"
 #include "game/run/GameState.h"
@@ -49,8 +50,8 @@ public:
     std::vector<NormalStateConfig> listNormalStateConfig;
     std::vector<BossStateConfig> listBossStateConfig;
     engine::Ref<TargetController> targetControl;
-    float knifeDelayTime = 0.05f;   // seconds a knife takes to slide into the ready position
-    float knifeThrowSpeed = 100.0f; // world units per second
+    float knifeDelayTime = 0.05f;    // seconds a knife takes to slide into the ready position
+    float knifeThrowSpeed = 100.0f;  // world units per second
     engine::Color knifeDisableColor{0.3f, 0.3f, 0.3f, 1.0f};
     engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Ref<engine::SceneObject> dynamicKnifeTemplate;

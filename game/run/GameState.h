@@ -15,11 +15,16 @@ enum class GameState : int32_t {
 
 constexpr std::string_view GameStateName(GameState s) {
     switch (s) {
-        case GameState::Prepare: return "Prepare";
-        case GameState::Playing: return "Playing";
-        case GameState::Revive: return "Revive";
-        case GameState::GameOver: return "GameOver";
-        case GameState::FinishState: return "FinishState";
+        case GameState::Prepare:
+            return "Prepare";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Revive:
+            return "Revive";
+        case GameState::GameOver:
+            return "GameOver";
+        case GameState::FinishState:
+            return "FinishState";
     }
     return "?";
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/render/SpriteRenderer.h"
+
 #include "game/run/GameManager.h"
 
 namespace VarnelGames {
@@ -16,7 +17,9 @@ void UIManager::Awake() { engine::ClaimNewestInstance(instance, *this); }
 
 void UIManager::OnDestroy() { engine::ReleaseInstance(instance, *this); }
 
-void UIManager::OnEnable() { GameManager::GameStateChanged.Subscribe<&UIManager::GameManager_GameStateChanged>(this); }
+void UIManager::OnEnable() {
+    GameManager::GameStateChanged.Subscribe<&UIManager::GameManager_GameStateChanged>(this);
+}
 
 void UIManager::OnDisable() {
     GameManager::GameStateChanged.Unsubscribe<&UIManager::GameManager_GameStateChanged>(this);

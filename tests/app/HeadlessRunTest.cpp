@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -7,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -34,7 +34,8 @@ std::string ReadFile(const fs::path& p) {
 // Runs the real binary; standard error is kept for the checks.
 Result RunGame(const std::string& args, const fs::path& scratch) {
     fs::path errFile = scratch / "stderr.txt";
-    std::string cmd = std::string(WHIRLWOOD_BINARY) + " --headless " + args + " 2>" + errFile.string() + " >/dev/null";
+    std::string cmd =
+        std::string(WHIRLWOOD_BINARY) + " --headless " + args + " 2>" + errFile.string() + " >/dev/null";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errFile)};
 }
@@ -47,8 +48,8 @@ TEST(HeadlessRun, TheSameSeedGivesTheSameTraceByteForByte) {
     for (const char* run : {"a", "b"}) {
         fs::create_directories(dir / run);
         std::string draw = std::string(run) == "b" ? " --draw always" : "";
-        auto r = RunGame("--seed 7 --seconds 5 --bot perfect --data-dir " + (dir / run).string() + " --trace " +
-                             (dir / run / "trace.jsonl").string() + draw,
+        auto r = RunGame("--seed 7 --seconds 5 --bot perfect --data-dir " + (dir / run).string() +
+                             " --trace " + (dir / run / "trace.jsonl").string() + draw,
                          dir);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
@@ -102,9 +103,10 @@ TEST(HeadlessRun, APerfectBotNeverFailsAndItsRecordingReplaysExactly) {
     fs::path dir = Scratch("replay");
     fs::create_directories(dir / "bot");
     fs::create_directories(dir / "replay");
-    auto bot = RunGame("--seed 3 --seconds 40 --bot perfect --data-dir " + (dir / "bot").string() + " --record " +
-                           (dir / "taps.txt").string() + " --trace " + (dir / "bot.jsonl").string(),
-                       dir);
+    auto bot =
+        RunGame("--seed 3 --seconds 40 --bot perfect --data-dir " + (dir / "bot").string() + " --record " +
+                    (dir / "taps.txt").string() + " --trace " + (dir / "bot.jsonl").string(),
+                dir);
     ASSERT_EQ(bot.exitCode, 0) << bot.err;
     auto replay = RunGame("--seed 3 --seconds 40 --taps " + (dir / "taps.txt").string() + " --data-dir " +
                               (dir / "replay").string() + " --trace " + (dir / "replay.jsonl").string(),

@@ -1,12 +1,13 @@
 #include "support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <variant>
 
+#include <gtest/gtest.h>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Random.h"
+
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
 
@@ -97,7 +98,8 @@ GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path da
     content_->dataFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "data";
     content_->artFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
 
-    clock_ = std::make_unique<engine::Clock>(engine::Clock::Simulated(seed, *engine::Clock::ParseIso8601("2025-01-01T12:00:00Z")));
+    clock_ = std::make_unique<engine::Clock>(
+        engine::Clock::Simulated(seed, *engine::Clock::ParseIso8601("2025-01-01T12:00:00Z")));
     folders_ = std::make_unique<engine::Folders>(engine::Folders::Resolve(dataFolder_));
     prefs_ = std::make_unique<engine::PreferenceStore>(dataFolder_ / "preferences.txt");
     prefs_->Load();
@@ -111,7 +113,9 @@ GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path da
     engine::Random::Shared().InitState(seed);
     VarnelGames::GameManager::ResetProcessState();
     VarnelGames::InstallGame(*engine_, *content_);
-    engine_->SetSceneLoadedObserver([this](const std::string& name) { engine_->Emit("scene", {{"name", name}}); });
+    engine_->SetSceneLoadedObserver([this](const std::string& name) {
+        engine_->Emit("scene", {{"name", name}});
+    });
 }
 
 GameHarness::~GameHarness() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+
 #include "game/content/GameContent.h"
 
 // Runs the real game headless for a test: a fresh data folder (or a given one, to play a restart

@@ -11,7 +11,8 @@ inline std::string UniformStages(int knives, int speed, const std::string& curve
     return "saved_states = [" + savedStates + "]\n" + R"([[normal]]
 MinState = 1
 MaxState = 2147483647
-MinKnifeNumber = )" + k + "\nMaxKnifeNumber = " + k + "\nMinTargetRotatingSpeed = " + s +
+MinKnifeNumber = )" +
+           k + "\nMaxKnifeNumber = " + k + "\nMinTargetRotatingSpeed = " + s +
            "\nMaxTargetRotatingSpeed = " + s1 + R"(
 CoinFrequency = 0.0
 minCoinNumber = 0
@@ -22,7 +23,8 @@ maxStaticKnifeNumber = 0
 ObstacleFrequency = 0.0
 minObstacleNumber = 0
 maxObstacleNumber = 0
-LerpTypes = [)" + curves + R"(]
+LerpTypes = [)" +
+           curves + R"(]
 [[boss]]
 BossSprite = "boss_cheese"
 BossName = "Far Away"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -73,7 +73,8 @@ TEST(TaskWaits, SecondsResumeInTheFirstFrameThatReachesTheWait) {
         Tasker& t = local.CreateObject("t").AddComponent<Tasker>();
         t.StartTask(t.WaitSeconds(row.seconds, "s"));
         for (int i = 0; i < 70; ++i) local.RunFrame(Engine::kFixedDeltaTime);
-        auto it = std::find_if(taskLog.begin(), taskLog.end(), [](const std::string& s) { return s.rfind("s:end", 0) == 0; });
+        auto it = std::find_if(taskLog.begin(), taskLog.end(),
+                               [](const std::string& s) { return s.rfind("s:end", 0) == 0; });
         ASSERT_NE(it, taskLog.end()) << row.seconds;
         EXPECT_EQ(*it, "s:end@" + std::to_string(row.frame)) << row.seconds;
     }

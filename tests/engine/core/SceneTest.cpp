@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -63,7 +63,7 @@ TEST(Scene, LoadHappensAtTheFrameBoundaryAndServicesCarryOver) {
     e.LoadScene("Gameplay");
     EXPECT_EQ(Controller::Instance.Get(), firstController);  // not inside the call
     e.RunFrame(Engine::kFixedDeltaTime);
-    EXPECT_EQ(Service::Instance.Get(), first);               // the duplicate removed itself
+    EXPECT_EQ(Service::Instance.Get(), first);  // the duplicate removed itself
     EXPECT_NE(Controller::Instance.Get(), nullptr);
     int services = 0;
     for (const auto& o : e.PersistentScene().Objects()) services += o->GetComponent<Service>() ? 1 : 0;
@@ -130,9 +130,10 @@ TEST(Scene, SettingOverridesApplyBeforeAwakeAndRejectBadNames) {
         const char* text;
         bool ok;
     };
-    for (Row row : {Row{"Holder.power=12", true}, Row{"Holder.weight=2.5", true}, Row{"Holder.power=x", false},
-                    Row{"Holder.power=1.5", false}, Row{"Holder.nothing=1", false}, Row{"Nobody.power=1", false},
-                    Row{"power=1", false}, Row{"Holder.power", false}}) {
+    for (Row row :
+         {Row{"Holder.power=12", true}, Row{"Holder.weight=2.5", true}, Row{"Holder.power=x", false},
+          Row{"Holder.power=1.5", false}, Row{"Holder.nothing=1", false}, Row{"Nobody.power=1", false},
+          Row{"power=1", false}, Row{"Holder.power", false}}) {
         EXPECT_EQ(!o.Add(row.text).has_value(), row.ok) << row.text;
     }
     Holder& h = e.CreateObject("h").AddComponent<Holder>();

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/core/StaticEvent.h"
 
 #include <string>
 #include <vector>
 
-#include "engine/core/StaticEvent.h"
+#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -10,7 +10,8 @@ TEST(Transform, AnglesAreStoredAsGivenButReadNormalised) {
     struct Row {
         float set, read;
     };
-    for (Row row : {Row{370, 10}, Row{-30, 330}, Row{720, 0}, Row{359.5f, 359.5f}, Row{-0.0001f, 359.9999f}}) {
+    for (Row row :
+         {Row{370, 10}, Row{-30, 330}, Row{720, 0}, Row{359.5f, 359.5f}, Row{-0.0001f, 359.9999f}}) {
         t.SetLocalEulerAngles({0, 0, row.set});
         EXPECT_NEAR(t.LocalEulerAngles().z, row.read, 1e-3) << row.set;
         EXPECT_NEAR(t.EulerAngles().z, row.read, 1e-3) << row.set;

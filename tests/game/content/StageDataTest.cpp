@@ -1,7 +1,5 @@
 #include "game/content/StageData.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include <gtest/gtest.h>
 
 namespace VarnelGames {
 namespace {
@@ -87,9 +87,7 @@ ObstacleNumber = 0
 LerpTypes = ["Liner"]
 )";
 
-std::string Base() {
-    return std::string(Head) + std::string(Normals) + std::string(Bosses);
-}
+std::string Base() { return std::string(Head) + std::string(Normals) + std::string(Bosses); }
 
 // The base document with its first `from` replaced by `to`.
 std::string Edited(std::string_view from, std::string_view to) {
@@ -108,7 +106,8 @@ uint32_t LineOf(std::string_view text, std::string_view marker) {
         ADD_FAILURE() << "edited fixture has no \"" << marker << "\"";
         return 0;
     }
-    return 1 + static_cast<uint32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return 1 + static_cast<uint32_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 class StageDataTest : public ::testing::Test {
@@ -138,8 +137,8 @@ struct BadCase {
     std::string_view from;
     std::string_view to;
     std::string_view field;
-    std::string_view lineOf;  // the error must point at the line holding this text
-    std::string_view mention; // and say this, when not empty
+    std::string_view lineOf;   // the error must point at the line holding this text
+    std::string_view mention;  // and say this, when not empty
 };
 
 const BadCase BadCases[] = {
@@ -148,7 +147,8 @@ const BadCase BadCases[] = {
      "MinKnifeNumber = 9", "MaxKnifeNumber 8"},
     {"speeds upside down", "MinTargetRotatingSpeed = 90", "MinTargetRotatingSpeed = 130",
      "normal[0].MinTargetRotatingSpeed", "MinTargetRotatingSpeed = 130", ""},
-    {"coins upside down", "minCoinNumber = 1", "minCoinNumber = 4", "normal[0].minCoinNumber", "minCoinNumber = 4", ""},
+    {"coins upside down", "minCoinNumber = 1", "minCoinNumber = 4", "normal[0].minCoinNumber",
+     "minCoinNumber = 4", ""},
     {"obstacles upside down", "minObstacleNumber = 2", "minObstacleNumber = 6", "normal[1].minObstacleNumber",
      "minObstacleNumber = 6", ""},
     {"record covers no stage", "MaxState = 10", "MaxState = 1", "normal[0].MinState", "MinState = 1", ""},
@@ -161,7 +161,8 @@ const BadCase BadCases[] = {
      "MinRotatingSpeed = -5", ""},
     {"knife count can be 0", "MinKnifeNumber = 5", "MinKnifeNumber = 0", "normal[0].MinKnifeNumber",
      "MinKnifeNumber = 0", ""},
-    {"boss without knives", "\nKnifeNumber = 8", "\nKnifeNumber = -1", "boss[0].KnifeNumber", "KnifeNumber = -1", ""},
+    {"boss without knives", "\nKnifeNumber = 8", "\nKnifeNumber = -1", "boss[0].KnifeNumber",
+     "KnifeNumber = -1", ""},
     // Easing curves.
     {"no easing curve", R"(LerpTypes = ["EaseInOutQuad", "Liner"])", "LerpTypes = []", "normal[0].LerpTypes",
      "LerpTypes = []", ""},
@@ -169,54 +170,61 @@ const BadCase BadCases[] = {
      "normal[0].LerpTypes[1]", "EaseSideways", "EaseSideways"},
     {"misspelt curve name", R"("EaseInOutQuad", "Liner")", R"("Linear")", "normal[0].LerpTypes[0]", "Linear",
      "did you mean Liner?"},
-    {"unknown curve number", "LerpTypes = [12]", "LerpTypes = [13]", "normal[1].LerpTypes[0]", "LerpTypes = [13]",
-     "13"},
+    {"unknown curve number", "LerpTypes = [12]", "LerpTypes = [13]", "normal[1].LerpTypes[0]",
+     "LerpTypes = [13]", "13"},
     {"negative curve number", R"([1, "EaseOutCubic"])", R"([-1])", "boss[0].LerpTypes[0]", "[-1]", ""},
     // At most sixteen objects; the most a range draws is max - 1, or min when the ends are equal.
-    {"17 objects from ranges", "maxObstacleNumber = 0", "maxObstacleNumber = 15", "normal[0].maxObstacleNumber",
-     "maxObstacleNumber = 15", "17"},
+    {"17 objects from ranges", "maxObstacleNumber = 0", "maxObstacleNumber = 15",
+     "normal[0].maxObstacleNumber", "maxObstacleNumber = 15", "17"},
     {"17 objects from equal ends", "minObstacleNumber = 0\nmaxObstacleNumber = 0",
-     "minObstacleNumber = 14\nmaxObstacleNumber = 14", "normal[0].maxObstacleNumber", "maxObstacleNumber = 14", "17"},
-    {"17 boss objects", "\nObstacleNumber = 1", "\nObstacleNumber = 12", "boss[0].ObstacleNumber", "ObstacleNumber = 12",
-     "17"},
-    {"negative count", "minStaticKnifeNumber = 0", "minStaticKnifeNumber = -1", "normal[0].minStaticKnifeNumber",
-     "minStaticKnifeNumber = -1", ""},
-    {"negative boss count", "\nCoinNumber = 2", "\nCoinNumber = -2", "boss[0].CoinNumber", "CoinNumber = -2", ""},
+     "minObstacleNumber = 14\nmaxObstacleNumber = 14", "normal[0].maxObstacleNumber",
+     "maxObstacleNumber = 14", "17"},
+    {"17 boss objects", "\nObstacleNumber = 1", "\nObstacleNumber = 12", "boss[0].ObstacleNumber",
+     "ObstacleNumber = 12", "17"},
+    {"negative count", "minStaticKnifeNumber = 0", "minStaticKnifeNumber = -1",
+     "normal[0].minStaticKnifeNumber", "minStaticKnifeNumber = -1", ""},
+    {"negative boss count", "\nCoinNumber = 2", "\nCoinNumber = -2", "boss[0].CoinNumber", "CoinNumber = -2",
+     ""},
     // Frequencies are chances.
     {"frequency above 1", "CoinFrequency = 0.5", "CoinFrequency = 1.5", "normal[0].CoinFrequency",
      "CoinFrequency = 1.5", "1.5"},
-    {"frequency below 0", "ObstacleFrequency = 0.0", "ObstacleFrequency = -0.1", "normal[0].ObstacleFrequency",
-     "ObstacleFrequency = -0.1", ""},
+    {"frequency below 0", "ObstacleFrequency = 0.0", "ObstacleFrequency = -0.1",
+     "normal[0].ObstacleFrequency", "ObstacleFrequency = -0.1", ""},
     {"frequency not a number", "StaticKnifeFrequency = 0.25", "StaticKnifeFrequency = nan",
      "normal[0].StaticKnifeFrequency", "StaticKnifeFrequency = nan", ""},
     // Every stage from 1 on has a record.
     {"gap in coverage", "MinState = 8", "MinState = 12", "normal[0].MaxState", "MaxState = 10", "stage 10 "},
-    {"no record reaches the end", "MaxState = 2147483647", "MaxState = 40", "normal[1].MaxState", "MaxState = 40",
-     "from 40 on"},
+    {"no record reaches the end", "MaxState = 2147483647", "MaxState = 40", "normal[1].MaxState",
+     "MaxState = 40", "from 40 on"},
     {"stage 1 uncovered", "MinState = 1", "MinState = 2", "normal[0].MinState", "MinState = 2", "stage 1 "},
     {"no normal record", Normals, "", "normal", "saved_states", ""},
     // Bosses.
     {"duplicate boss", "FinishedState = 10", "FinishedState = 5 # again", "boss[1].FinishedState", "# again",
      "never be fought"},
     {"no boss", Bosses, "", "boss", "saved_states", ""},
-    {"boss after stage 0", "FinishedState = 5", "FinishedState = 0", "boss[0].FinishedState", "FinishedState = 0", ""},
+    {"boss after stage 0", "FinishedState = 5", "FinishedState = 0", "boss[0].FinishedState",
+     "FinishedState = 0", ""},
     {"boss without picture", R"(BossSprite = "boss_cheese")", R"(BossSprite = "")", "boss[0].BossSprite",
      R"(BossSprite = "")", ""},
     {"boss without name", R"(BossName = "CHEESE WHEEL")", R"(BossName = "  ")", "boss[0].BossName",
      R"(BossName = "  ")", ""},
     // Save points.
-    {"save point before stage 1", "saved_states = [5]", "saved_states = [5, 0]", "saved_states[1]", "saved_states",
-     ""},
+    {"save point before stage 1", "saved_states = [5]", "saved_states = [5, 0]", "saved_states[1]",
+     "saved_states", ""},
     // Typos and shapes must not pass silently.
-    {"unknown key", "MinState = 1", "MinStat = 1", "normal[0].MinStat", "MinStat = 1", "did you mean MinState?"},
-    {"unknown top-level key", "saved_states = [5]", "saved_state = [5]", "saved_state", "saved_state", "saved_states"},
-    {"missing field", "MaxKnifeNumber = 8\n", "", "normal[0].MaxKnifeNumber", "[[normal]]", "MaxKnifeNumber ="},
+    {"unknown key", "MinState = 1", "MinStat = 1", "normal[0].MinStat", "MinStat = 1",
+     "did you mean MinState?"},
+    {"unknown top-level key", "saved_states = [5]", "saved_state = [5]", "saved_state", "saved_state",
+     "saved_states"},
+    {"missing field", "MaxKnifeNumber = 8\n", "", "normal[0].MaxKnifeNumber", "[[normal]]",
+     "MaxKnifeNumber ="},
     {"missing boss field", "\nKnifeNumber = 9\n", "\n", "boss[1].KnifeNumber", "# equal speed ends", ""},
     {"text for a number", "MinKnifeNumber = 5", R"(MinKnifeNumber = "5")", "normal[0].MinKnifeNumber",
      R"(MinKnifeNumber = "5")", "found text"},
     {"decimal for a whole number", "MaxKnifeNumber = 8", "MaxKnifeNumber = 8.5", "normal[0].MaxKnifeNumber",
      "MaxKnifeNumber = 8.5", ""},
-    {"number for a name", R"(BossName = "CHEESE WHEEL")", "BossName = 7", "boss[0].BossName", "BossName = 7", ""},
+    {"number for a name", R"(BossName = "CHEESE WHEEL")", "BossName = 7", "boss[0].BossName", "BossName = 7",
+     ""},
     {"curves not a list", R"(LerpTypes = ["Liner"])", R"(LerpTypes = "Liner")", "boss[1].LerpTypes",
      R"(LerpTypes = "Liner")", ""},
     {"number beyond 32 bits", "MaxState = 2147483647", "MaxState = 2147483648", "normal[1].MaxState",
@@ -240,7 +248,8 @@ TEST_F(StageDataTest, EveryBadRecordIsRefusedNamingFileLineAndField) {
         EXPECT_EQ(error->Field, row.field);
         EXPECT_EQ(error->Line, line);
         const std::string formatted = error->Format();
-        const std::string prefix = file.string() + ":" + std::to_string(line) + ": " + std::string(row.field) + ": ";
+        const std::string prefix =
+            file.string() + ":" + std::to_string(line) + ": " + std::string(row.field) + ": ";
         EXPECT_EQ(formatted.rfind(prefix, 0), 0u) << formatted;
         EXPECT_GT(formatted.size(), prefix.size()) << "no explanation";
         EXPECT_EQ(formatted.find('\n'), std::string::npos) << formatted;
@@ -332,10 +341,10 @@ TEST_F(StageDataTest, FindNormalPicksTheFirstRecordCoveringTheStage) {
 
     EXPECT_EQ(data.FindNormal(0), std::nullopt);
     EXPECT_EQ(data.FindNormal(1), 0u);
-    EXPECT_EQ(data.FindNormal(9), 0u); // both records cover 8 and 9; the first one wins
+    EXPECT_EQ(data.FindNormal(9), 0u);  // both records cover 8 and 9; the first one wins
     EXPECT_EQ(data.FindNormal(10), 1u);
     EXPECT_EQ(data.FindNormal(LastStage - 1), 1u);
-    EXPECT_EQ(data.FindNormal(LastStage), std::nullopt); // MaxState is excluded
+    EXPECT_EQ(data.FindNormal(LastStage), std::nullopt);  // MaxState is excluded
 }
 
 TEST_F(StageDataTest, AFileThatCannotBeReadIsReportedAtLineZero) {
@@ -360,5 +369,5 @@ TEST(StageDataContent, TheShippedStagesLoadCleanly) {
     }
 }
 
-} // namespace
-} // namespace VarnelGames
+}  // namespace
+}  // namespace VarnelGames

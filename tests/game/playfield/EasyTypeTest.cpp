@@ -1,12 +1,12 @@
 #include "game/playfield/EasyType.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace VarnelGames {
 namespace {
@@ -15,8 +15,8 @@ struct Curve {
     std::string_view name;
     float (*fn)(float);
     bool inOut;
-    float atQuarter;      // value at t = 0.25, worked out by hand
-    float atThreeQuarter; // value at t = 0.75
+    float atQuarter;       // value at t = 0.25, worked out by hand
+    float atThreeQuarter;  // value at t = 0.75
 };
 
 // Indexed by the curve's stored number: row i must be LerpType i.
@@ -89,5 +89,5 @@ TEST(EasyType, MatchedLerpTypeGivesTBackForUnknownNumbers) {
     }
 }
 
-} // namespace
-} // namespace VarnelGames
+}  // namespace
+}  // namespace VarnelGames

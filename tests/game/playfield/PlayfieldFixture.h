@@ -5,9 +5,11 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
+
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
+
 #include "support/GameHarness.h"
 #include "support/StageToml.h"
 

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "game/content/Layout.h"
+
 #include "tests/game/playfield/PlayfieldFixture.h"
 
 using VarnelGames::GameState;
@@ -53,7 +54,8 @@ TEST(Target, ABounceGoesUpAndBackOneFrameAfterTheCall) {
     Target(h).BounceTarget();
     const float expected[] = {0.0f, 1.0f / 30, 2.0f / 30, 0.1f, 2.0f / 30, 1.0f / 30, 0.0f, 0.0f};
     for (size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_NEAR(Target(h).GetTransform().Position().y - Layout::kTargetPosition.y, expected[i], 1e-4) << i;
+        EXPECT_NEAR(Target(h).GetTransform().Position().y - Layout::kTargetPosition.y, expected[i], 1e-4)
+            << i;
         h.Frames(1);
     }
 }
@@ -98,7 +100,8 @@ TEST(Target, SixteenSlotsLieOnTheRimEvery22AndAHalfDegreesInTheirOrder) {
     GameHarness h(ThreeKnifeStages());
     h.Start();
     h.Frames(1);
-    const float angles[] = {90, 270, 180, 0, 135, 45, 225, 315, 157.5f, 112.5f, 22.5f, 67.5f, 202.5f, 247.5f, 337.5f, 292.5f};
+    const float angles[] = {90,     270,    180,   0,     135,    45,     225,    315,
+                            157.5f, 112.5f, 22.5f, 67.5f, 202.5f, 247.5f, 337.5f, 292.5f};
     const auto& slots = RunCtl().ListTargetPos();
     ASSERT_EQ(slots.size(), std::size(angles));
     for (size_t i = 0; i < slots.size(); ++i) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/RigidBody2D.h"
+
 #include "game/content/Layout.h"
 #include "game/screens/UIManager.h"
+
 #include "tests/game/playfield/PlayfieldFixture.h"
 
 using VarnelGames::GameState;
@@ -15,9 +17,10 @@ TEST(ThrownKnife, TheThreeRaysDecide) {
         const char* why;
     };
     // The ready knife is 0.5 wide at x = 0: rays at -0.25, 0.25 and 0.
-    for (Row row : {Row{-0.3f, true, "only the left edge meets it, though the centre meets the target"},
-                    Row{0.3f, true, "only the right edge meets it"}, Row{0.0f, true, "only the centre meets it"},
-                    Row{1.0f, false, "nothing in the way: the target"}}) {
+    for (Row row :
+         {Row{-0.3f, true, "only the left edge meets it, though the centre meets the target"},
+          Row{0.3f, true, "only the right edge meets it"}, Row{0.0f, true, "only the centre meets it"},
+          Row{1.0f, false, "nothing in the way: the target"}}) {
         GameHarness h(ThreeKnifeStages());
         StartPlaying(h);
         Blocker(h, row.blockerX);
@@ -57,7 +60,8 @@ TEST(ThrownKnife, AStickSeatsTheKnifeOnTheLowestPointOfTheRimAndTurnsWithTheTarg
     EXPECT_EQ(knife->GetTransform().Parent(), &Target(h).GetTransform());
     h.Frames(30);
     engine::Vector2 c = Target(h).GetTransform().Position().XY();
-    EXPECT_NEAR(engine::Vector2::Distance(knife->GetTransform().Position().XY(), c), Layout::kTargetRadius, 1e-3);
+    EXPECT_NEAR(engine::Vector2::Distance(knife->GetTransform().Position().XY(), c), Layout::kTargetRadius,
+                1e-3);
     EXPECT_GT(std::abs(knife->GetTransform().Position().x - c.x), 0.1f);  // it has turned away
 }
 
@@ -81,7 +85,8 @@ TEST(ThrownKnife, AFailedKnifeFallsAndTheRunEndsOnlyOnceItIsOutOfView) {
         ++fallFrames;
     }
     EXPECT_GT(fallFrames, 30);  // it falls for a while before the run ends
-    EXPECT_EQ(h.Field("state", "state"), (std::vector<std::string>{"\"Prepare\"", "\"Playing\"", "\"GameOver\""}));
+    EXPECT_EQ(h.Field("state", "state"),
+              (std::vector<std::string>{"\"Prepare\"", "\"Playing\"", "\"GameOver\""}));
     EXPECT_FALSE(knife->Owner().ActiveSelf());
     EXPECT_NEAR(knife->GetTransform().Position().x, start.x, 1e-5);
     EXPECT_NEAR(knife->GetTransform().Position().y, start.y, 1e-5);

@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
+#include "game/run/GameManager.h"
 
 #include <string>
 #include <vector>
 
-#include "game/run/GameManager.h"
+#include <gtest/gtest.h>
+
 #include "game/services/StateManager.h"
+
 #include "support/GameHarness.h"
 
 using VarnelGames::GameManager;
@@ -63,9 +65,9 @@ TEST(RunController, StageOrderWithSavePointsAndBosses) {
                 {'F', "4", 6},   // beaten: the next boss is the one after 6
                 {'L', "2", 6},   // a loss resumes at the save point, not after it
                 {'F', "3", 6},
-                {'F', "4", 6},   // the beaten boss does not come back
+                {'F', "4", 6},  // the beaten boss does not come back
                 {'F', "5", 6},
-                {'F', "6", 6},   // 5 is a save point
+                {'F', "6", 6},  // 5 is a save point
                 {'F', "6b", 6},
                 {'F', "7", -6},  // the last boss is beaten: play goes on with normal stages
                 {'F', "8", -6},
@@ -84,7 +86,8 @@ TEST(RunController, LosingOnABossBringsItBackAfterItsStageIsFinishedAgain) {
 }
 
 TEST(RunController, AnAppRestartResumesAtTheSavePoint) {
-    auto folder = std::filesystem::temp_directory_path() / ("whirlwood-restart-" + std::to_string(::getpid()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("whirlwood-restart-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
         GameHarness first(GameHarness::kSmallStages, folder);

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "game/services/StateManager.h"
 
 #include <string>
 #include <vector>
 
-#include "game/services/StateManager.h"
+#include <gtest/gtest.h>
+
 #include "support/GameHarness.h"
 
 using VarnelGames::StateManager;
@@ -25,7 +26,8 @@ protected:
     void SetUp() override {
         h.Prefs().DeleteAll();
         // A bare scene with the service alone: nothing else moves the numbers.
-        h.Engine().RegisterScene("Bare", [](engine::Engine& e) { e.CreateObject("s").AddComponent<StateManager>(); });
+        h.Engine().RegisterScene("Bare",
+                                 [](engine::Engine& e) { e.CreateObject("s").AddComponent<StateManager>(); });
         h.Engine().LoadSceneNow("Bare");
         h.Frames(1);
         StateManager::StateUpdated.Subscribe<&Listener::OnState>(&listener);
