@@ -8,61 +8,78 @@
 #include "engine/render/Renderer2D.h"
 
 #include "game/content/GameSetup.h"
+#include "game/content/StageOverrides.h"
 #include "game/run/GameManager.h"
 
 namespace whirlwood {
 
-std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, engine::RenderTarget target,
-                                               engine::Clock clock, int& exitCode) {
+std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::Clock clock, int& exitCode) {
     std::unique_ptr<GameSession> s(new GameSession());
     std::string error;
-    auto dataFolder = options.contentDir ? std::filesystem::path(*options.contentDir)
-                                         : VarnelGames::GameContent::DefaultDataFolder();
-    auto content = VarnelGames::GameContent::Load(dataFolder, error);
-    if (!content) {
-        std::cerr << error << '\n';
-        exitCode = 3;
-        return nullptr;
+    if (options.content) {
+        s->content_ = std::make_unique<VarnelGames::GameContent>(std::move(*options.content));
+    } else {
+        auto folder = options.contentFolder.value_or(VarnelGames::GameContent::DefaultDataFolder());
+        auto content = VarnelGames::GameContent::Load(folder, error);
+        if (!content) {
+            std::cerr << error << '\n';
+            exitCode = 3;
+            return nullptr;
+        }
+        s->content_ = std::make_unique<VarnelGames::GameContent>(std::move(*content));
     }
-    s->content_ = std::make_unique<VarnelGames::GameContent>(std::move(*content));
-
-    std::optional<std::filesystem::path> dataDir;
-    if (options.dataDir) dataDir = *options.dataDir;
-    s->folders_ = std::make_unique<engine::Folders>(engine::Folders::Resolve(dataDir));
-    if (!s->folders_->Ensure(error)) {
-        std::cerr << "whirlwood: " << error << '\n';
-        exitCode = 4;
-        return nullptr;
-    }
-    if (!target.Valid()) {
-        std::cerr << "whirlwood: cannot draw: " << target.Error() << '\n';
+    if (options.target && !options.target->Valid()) {
+        std::cerr << "whirlwood: cannot draw: " << options.target->Error() << '\n';
         exitCode = 1;
         return nullptr;
     }
 
     s->clock_ = std::make_unique<engine::Clock>(clock);
-    s->prefs_ = std::make_unique<engine::PreferenceStore>(s->folders_->DataFolder() / "preferences.txt");
-    s->prefs_->Load();
     s->engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *s->engine_;
-    s->prefs_->SetOnSaved([&e] { e.Emit("save"); });
-    engine::Platform::Install(*s->prefs_, *s->clock_, *s->folders_);
-    e.AddModule(std::make_unique<engine::ClockFeed>(*s->clock_));
-    e.AddModule(std::make_unique<engine::PhysicsWorld>());
-    s->renderer_ = &engine::Renderer2D::Install(e, std::move(target));
-    engine::Random::Shared().InitState(options.seed);
-    VarnelGames::GameManager::ResetProcessState();
+    e.SetDrawing(options.drawEveryFrame);
     VarnelGames::InstallGame(e, *s->content_);
     for (const auto& assignment : options.sets) {
-        if (auto problem = e.Overrides().Add(assignment)) {
+        if (auto problem = s->AddSetting(assignment)) {
             std::cerr << "whirlwood: " << *problem << '\n';
             exitCode = 2;
             return nullptr;
         }
     }
+
+    std::optional<std::filesystem::path> dataDir = options.dataDir;
+    if (!dataDir && !options.playerData) {
+        s->temporary_ = std::make_unique<TemporaryFolder>("whirlwood-run", &error);
+        if (!s->temporary_->Valid()) {
+            std::cerr << "whirlwood: " << error << '\n';
+            exitCode = 4;
+            return nullptr;
+        }
+        dataDir = s->temporary_->Path();
+    }
+    s->folders_ = std::make_unique<engine::Folders>(engine::Folders::Resolve(dataDir));
+    if (!s->folders_->Ensure(error)) {
+        std::cerr << "whirlwood: progress cannot be saved for now: " << error
+                  << "; playing on, and saving once the folder can be written\n";
+    }
+    s->prefs_ = std::make_unique<engine::PreferenceStore>(s->folders_->DataFolder() / "preferences.txt");
+    s->prefs_->Load();
+    s->prefs_->SetOnSaved([&e] { e.Emit("save"); });
+
+    engine::Platform::Install(*s->prefs_, *s->clock_, *s->folders_);
+    e.AddModule(std::make_unique<engine::ClockFeed>(*s->clock_));
+    e.AddModule(std::make_unique<engine::PhysicsWorld>());
+    if (options.target) s->renderer_ = &engine::Renderer2D::Install(e, std::move(*options.target));
+    engine::Random::Shared().InitState(options.seed);
+    VarnelGames::GameManager::ResetProcessState();
     e.SetSceneLoadedObserver([&e](const std::string& name) { e.Emit("scene", {{"name", name}}); });
     exitCode = 0;
     return s;
+}
+
+std::optional<std::string> GameSession::AddSetting(std::string_view assignment) {
+    if (auto problem = engine_->Overrides().Add(assignment)) return problem;
+    return VarnelGames::CheckStageOverrides(engine_->Overrides(), content_->stages);
 }
 
 void GameSession::Begin() { engine_->LoadSceneNow(VarnelGames::kGameplayScene); }

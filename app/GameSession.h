@@ -1,6 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
@@ -10,7 +15,7 @@
 
 #include "game/content/GameContent.h"
 
-#include "app/RunOptions.h"
+#include "app/TemporaryFolder.h"
 
 namespace engine {
 class Renderer2D;
@@ -18,30 +23,62 @@ class Renderer2D;
 
 namespace whirlwood {
 
+// What a game session is made of. The window, the headless run, the tests and the benchmarks
+// all build their game through GameSession::Open from one of these, so there is one set-up.
+struct SessionOptions {
+    // The content: given as it is (tests and benchmarks write their own stage records), or
+    // loaded and checked from this folder (default: the installed assets/data).
+    std::optional<VarnelGames::GameContent> content;
+    std::optional<std::filesystem::path> contentFolder;
+    // Where the preference store, screenshots and cache live: the given folder; else, with
+    // `playerData`, the player's own folders (a window without --data-dir); else a fresh
+    // temporary folder that goes with the session, so that no test, headless run or demo ever
+    // touches the player's progress.
+    std::optional<std::filesystem::path> dataDir;
+    bool playerData = false;
+    int32_t seed = 1;
+    // "Type.field=value" overrides, checked against the game's components and its content.
+    std::vector<std::string> sets;
+    // A drawing target, or none for a session that never draws (simulation tests, benchmarks).
+    std::optional<engine::RenderTarget> target;
+    // Draw every frame; otherwise only the frames whose pixels are read.
+    bool drawEveryFrame = true;
+};
+
 // Everything a run of the game needs, in the order it is made: the content (checked), the
-// data folders, the preference store, the engine with physics and drawing, and the game's
-// scenes with the command line's overrides. Shared by the window and the headless run.
+// engine with physics and drawing, the game's scenes with the overrides (checked), the data
+// folders and the preference store. Nothing is written and no output is opened before every
+// check has passed.
 class GameSession {
 public:
-    // Empty, with the process exit code, when the run cannot start: 2 bad command line,
-    // 3 bad content, 4 the data folder cannot be made or written. One line is on stderr then.
-    static std::unique_ptr<GameSession> Open(const RunOptions& options, engine::RenderTarget target,
-                                             engine::Clock clock, int& exitCode);
+    // Empty, with the process exit code, when the run cannot start: 2 a bad override, 3 bad
+    // content, 1 no drawing target. One line is on stderr then. A data folder that cannot be
+    // written is no reason to stop: one line says so, and play goes on with the progress kept
+    // in memory until the folder can be written.
+    static std::unique_ptr<GameSession> Open(SessionOptions options, engine::Clock clock, int& exitCode);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    engine::Engine& Engine() { return *engine_; }
-    engine::PreferenceStore& Prefs() { return *prefs_; }
-    engine::Renderer2D& Renderer() { return *renderer_; }
-    const engine::Folders& Folders() const { return *folders_; }
+    // Adds one override; the error line when the component, the field, the value or the stage it
+    // names does not exist. Before Begin().
+    std::optional<std::string> AddSetting(std::string_view assignment);
 
     // Loads the first scene.
     void Begin();
 
+    engine::Engine& Engine() { return *engine_; }
+    engine::PreferenceStore& Prefs() { return *prefs_; }
+    engine::Clock& Clock() { return *clock_; }
+    // Null in a session without a drawing target.
+    engine::Renderer2D* Renderer() { return renderer_; }
+    const engine::Folders& Folders() const { return *folders_; }
+    const VarnelGames::GameContent& Content() const { return *content_; }
+
 private:
     GameSession() = default;
 
+    std::unique_ptr<TemporaryFolder> temporary_;
     std::unique_ptr<VarnelGames::GameContent> content_;
     std::unique_ptr<engine::Folders> folders_;
     std::unique_ptr<engine::Clock> clock_;

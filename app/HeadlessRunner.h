@@ -8,7 +8,8 @@ namespace whirlwood {
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(RunOptions options) : options_(std::move(options)) {}
-    // The process exit code: 0 done, 2 bad command line, 3 bad content, 4 data folder unusable.
+    // The process exit code: 0 done, 2 bad command line, 3 bad content, 4 something could not
+    // be written (the preferences at the end, the trace).
     int Run();
 
 private:

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/DurableFile.h"
 
 namespace whirlwood {
 
@@ -63,14 +64,21 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot read the input file";
-        return std::nullopt;
+    // Whole and only a regular file: a folder, a FIFO or a device is refused, never read as an
+    // empty script or waited on.
+    std::string text;
+    std::string reason;
+    switch (engine::DurableFile::Read(file, text, reason)) {
+        case engine::DurableFile::ReadStatus::Read:
+            return Parse(text, file, error);
+        case engine::DurableFile::ReadStatus::Missing:
+            error = file + ": no such input file";
+            return std::nullopt;
+        case engine::DurableFile::ReadStatus::Unreadable:
+            break;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file, error);
+    error = file + ": cannot read the input file (" + reason + ")";
+    return std::nullopt;
 }
 
 const std::vector<engine::InputEvent>* InputScript::At(uint64_t frame) const {

@@ -1,5 +1,6 @@
 #include "app/RunOptions.h"
 
+#include <cmath>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -7,6 +8,20 @@
 #include "engine/platform/Clock.h"
 
 namespace whirlwood {
+
+namespace {
+
+int Refuse(const std::string& line) {
+    std::cerr << "whirlwood: " << line << " (see whirlwood --help)\n";
+    return 2;
+}
+
+}  // namespace
+
+const std::string& RunOptions::ClockStart() const {
+    static const std::string fallback = kDefaultClock;
+    return clock ? *clock : fallback;
+}
 
 std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     CLI::App app{"Whirlwood: throw knives into the spinning target. Without options it opens a window.",
@@ -22,9 +37,8 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     app.add_option("--content", out.contentDir,
                    "Folder of the content data (default: the installed assets/data)");
     app.add_option("--seed", out.seed, "Seed of the random generator and start of the simulated tick count");
-    app.add_option("--frames", out.frames, "Stop after N frames (headless)")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", out.seconds, "Stop after S seconds of game time (headless; default 60)")
-        ->check(CLI::PositiveNumber);
+    app.add_option("--frames", out.frames, "Stop after N frames");
+    app.add_option("--seconds", out.seconds, "Stop after S seconds of game time (headless default: 60)");
     app.add_option("--trace", out.trace,
                    "Write the event trace (JSON Lines) to FILE; '-' for standard output");
     app.add_option("--set", out.sets,
@@ -45,17 +59,38 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "whirlwood: " << e.what() << " (see whirlwood --help)\n";
-        return 2;
+        return Refuse(e.what());
     }
-    if (out.taps && out.bot != "none") {
-        std::cerr << "whirlwood: --taps and --bot both say who plays; give one of them\n";
-        return 2;
+    if (out.frames && *out.frames <= 0)
+        return Refuse("--frames: " + std::to_string(*out.frames) + " is not above 0");
+    if (out.seconds) {
+        double s = *out.seconds;
+        if (!std::isfinite(s) || s <= 0.0) return Refuse("--seconds: give a number of seconds above 0");
+        if (s > kLongestRunSeconds) return Refuse("--seconds: at most 1e9 seconds of game time");
     }
-    if (!engine::Clock::ParseIso8601(out.clock)) {
-        std::cerr << "whirlwood: --clock: '" << out.clock
-                  << "' is not an ISO 8601 moment with a zone, e.g. 2025-01-01T12:00:00Z\n";
-        return 2;
+    if (out.frames && out.seconds)
+        return Refuse("--frames and --seconds both say when to stop; give one of them");
+    const std::pair<const char*, const std::optional<std::string>*> paths[] = {
+        {"--data-dir", &out.dataDir}, {"--content", &out.contentDir},
+        {"--trace", &out.trace},      {"--taps", &out.taps},
+        {"--record", &out.record},    {"--screenshot-dir", &out.screenshotDir}};
+    for (const auto& [name, path] : paths) {
+        if (*path && (*path)->empty())
+            return Refuse(std::string(name) + ": the path is empty; name a file or folder");
+    }
+    if (out.taps && out.bot != "none") return Refuse("--taps and --bot both say who plays; give one of them");
+    if (out.screenshotEveryState && !out.screenshotDir) {
+        return Refuse("--screenshot-every-state needs --screenshot-dir to say where the pictures go");
+    }
+    if (!out.headless && out.draw) {
+        return Refuse("--draw chooses what a headless run draws; a window draws every frame");
+    }
+    if (!out.headless && out.clock) {
+        return Refuse("--clock sets the simulated clock of a headless run; a window runs on the real clock");
+    }
+    if (!engine::Clock::ParseIso8601(out.ClockStart())) {
+        return Refuse("--clock: '" + out.ClockStart() +
+                      "' is not an ISO 8601 moment with a zone, e.g. 2025-01-01T12:00:00Z");
     }
     return std::nullopt;
 }

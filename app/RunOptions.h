@@ -6,10 +6,15 @@
 
 namespace whirlwood {
 
-// What the command line asked for.
+// What the command line asked for, checked: everything here can be used as it is.
 struct RunOptions {
+    // The longest run --seconds may ask for: about 31 years of game time, far past any soak, and
+    // small enough that its frames are counted exactly.
+    static constexpr double kLongestRunSeconds = 1e9;
+    static constexpr const char* kDefaultClock = "2025-01-01T12:00:00Z";
+
     bool headless = false;
-    std::string draw = "needed";  // needed | always
+    std::optional<std::string> draw;  // needed | always (headless)
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     int32_t seed = 1;
@@ -22,7 +27,10 @@ struct RunOptions {
     std::optional<std::string> record;
     std::optional<std::string> screenshotDir;
     bool screenshotEveryState = false;
-    std::string clock = "2025-01-01T12:00:00Z";
+    std::optional<std::string> clock;  // headless
+
+    bool DrawEveryFrame() const { return draw.value_or("needed") == "always"; }
+    const std::string& ClockStart() const;
 
     // Parses argv. Returns an exit code when the run should end here (--help and --version: 0;
     // a bad command line: 2, after one line on standard error).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 
 #include <SDL.h>
 
@@ -10,6 +9,7 @@
 #include "engine/render/Window.h"
 
 #include "app/GameSession.h"
+#include "app/RunDriver.h"
 
 namespace whirlwood {
 
@@ -18,19 +18,35 @@ constexpr double kLongestFrame = 0.1;  // a stall plays on as one frame of 0.1 s
 }
 
 int WindowRunner::Run() {
+    RunDriver driver;
+    if (int code = driver.Prepare(options_)) return code;
     auto window = engine::Window::Open({}, error_);
     if (!window) return -1;
+
+    SessionOptions so;
+    if (options_.contentDir) so.contentFolder = *options_.contentDir;
+    if (options_.dataDir) so.dataDir = *options_.dataDir;
+    so.playerData = true;
+    so.seed = options_.seed;
+    so.sets = options_.sets;
+    so.target = window->Target();
+    so.drawEveryFrame = true;
     int exitCode = 0;
-    auto session = GameSession::Open(options_, window->Target(), engine::Clock::Real(), exitCode);
+    auto session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!session) return exitCode;
+    if (int code = driver.Attach(*session)) return code;
     engine::Engine& engine = session->Engine();
+    engine::Renderer2D& renderer = *session->Renderer();
     session->Begin();
 
     bool paused = false;
     auto last = std::chrono::steady_clock::now();
-    for (;;) {
+    while (!driver.Done()) {
         engine::WindowSignals signals = window->PumpEvents(engine.GetInput());
-        if (signals.quit || engine.QuitRequested()) break;
+        if (signals.quit) {
+            driver.Quit();
+            break;
+        }
         if ((signals.focusLost || signals.willEnterBackground) && !paused) {
             paused = true;
             session->Prefs().Save();
@@ -40,16 +56,25 @@ int WindowRunner::Run() {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (!paused) {
+            driver.BeforeFrame();
+            uint64_t frame = engine.FrameCount();
             engine.RunFrame(std::clamp(dt, 0.0, kLongestFrame));
-            session->Renderer().Present();
+            driver.AfterFrame(frame);
+            renderer.Present();
         } else {
-            SDL_Delay(50);  // in the background: keep the window alive, spend nothing
+            // In the background: keep the window alive, spend nothing, but never leave a stale
+            // or shifted picture after a resize or an expose.
+            if (signals.resized) {
+                renderer.Render();  // MERGE-B: Redraw
+                renderer.Present();
+            }
+            SDL_Delay(50);
         }
         window->PaceFrame();
     }
-    session->Prefs().Save();
+    int code = driver.Finish();
     session.reset();  // the engine's textures belong to the window's renderer
-    return 0;
+    return code;
 }
 
 }  // namespace whirlwood

@@ -1,10 +1,40 @@
 #include <iostream>
+#include <system_error>
 
 #include "engine/platform/Folders.h"
 
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/WindowRunner.h"
+
+namespace {
+
+// No display: show what the game does through a headless demo of a perfect player. It keeps
+// its data in a fresh temporary folder, never the player's own; its pictures replace the last
+// demo's in the cache folder's demo/.
+int RunDemo(whirlwood::RunOptions options, const std::string& why) {
+    std::optional<std::filesystem::path> dataDir;
+    if (options.dataDir) dataDir = *options.dataDir;
+    std::filesystem::path pictures = engine::Folders::Resolve(dataDir).CacheFolder() / "demo";
+    if (options.screenshotDir) {
+        pictures = *options.screenshotDir;
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove_all(pictures, ignored);
+    }
+    options.headless = true;
+    if (options.bot == "none" && !options.taps) options.bot = "perfect";
+    if (!options.frames && !options.seconds) options.seconds = 60.0;
+    options.screenshotDir = pictures.string();
+    options.screenshotEveryState = true;
+    std::cerr << "whirlwood: no display to open a window on (" << why
+              << "); running the headless demo (a perfect player, 60 s) instead\n";
+    int code = whirlwood::HeadlessRunner(std::move(options)).Run();
+    if (code == 0) std::cerr << "whirlwood: the demo's pictures are in " << pictures.string() << "\n";
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     whirlwood::RunOptions options;
@@ -14,19 +44,5 @@ int main(int argc, char** argv) {
     whirlwood::WindowRunner window(options);
     int windowed = window.Run();
     if (windowed >= 0) return windowed;
-
-    // No display: show what the game does through a headless demo and its pictures.
-    std::optional<std::filesystem::path> dataDir;
-    if (options.dataDir) dataDir = *options.dataDir;
-    auto pictures = engine::Folders::Resolve(dataDir).CacheFolder() / "demo";
-    options.headless = true;
-    options.bot = "perfect";
-    options.seconds = 60.0;
-    options.screenshotDir = pictures.string();
-    options.screenshotEveryState = true;
-    std::cerr << "whirlwood: no display to open a window on (" << window.Error()
-              << "); running the headless demo (a perfect player, 60 s) instead\n";
-    int code = whirlwood::HeadlessRunner(std::move(options)).Run();
-    if (code == 0) std::cerr << "whirlwood: the demo's pictures are in " << pictures.string() << "\n";
-    return code;
+    return RunDemo(std::move(options), window.Error());
 }

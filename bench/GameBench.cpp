@@ -1,21 +1,23 @@
 #include <benchmark/benchmark.h>
 
+#include "game/content/GameSetup.h"
+
 #include "bench/BenchGame.h"
 
 namespace {
 
 void BM_GameSceneFrame(benchmark::State& state) {
     BenchGame game;
-    for (auto _ : state) game.engine->RunFrame(engine::Engine::kFixedDeltaTime);
+    for (auto _ : state) game.Engine().RunFrame(engine::Engine::kFixedDeltaTime);
 }
 BENCHMARK(BM_GameSceneFrame);
 
 void BM_GameSceneReload(benchmark::State& state) {
     BenchGame game;
     for (auto _ : state) {
-        game.engine->LoadScene(VarnelGames::kGameplayScene);
-        game.engine->RunFrame(engine::Engine::kFixedDeltaTime);  // the load, then the new stage's set-up
-        game.engine->RunFrame(engine::Engine::kFixedDeltaTime);
+        game.Engine().LoadScene(VarnelGames::kGameplayScene);
+        game.Engine().RunFrame(engine::Engine::kFixedDeltaTime);  // the load, then the new stage's set-up
+        game.Engine().RunFrame(engine::Engine::kFixedDeltaTime);
     }
 }
 BENCHMARK(BM_GameSceneReload);

@@ -89,9 +89,17 @@ TEST(HeadlessRun, ErrorsExitWithTheirCodeAndOneLine) {
              Row{"--set Nobody.x=1", 2, "Nobody"},
              Row{"--frames -3", 2, "--frames"},
              Row{"--clock yesterday", 2, "--clock"},
-             Row{"--data-dir " + (dir / "file" / "sub").string(), 4, "data"},
+             Row{"--data-dir ''", 2, "--data-dir: the path is empty"},
+             Row{"--seconds nan", 2, "--seconds"},
+             Row{"--seconds inf", 2, "--seconds"},
+             Row{"--seconds 1e20", 2, "--seconds: at most"},
+             Row{"--set GameManager.testingBossState=7", 2, "no [[boss]] record has FinishedState = 7"},
+             Row{"--set GameManager.testingNormalState=2147483647", 2, "covers stage 2147483647"},
+             Row{"--taps " + dir.string(), 2, "--taps"},
+             Row{"--screenshot-every-state", 2, "--screenshot-dir"},
          }) {
-        auto r = RunGame(row.args + " --frames 1", dir);
+        std::string limit = row.args.find("--seconds") == std::string::npos ? " --frames 1" : "";
+        auto r = RunGame(row.args + limit, dir);
         EXPECT_EQ(r.exitCode, row.code) << row.args << ": " << r.err;
         EXPECT_NE(r.err.find(row.says), std::string::npos) << row.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << row.args << ": " << r.err;
@@ -139,5 +147,77 @@ TEST(HeadlessRun, AMalformedInputFileNamesItsLine) {
     auto r = RunGame("--frames 5 --data-dir " + dir.string() + " --taps " + (dir / "taps.txt").string(), dir);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("taps.txt:3:"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, NothingIsWrittenBeforeTheCommandLineIsChecked) {
+    fs::path dir = Scratch("checked-first");
+    std::ofstream(dir / "trace.jsonl") << "an earlier trace\n";
+    std::ofstream(dir / "taps.txt") << "an earlier recording\n";
+    for (const char* bad : {"--set Nobody.x=1", "--set GameManager.testingBossState=7",
+                            "--content "
+                            "/nowhere"}) {
+        auto r = RunGame(std::string(bad) + " --frames 1 --trace " + (dir / "trace.jsonl").string() +
+                             " --record " + (dir / "taps.txt").string(),
+                         dir);
+        EXPECT_NE(r.exitCode, 0) << bad;
+        EXPECT_EQ(ReadFile(dir / "trace.jsonl"), "an earlier trace\n") << bad;
+        EXPECT_EQ(ReadFile(dir / "taps.txt"), "an earlier recording\n") << bad;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, ATraceThatCannotBeWrittenIsAnError) {
+    fs::path dir = Scratch("full");
+    auto r = RunGame("--frames 30 --bot perfect --trace /dev/full", dir);
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_NE(r.err.find("--trace"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, ADataFolderThatCannotBeMadeStillPlays) {
+    fs::path dir = Scratch("no-folder");
+    std::ofstream(dir / "file") << "x";
+    auto r = RunGame("--frames 120 --bot perfect --data-dir " + (dir / "file" / "sub").string() +
+                         " --trace " + (dir / "t.jsonl").string(),
+                     dir);
+    // It plays every frame; only the save at the end fails, and says so.
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_NE(r.err.find("progress cannot be saved"), std::string::npos) << r.err;
+    std::string trace = ReadFile(dir / "t.jsonl");
+    EXPECT_NE(trace.find("\"event\":\"throw\""), std::string::npos);
+    EXPECT_NE(trace.find("\"event\":\"end\",\"frames\":120"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// The player's own folders, as a run would find them from HOME with no XDG variables.
+TEST(HeadlessRun, HeadlessRunsAndTheDemoNeverTouchThePlayersData) {
+    fs::path dir = Scratch("player");
+    fs::path home = dir / "home";
+    fs::create_directories(home);
+    std::string env =
+        "env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
+        home.string() + " ";
+    auto run = [&](const std::string& args) {
+        std::string cmd =
+            env + WHIRLWOOD_BINARY + " " + args + " 2>" + (dir / "err.txt").string() + " >/dev/null";
+        int status = std::system(cmd.c_str());
+        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "err.txt")};
+    };
+    auto headless = run("--headless --seconds 3 --bot perfect");
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    EXPECT_FALSE(fs::exists(home / ".local")) << "a headless run wrote into the player's data folder";
+
+    // With no display the game says so and plays the demo; its pictures replace the last demo's.
+    fs::path demo = home / ".cache" / "whirlwood" / "demo";
+    fs::create_directories(demo);
+    std::ofstream(demo / "old.png") << "an earlier demo's picture";
+    auto shown = run("--seconds 3");
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.err.find("headless demo"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find(demo.string()), std::string::npos) << shown.err;
+    EXPECT_FALSE(fs::exists(demo / "old.png"));
+    EXPECT_TRUE(fs::exists(demo / "end.png"));
+    EXPECT_FALSE(fs::exists(home / ".local")) << "the demo wrote into the player's data folder";
     fs::remove_all(dir);
 }

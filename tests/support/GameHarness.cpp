@@ -75,68 +75,47 @@ ObstacleNumber = 0
 LerpTypes = ["Liner"]
 )";
 
-namespace {
-std::filesystem::path NewFolder() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("whirlwood-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-}  // namespace
-
 GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path dataFolder, int seed) {
-    ownsFolder_ = dataFolder.empty();
-    dataFolder_ = ownsFolder_ ? NewFolder() : dataFolder;
     auto parsed = VarnelGames::StageData::Parse(stagesToml, "stages.toml");
     if (auto* error = std::get_if<VarnelGames::ContentError>(&parsed)) {
         ADD_FAILURE() << error->Format();
     }
-    content_ = std::make_unique<VarnelGames::GameContent>();
-    if (auto* stages = std::get_if<VarnelGames::StageData>(&parsed)) content_->stages = *stages;
-    content_->dataFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "data";
-    content_->artFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
-
-    clock_ = std::make_unique<engine::Clock>(
-        engine::Clock::Simulated(seed, *engine::Clock::ParseIso8601("2025-01-01T12:00:00Z")));
-    folders_ = std::make_unique<engine::Folders>(engine::Folders::Resolve(dataFolder_));
-    prefs_ = std::make_unique<engine::PreferenceStore>(dataFolder_ / "preferences.txt");
-    prefs_->Load();
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetDrawing(false);
-    engine_->Trace().SetObserver([this](const std::string& line) { trace_.push_back(line); });
-    prefs_->SetOnSaved([this] { engine_->Emit("save"); });
-    engine::Platform::Install(*prefs_, *clock_, *folders_);
-    engine_->AddModule(std::make_unique<engine::ClockFeed>(*clock_));
-    engine_->AddModule(std::make_unique<engine::PhysicsWorld>());
-    engine::Random::Shared().InitState(seed);
-    VarnelGames::GameManager::ResetProcessState();
-    VarnelGames::InstallGame(*engine_, *content_);
-    engine_->SetSceneLoadedObserver([this](const std::string& name) {
-        engine_->Emit("scene", {{"name", name}});
-    });
+    whirlwood::SessionOptions options;
+    options.content.emplace();
+    if (auto* stages = std::get_if<VarnelGames::StageData>(&parsed)) options.content->stages = *stages;
+    options.content->dataFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "data";
+    options.content->artFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
+    if (!dataFolder.empty()) options.dataDir = dataFolder;
+    options.seed = seed;
+    options.drawEveryFrame = false;
+    int exitCode = 0;
+    session_ = whirlwood::GameSession::Open(
+        std::move(options),
+        engine::Clock::Simulated(seed, *engine::Clock::ParseIso8601("2025-01-01T12:00:00Z")), exitCode);
+    if (!session_) {
+        ADD_FAILURE() << "the game session did not open (exit code " << exitCode << ")";
+        std::abort();
+    }
+    Engine().Trace().SetObserver([this](const std::string& line) { trace_.push_back(line); });
 }
 
 GameHarness::~GameHarness() {
-    prefs_->Save();
-    engine_.reset();
-    engine::Platform::Uninstall();
-    if (ownsFolder_) std::filesystem::remove_all(dataFolder_);
+    Prefs().Save();
+    session_.reset();
 }
 
 void GameHarness::Start(const std::vector<std::string>& overrides) {
     for (const auto& o : overrides) {
-        if (auto problem = engine_->Overrides().Add(o)) ADD_FAILURE() << *problem;
+        if (auto problem = session_->AddSetting(o)) ADD_FAILURE() << *problem;
     }
-    engine_->LoadSceneNow(VarnelGames::kGameplayScene);
+    session_->Begin();
 }
 
 void GameHarness::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame(engine::Engine::kFixedDeltaTime);
+    for (int i = 0; i < n; ++i) Engine().RunFrame(engine::Engine::kFixedDeltaTime);
 }
 
-void GameHarness::Tap() { engine_->GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""}); }
+void GameHarness::Tap() { Engine().GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""}); }
 
 bool GameHarness::WaitUntilThrowable(int limit) {
     for (int i = 0; i < limit; ++i) {

@@ -9,8 +9,11 @@
 
 #include "game/content/GameContent.h"
 
-// Runs the real game headless for a test: a fresh data folder (or a given one, to play a restart
-// of the app), a simulated clock, the game's scenes, and the event trace kept as lines.
+#include "app/GameSession.h"
+
+// Runs the real game headless for a test, built by the app's own GameSession: a fresh temporary
+// data folder (or a given one, to play a restart of the app), a simulated clock, the game's
+// scenes, no drawing, and the event trace kept as lines.
 class GameHarness {
 public:
     // Stage records for tests: normal 1-9 with 5 knives, 10 on with 7; bosses after 3 and 6;
@@ -35,9 +38,10 @@ public:
     // Loses the run and reloads the scene, as the Restart button does.
     void LoseAndReload();
 
-    engine::Engine& Engine() { return *engine_; }
-    engine::PreferenceStore& Prefs() { return *prefs_; }
-    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    engine::Engine& Engine() { return session_->Engine(); }
+    engine::PreferenceStore& Prefs() { return session_->Prefs(); }
+    engine::Clock& Clock() { return session_->Clock(); }
+    const std::filesystem::path& DataFolder() const { return session_->Folders().DataFolder(); }
 
     // Trace lines of one event kind, and the values of one field of them (as JSON text).
     std::vector<std::string> Lines(const std::string& event) const;
@@ -47,12 +51,6 @@ public:
     static std::string FieldOf(const std::string& line, const std::string& field);
 
 private:
-    bool ownsFolder_ = false;
-    std::filesystem::path dataFolder_;
     std::vector<std::string> trace_;
-    std::unique_ptr<engine::Clock> clock_;
-    std::unique_ptr<engine::Folders> folders_;
-    std::unique_ptr<engine::PreferenceStore> prefs_;
-    std::unique_ptr<VarnelGames::GameContent> content_;
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<whirlwood::GameSession> session_;
 };
