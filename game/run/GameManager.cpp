@@ -1,6 +1,7 @@
 #include "game/run/GameManager.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -74,19 +75,60 @@ void GameManager::PrepareBossSavePoint() {
             prefs.SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
         return;
     }
-    // A negative value remembers the last boss there was when it was beaten (see FinishState):
-    // a boss added after it since then becomes the next one.
-    if (saved < 0) {
+    if (saved > 0 && FindBoss(saved)) return;
+    // Wide enough to negate any stored value.
+    int64_t beaten = saved < 0 ? -int64_t{saved} : 0;
+    if (saved < 0 && FindBoss(beaten)) {
+        // A negative value remembers the last boss there was when it was beaten (see
+        // FinishState): a boss added after it since then becomes the next one.
         for (const auto& boss : listBossStateConfig) {
-            if (boss.FinishedState > -saved) {
+            if (boss.FinishedState > beaten) {
                 prefs.SetInt(BossState_PPK, boss.FinishedState);
                 return;
             }
         }
+        return;
     }
+    // The save point names a boss the records no longer hold (renumbered or removed since it was
+    // stored). Left as it is, no later boss would ever come; the next boss is the first one after
+    // the stage the player is at.
+    int32_t stage = PlayerStage();
+    for (const auto& boss : listBossStateConfig) {
+        if (boss.FinishedState >= stage) {
+            prefs.SetInt(BossState_PPK, boss.FinishedState);
+            return;
+        }
+    }
+    if (!listBossStateConfig.empty()) prefs.SetInt(BossState_PPK, -listBossStateConfig.back().FinishedState);
 }
 
-const BossStateConfig* GameManager::FindBoss(int32_t finishedState) const {
+int32_t GameManager::PlayerStage() const {
+    StateManager* stages = StateManager::Instance();
+    int32_t current = stages ? stages->CurrentState() : 0;
+    return current > 0 ? current : SavePoint();
+}
+
+int32_t GameManager::SavePoint() const {
+    auto& prefs = Platform::Prefs();
+    int32_t saved = prefs.GetInt(StateSavedPoint_PPK, 1);
+    if (FindNormal(saved)) return saved;
+    // A stored save point the records cannot play (0, negative, past the last stage): the latest
+    // save point of the records that does not lie beyond it, else stage 1.
+    int32_t fallback = 1;
+    for (int32_t point : listSavedState) {
+        if (point <= saved && point > fallback && FindNormal(point)) fallback = point;
+    }
+    return fallback;
+}
+
+const NormalStateConfig* GameManager::FindNormal(int64_t stage) const {
+    for (const auto& record : listNormalStateConfig) {
+        if (record.MinState <= stage && stage < record.MaxState) return &record;
+    }
+    return nullptr;
+}
+
+const BossStateConfig* GameManager::FindBoss(int64_t finishedState) const {
     for (const auto& boss : listBossStateConfig) {
         if (boss.FinishedState == finishedState) return &boss;
     }
@@ -111,22 +153,24 @@ void GameManager::HandleState() {
                 CreateBossState(*boss);
                 return;
             }
-            // A save point naming a boss the records no longer hold would build an empty
-            // stage that cannot be played; the normal stages go on instead.
         }
         if (stages->CurrentState() == 0) {
-            stages->AddState(prefs.GetInt(StateSavedPoint_PPK, 1));
-        } else {
+            int32_t stored = prefs.GetInt(StateSavedPoint_PPK, 1);
+            int32_t point = SavePoint();
+            if (point != stored) {
+                std::cerr << "whirlwood: the stored save point " << stored
+                          << " is not a stage the records can play; play resumes at stage " << point << "\n";
+                prefs.SetInt(StateSavedPoint_PPK, point);
+            }
+            stages->AddState(point);
+        } else if (FindNormal(int64_t{stages->CurrentState()} + 1)) {
             stages->AddState(1);
+        } else {
+            // Past the very last stage the records know: it is played again.
+            stages->AddState(0);
         }
     }
-    int32_t current = stages->CurrentState();
-    for (const auto& record : listNormalStateConfig) {
-        if (record.MinState <= current && current < record.MaxState) {
-            CreateState(record);
-            return;
-        }
-    }
+    if (const NormalStateConfig* record = FindNormal(stages->CurrentState())) CreateState(*record);
 }
 
 void GameManager::PlayingGame() {

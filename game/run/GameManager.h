@@ -100,8 +100,16 @@ private:
     void CreateState(NormalStateConfig o);
     void CreateBossState(BossStateConfig o);
     void CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber, int32_t obstacleNumber);
-    const BossStateConfig* FindBoss(int32_t finishedState) const;
+    // The boss record fought after normal stage `finishedState`, the first in list order.
+    const BossStateConfig* FindBoss(int64_t finishedState) const;
+    // The first normal record covering `stage`, as play picks it.
+    const NormalStateConfig* FindNormal(int64_t stage) const;
     void PrepareBossSavePoint();
+    // The stage play resumes at after a loss or a start: the stored save point, or the closest
+    // one the records can play when the stored one cannot be played.
+    int32_t SavePoint() const;
+    // The stage the player is at: the counter, or the save point when the counter is 0.
+    int32_t PlayerStage() const;
     // The trace's `stage` event; bossName is empty for a normal stage.
     void EmitStage(const std::string& bossName, int32_t coins, int32_t staticKnives, int32_t obstacles);
     void PrepareSlots();

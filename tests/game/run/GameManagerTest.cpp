@@ -1,5 +1,6 @@
 #include "game/run/GameManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,4 +228,69 @@ TEST(RunState, TheNewestControllerWins) {
     EXPECT_EQ(GameManager::Instance(), &second);
     h.Engine().DestroyNow(second.Owner());
     EXPECT_EQ(GameManager::Instance(), nullptr);
+}
+
+// A save point the records cannot play would build no stage at all (and, with the target
+// choosing its turn from an empty list, abort the game at every start): it falls back to the
+// latest save point of the records not beyond it, else stage 1, and says so once.
+TEST(RunController, AStoredSavePointTheRecordsCannotPlayFallsBack) {
+    struct Row {
+        int32_t stored;
+        const char* stage;
+        bool said;
+    };
+    for (const Row& row : {Row{0, "1", true}, Row{-5, "1", true}, Row{2147483647, "5", true},
+                           Row{-2147483647 - 1, "1", true}, Row{3, "3", false}}) {
+        GameHarness h;
+        h.Prefs().SetInt("STATE_SAVED_POINT", row.stored);
+        testing::internal::CaptureStderr();
+        h.Start();
+        h.Frames(1);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LastStage(h), row.stage) << row.stored;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), row.said ? 1 : 0) << row.stored << ": " << err;
+        // Play starts and the target turns.
+        h.Tap();
+        h.Frames(60);
+        EXPECT_EQ(GameManager::Instance()->GameState(), GameState::Playing) << row.stored;
+        h.FinishAndReload();
+        EXPECT_NE(LastStage(h), "none") << row.stored;
+    }
+}
+
+// A boss renumbered or removed since its number was stored: the bosses come back, from the first
+// one after the stage the player is at, for the rest of the run.
+TEST(RunController, ABossSavePointNoRecordCarriesMovesToTheNextBoss) {
+    {
+        GameHarness h;
+        h.Prefs().SetInt("BOSS_SAVED_STATE", 4);
+        h.Start();
+        h.Frames(1);
+        Play(h, {
+                    {'-', "1", 3},
+                    {'F', "2", 3},
+                    {'F', "3", 3},
+                    {'F', "3b", 3},
+                    {'F', "4", 6},
+                    {'F', "5", 6},
+                    {'F', "6", 6},
+                    {'F', "6b", 6},
+                    {'F', "7", -6},
+                });
+    }
+    for (int32_t stored : {4, -4, -2147483647 - 1}) {
+        // Resuming at save point 5: the boss after 3 is behind, the one after 6 is next.
+        GameHarness h;
+        h.Prefs().SetInt("BOSS_SAVED_STATE", stored);
+        h.Prefs().SetInt("STATE_SAVED_POINT", 5);
+        h.Start();
+        h.Frames(1);
+        Play(h, {
+                    {'-', "5", 6},
+                    {'F', "6", 6},
+                    {'F', "6b", 6},
+                    {'F', "7", -6},
+                    {'L', "5", -6},
+                });
+    }
 }
