@@ -46,7 +46,6 @@ std::string KnivesAtTheThrow(GameHarness& h) {
 TEST(ThrowInput, TapsOnEveryFrameThrowEachKnifeOnceFromTheReadyPosition) {
     for (const char* delay : {"0.05", "1.5"}) {
         GameHarness h(UniformStages(4, 500));
-        std::vector<std::string> problems;
         // In place of the harness's own trace lines: the events are counted as they come.
         std::vector<std::string> problems;
         int throws = 0;
