@@ -98,11 +98,12 @@ void RigidBody2D::RefreshColliders() {
 void RigidBody2D::ApplySettings() {
     if (!body_) return;
     if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
-    if (appliedMass_ != mass) ApplyMass();
+    if (appliedMass_ != mass || appliedInertia_ != inertia) ApplyMass();
 }
 
 void RigidBody2D::ApplyMass() {
     appliedMass_ = mass;
+    appliedInertia_ = inertia;
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     // The shapes at unit density give the centre and the spread; `mass` scales them.
     b2MassData area{0.0f, b2Vec2_zero, 0.0f};
@@ -123,6 +124,10 @@ void RigidBody2D::ApplyMass() {
         constexpr float kDiscRadius = 0.5f;
         data.center = b2Vec2_zero;
         data.I = 0.5f * total * kDiscRadius * kDiscRadius;
+    }
+    if (inertia > 0.0f) {
+        // b2MassData's I is about the body's origin.
+        data.I = inertia + total * b2Dot(data.center, data.center);
     }
     body_->SetMassData(&data);
 }

@@ -23,19 +23,27 @@ enum class ForceMode2D { Impulse, Force };
 
 // Makes its object a body of the 2D physics. Colliders on the same object are its shapes; their
 // area spreads the body's `mass` (a body without an area of its own weighs `mass` as a disc of
-// radius 0.5 centred on its object). Settings are plain values, copied with templates, and take
-// effect at the next step when changed directly. Without a PhysicsWorld the body is plain data:
-// its settings and set velocities read back, nothing moves.
+// radius 0.5 centred on its object). A positive `inertia` fixes the body's resistance to turning
+// instead, whatever shapes it has at the moment: a body whose collider is switched off (a knife
+// that drops away) keeps turning like itself, not like a small disc. Settings are plain values, copied with
+// templates, and take effect at the next step when changed directly. Without a PhysicsWorld the body is plain
+// data: its settings and set velocities read back, nothing moves.
 class RigidBody2D : public Component {
     ENGINE_COMPONENT(RigidBody2D)
 public:
     float mass = 1.0f;
+    // About the centre of mass, kg·m²; 0 takes it from the shapes.
+    float inertia = 0.0f;
     float gravityScale = 1.0f;
 
     RigidBody2D() = default;
     // A copy has the settings, not the motion: it starts at rest in a body of its own.
     RigidBody2D(const RigidBody2D& other)
-        : Component(other), mass(other.mass), gravityScale(other.gravityScale), type_(other.type_) {}
+        : Component(other),
+          mass(other.mass),
+          inertia(other.inertia),
+          gravityScale(other.gravityScale),
+          type_(other.type_) {}
     ~RigidBody2D() override;
 
     BodyType GetBodyType() const { return type_; }
@@ -84,6 +92,7 @@ private:
     b2Body* body_ = nullptr;
     uint64_t serial_ = 0;
     float appliedMass_ = 0.0f;
+    float appliedInertia_ = 0.0f;
     TransformStamp stamp_;
 };
 

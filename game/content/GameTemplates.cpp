@@ -18,6 +18,9 @@ GameTemplates GameTemplates::Create(engine::Engine& engine) {
     knife.AddComponent<engine::BoxCollider2D>().size = Layout::kKnifeSize;
     auto& body = knife.AddComponent<engine::RigidBody2D>();
     body.SetBodyType(engine::BodyType::Kinematic);  // carried and flown by setting its position
+    // A solid blade: it keeps turning like one when its collider is off as it drops away.
+    const engine::Vector2 size = Layout::kKnifeSize;
+    body.inertia = body.mass * (size.x * size.x + size.y * size.y) / 12.0f;
     knife.AddComponent<DynamicKnifeController>();
     t.dynamicKnife = &knife;
     return t;

@@ -126,6 +126,8 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
     float r = circle ? circle->radius : 0.0f;
     t.SetPosition({c.x, c.y - r, 0.0f});
     t.SetParent(&target.GetTransform(), true);
+    // Seated, it only follows the target: a static body costs the step nothing of its own.
+    if (rigid) rigid->SetBodyType(engine::BodyType::Static);
     if (targetControl) targetControl->BounceTarget();
     if (!run) co_return;
     Engine::Current().Emit("stick", {{"knivesLeft", run->KnifeCount()}});

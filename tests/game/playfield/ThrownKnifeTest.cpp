@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
 
 #include "game/content/Layout.h"
@@ -63,6 +64,13 @@ TEST(ThrownKnife, AStickSeatsTheKnifeOnTheLowestPointOfTheRimAndTurnsWithTheTarg
     EXPECT_NEAR(engine::Vector2::Distance(knife->GetTransform().Position().XY(), c), Layout::kTargetRadius,
                 1e-3);
     EXPECT_GT(std::abs(knife->GetTransform().Position().x - c.x), 0.1f);  // it has turned away
+    // Seated, it is a static body that follows the target; rays still meet it where it is.
+    EXPECT_EQ(knife->GetComponent<engine::RigidBody2D>()->GetBodyType(), engine::BodyType::Static);
+    auto* physics = h.Engine().GetModule<engine::PhysicsWorld>();
+    engine::Vector2 at = knife->GetTransform().Position().XY();
+    auto hit = physics->Raycast(at + (at - c).Normalized() * 2.0f, (c - at).Normalized(), 1.5f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->Owner(), &knife->Owner());
 }
 
 TEST(ThrownKnife, AFailedKnifeFallsAndTheRunEndsOnlyOnceItIsOutOfView) {
@@ -78,6 +86,13 @@ TEST(ThrownKnife, AFailedKnifeFallsAndTheRunEndsOnlyOnceItIsOutOfView) {
     EXPECT_EQ(h.Field("fail", "hit"), (std::vector<std::string>{"\"knife\""}));
     // It stopped with its tip on the blocker's lower edge, where the left ray met it.
     EXPECT_NEAR(knife->GetTransform().Position().y, -3.25f - Layout::kKnifeSize.y / 2, 1e-3);
+    // Its collider is off as it drops, yet it turns with the inertia of its own blade: the
+    // angular impulse of 10 over a solid box of the knife's size and mass.
+    h.Frames(1);
+    auto* body = knife->GetComponent<engine::RigidBody2D>();
+    const engine::Vector2 size = Layout::kKnifeSize;
+    float inertia = body->mass * (size.x * size.x + size.y * size.y) / 12.0f;
+    EXPECT_NEAR(body->AngularVelocity(), 10.0f / inertia * 57.29578f, 0.5f);
     int fallFrames = 0;
     while (RunCtl().GameState() != GameState::GameOver && fallFrames < 600) {
         ASSERT_TRUE(knife->Owner().ActiveSelf());
