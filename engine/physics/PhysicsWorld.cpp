@@ -124,7 +124,8 @@ void PhysicsWorld::FixedStep(double fixedDeltaTime) {
 }
 
 void PhysicsWorld::WriteBackMovedBodies() {
-    std::vector<std::pair<int, RigidBody2D*>> moved;
+    std::vector<std::pair<int, RigidBody2D*>>& moved = movedBuffer_;
+    moved.clear();
     for (RigidBody2D* b : bodies_) {
         if (b->MovesItself()) moved.emplace_back(Depth(b->GetTransform()), b);
     }
@@ -135,22 +136,26 @@ void PhysicsWorld::WriteBackMovedBodies() {
 }
 
 void PhysicsWorld::FindEntries() {
-    struct Live {
-        Collider2D* collider;
-        b2AABB bounds;
-    };
-    std::vector<Live> live;
+    // The buffers keep their room from step to step: a steady step allocates nothing.
+    std::vector<LiveCollider>& live = liveBuffer_;
+    live.clear();
     for (Collider2D* c : colliders_) {
-        if (c->IsSimulated()) live.push_back({c, Bounds(c->fixtures_)});
+        if (!c->IsSimulated()) continue;
+        b2AABB box = Bounds(c->fixtures_);
+        live.push_back({c, FromB2(box.lowerBound), FromB2(box.upperBound)});
     }
-    std::vector<Pair> now;
+    std::vector<Pair>& now = overlapBuffer_;
+    now.clear();
     for (size_t i = 0; i < live.size(); ++i) {
         for (size_t j = i + 1; j < live.size(); ++j) {
             Collider2D* a = live[i].collider;
             Collider2D* b = live[j].collider;
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->Owner() == &b->Owner()) continue;
-            if (!b2TestOverlap(live[i].bounds, live[j].bounds)) continue;
+            if (live[i].upper.x < live[j].lower.x || live[j].upper.x < live[i].lower.x ||
+                live[i].upper.y < live[j].lower.y || live[j].upper.y < live[i].lower.y) {
+                continue;
+            }
             if (!FixturesOverlap(a->fixtures_, b->fixtures_)) continue;
             Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
             now.push_back(key);
@@ -160,12 +165,14 @@ void PhysicsWorld::FindEntries() {
             }
         }
     }
-    overlaps_ = std::move(now);
+    overlaps_.swap(now);
 }
 
 void PhysicsWorld::AfterFixedStep() {
-    std::vector<Entry> entries = std::move(entries_);
-    entries_.clear();
+    if (entries_.empty()) return;
+    // Handlers run with the list set aside, so that what they cause waits for the next step.
+    std::vector<Entry> entries;
+    entries.swap(entries_);
     for (const Entry& e : entries) {
         Deliver(e.trigger, e.other);
         Deliver(e.other, e.trigger);

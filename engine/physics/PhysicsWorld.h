@@ -94,6 +94,14 @@ private:
     std::vector<RigidBody2D*> bodies_;    // in serial order
     std::vector<Pair> overlaps_;          // sorted; overlapping at the last step
     std::vector<Entry> entries_;          // found by the last step, not yet announced
+    struct LiveCollider {
+        Collider2D* collider;
+        Vector2 lower;  // its shapes' bounding box in the world
+        Vector2 upper;
+    };
+    std::vector<LiveCollider> liveBuffer_;  // FindEntries' working lists, kept between steps
+    std::vector<Pair> overlapBuffer_;
+    std::vector<std::pair<int, RigidBody2D*>> movedBuffer_;
     uint64_t nextSerial_ = 1;
 };
 
