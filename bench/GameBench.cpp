@@ -2,13 +2,18 @@
 
 #include "game/content/GameSetup.h"
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
 
 namespace {
 
 void BM_GameSceneFrame(benchmark::State& state) {
     BenchGame game;
+    for (int i = 0; i < 10; ++i) game.Frame();  // past the stage's set-up
+    uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Engine().RunFrame(engine::Engine::kFixedDeltaTime);
+    state.counters["heapAllocationsPerFrame"] =
+        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameSceneFrame);
 

@@ -2,6 +2,7 @@
 
 #include "game/playfield/DynamicKnifeController.h"
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
 #include "tests/support/StageToml.h"
 
@@ -23,7 +24,11 @@ struct SixteenKnives : BenchGame {
 
 void BM_PlayFrameWithSixteenKnivesStuck(benchmark::State& state) {
     SixteenKnives game;
+    for (int i = 0; i < 10; ++i) game.Frame();
+    uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
+    state.counters["heapAllocationsPerFrame"] =
+        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
     state.counters["knivesLeft"] = game.Run().KnifeCount();
 }
 BENCHMARK(BM_PlayFrameWithSixteenKnivesStuck);
