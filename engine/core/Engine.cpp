@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
-#include <stdexcept>
+#include <cstdio>
 
 #include "engine/core/Behaviour.h"
 
@@ -39,28 +39,49 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-void Engine::LoadScene(std::string name) {
-    pendingScene_ = std::move(name);
-    sceneLoadPending_ = true;
+bool Engine::CheckSceneName(const std::string& name) const {
+    if (builders_.count(name) != 0) return true;
+    std::string known;
+    for (const auto& [registered, builder] : builders_) known += (known.empty() ? "" : ", ") + registered;
+    std::fprintf(stderr, "engine: no scene named '%s' to load (registered: %s)\n", name.c_str(),
+                 known.empty() ? "none" : known.c_str());
+    return false;
 }
 
-void Engine::LoadSceneNow(const std::string& name) { PerformSceneLoad(name); }
+bool Engine::LoadScene(std::string name) {
+    if (!CheckSceneName(name)) return false;
+    pendingScene_ = std::move(name);
+    sceneLoadPending_ = true;
+    return true;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    // Inside a frame the caller, and whatever the frame is walking, may belong to the scene
+    // that the load would free.
+    if (inFrame_ || loading_) return LoadScene(name);
+    if (!CheckSceneName(name)) return false;
+    PerformSceneLoad(name);
+    return true;
+}
 
 const std::string& Engine::ActiveSceneName() const { return active_->Name(); }
 
 void Engine::PerformSceneLoad(const std::string& name) {
     auto builder = builders_.find(name);
-    if (builder == builders_.end()) throw std::invalid_argument("no scene named '" + name + "'");
+    assert(builder != builders_.end() && "scene names are checked when the load is asked for");
+    if (builder == builders_.end()) return;
     DestroyScene(*active_);
     // The old scene's objects wait in the graveyard until the flush; so does the scene itself.
     auto old = std::move(active_);
     active_ = std::make_unique<Scene>(name);
+    loading_ = true;
     building_ = true;
     builder->second(*this);
     building_ = false;
     for (SceneObject* root : active_->RootObjects()) {
         if (!root->IsLive()) Awaken(*root);
     }
+    loading_ = false;
     FlushGraveyard();
     old.reset();
     if (onSceneLoaded_) onSceneLoaded_(name);
@@ -247,6 +268,8 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::RunFrame(double deltaTime) {
+    assert(!inFrame_ && "RunFrame inside a frame");
+    inFrame_ = true;
     deltaTime_ = deltaTime;
     ++framesBegun_;
     for (auto& m : modules_) m->BeginFrame(time_);
@@ -282,6 +305,7 @@ void Engine::RunFrame(double deltaTime) {
     time_ = otherTime_ + static_cast<double>(fixedFrames_) / 60.0;
     ++frame_;
     EndOfFrame();
+    inFrame_ = false;
 }
 
 }  // namespace engine
