@@ -203,6 +203,7 @@ void Engine::DestroyNow(SceneObject& object) {
             if (o->live_) c->OnDetached();
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 b->destroyed_ = true;
+                b->UnsubscribeAll();
                 b->KillTasks();
             }
             c->MarkDead();

@@ -37,15 +37,12 @@ void DynamicKnifeController::FindParts() {
     if (!targetControl) targetControl = Engine::Current().FindFirst<TargetController>();
 }
 
+void DynamicKnifeController::Awake() {
+    SubscribeWhileEnabled<&DynamicKnifeController::GameManager_GameStateChanged>(
+        GameManager::GameStateChanged);
+}
+
 void DynamicKnifeController::Start() { FindParts(); }
-
-void DynamicKnifeController::OnEnable() {
-    GameManager::GameStateChanged.Subscribe<&DynamicKnifeController::GameManager_GameStateChanged>(this);
-}
-
-void DynamicKnifeController::OnDisable() {
-    GameManager::GameStateChanged.Unsubscribe<&DynamicKnifeController::GameManager_GameStateChanged>(this);
-}
 
 void DynamicKnifeController::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("normalKnifeForceUp", normalKnifeForceUp);

@@ -22,14 +22,7 @@ using engine::Vector3;
 void TargetController::Awake() {
     spRender = GetComponent<engine::SpriteRenderer>();
     circleCollider = GetComponent<engine::CircleCollider2D>();
-}
-
-void TargetController::OnEnable() {
-    GameManager::GameStateChanged.Subscribe<&TargetController::GameManager_GameStateChanged>(this);
-}
-
-void TargetController::OnDisable() {
-    GameManager::GameStateChanged.Unsubscribe<&TargetController::GameManager_GameStateChanged>(this);
+    SubscribeWhileEnabled<&TargetController::GameManager_GameStateChanged>(GameManager::GameStateChanged);
 }
 
 void TargetController::RemapRefs(const engine::CloneMap& map) {

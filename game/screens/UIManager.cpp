@@ -13,17 +13,12 @@ namespace VarnelGames {
 
 using engine::Engine;
 
-void UIManager::Awake() { engine::ClaimNewestInstance(instance, *this); }
+void UIManager::Awake() {
+    engine::ClaimNewestInstance(instance, *this);
+    SubscribeWhileEnabled<&UIManager::GameManager_GameStateChanged>(GameManager::GameStateChanged);
+}
 
 void UIManager::OnDestroy() { engine::ReleaseInstance(instance, *this); }
-
-void UIManager::OnEnable() {
-    GameManager::GameStateChanged.Subscribe<&UIManager::GameManager_GameStateChanged>(this);
-}
-
-void UIManager::OnDisable() {
-    GameManager::GameStateChanged.Unsubscribe<&UIManager::GameManager_GameStateChanged>(this);
-}
 
 void UIManager::Start() {
     homeScreen = !GameManager::IsRestart();

@@ -39,8 +39,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     // How long after the run is lost a tap restarts it.
