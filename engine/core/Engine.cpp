@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CloneMap.h"
 
 namespace engine {
 
@@ -152,7 +153,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
         return to;
     };
     SceneObject& root = copyTree(original, nullptr);
-    for (Component* c : copies) c->RemapRefs(map);
+    for (Component* c : copies) map.RemapReferences(*c);
     root.GetTransform().SetPosition(position);
     root.GetTransform().SetEulerAngles(eulerAngles);
     if (parent) root.GetTransform().SetParent(parent, true);

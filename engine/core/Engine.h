@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Settings.h"
+#include "engine/core/SettingOverrides.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
 

@@ -49,6 +49,7 @@ void DynamicKnifeController::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("lastKnifeForceUp", lastKnifeForceUp);
     v.Field("lastKnideTorque", lastKnideTorque);
     v.Field("normalKnifeTorque", normalKnifeTorque);
+    v.Field("targetControl", targetControl);
 }
 
 ThrowDecision DynamicKnifeController::DecideThrow() const {

@@ -25,13 +25,10 @@ void TargetController::Awake() {
     SubscribeWhileEnabled<&TargetController::GameManager_GameStateChanged>(GameManager::GameStateChanged);
 }
 
-void TargetController::RemapRefs(const engine::CloneMap& map) {
-    for (auto& piece : brokenPieces) piece = map.Remap(piece.Get());
-}
-
 void TargetController::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("minRotatingAngle", minRotatingAngle);
     v.Field("maxRotatingAngle", maxRotatingAngle);
+    v.Field("brokenPieces", brokenPieces);
 }
 
 void TargetController::GameManager_GameStateChanged(GameState obj) {

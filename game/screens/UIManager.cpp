@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -19,6 +20,12 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnDestroy() { engine::ReleaseInstance(instance, *this); }
+
+void UIManager::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("gameplayPanel", gameplayPanel);
+    v.Field("playHint", playHint);
+    v.Field("restartHint", restartHint);
+}
 
 void UIManager::Start() {
     homeScreen = !GameManager::IsRestart();

@@ -40,6 +40,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void DeclareSettings(engine::SettingsVisitor& v) override;
 
     // How long after the run is lost a tap restarts it.
     static constexpr float kRestartDelay = 1.0f;
