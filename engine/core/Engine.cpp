@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdio>
 
 #include "engine/core/Behaviour.h"
@@ -253,15 +254,21 @@ void Engine::EndOfFrame() {
     // Delayed destruction is due at the end of the first frame by whose end the delay has
     // passed; a delay of 0 means the end of this frame.
     constexpr double kSlack = 1e-6;
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& p : pendingDestroy_) {
-        (time_ + kSlack >= p.dueTime ? due : later).push_back(std::move(p));
+    size_t kept = 0;
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        PendingDestroy& p = pendingDestroy_[i];
+        if (time_ + kSlack >= p.dueTime) {
+            dueDestroy_.push_back(std::move(p));
+        } else if (kept++ != i) {
+            pendingDestroy_[kept - 1] = std::move(p);
+        }
     }
-    pendingDestroy_ = std::move(later);
-    for (auto& p : due) {
+    pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroy_.end());
+    // OnDestroy may ask for more delayed destruction; it joins pendingDestroy_, not this list.
+    for (auto& p : dueDestroy_) {
         if (SceneObject* o = p.object.Get()) DestroyNow(*o);
     }
+    dueDestroy_.clear();
     if (sceneLoadPending_) {
         sceneLoadPending_ = false;
         PerformSceneLoad(std::string(pendingScene_));

@@ -162,6 +162,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Behaviour*> behaviours_;  // every awoken behaviour, in wake order
     std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<PendingDestroy> dueDestroy_;  // reused by every end of frame
     std::string pendingScene_;
     bool sceneLoadPending_ = false;
     bool building_ = false;
