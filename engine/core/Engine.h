@@ -64,8 +64,9 @@ public:
     // is copied by Instantiate.
     SceneObject& CreateTemplate(std::string name);
     // An independent copy of `original` and its children, at a world position and rotation,
-    // optionally under a parent (keeping that world placement). References the original's
-    // components hold into its own tree point into the copy.
+    // optionally under a parent (keeping that world placement). The references and listeners
+    // that the copied components declare (DeclareSettings) and that point into the original's
+    // tree point into the copy; those to objects outside it stay as they are.
     SceneObject& Instantiate(const SceneObject& original, Vector3 position, Vector3 eulerAngles,
                              Transform* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original);
