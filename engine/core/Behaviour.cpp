@@ -6,7 +6,10 @@
 
 namespace engine {
 
-Behaviour::~Behaviour() { KillTasks(); }
+Behaviour::~Behaviour() {
+    UnsubscribeAll();
+    KillTasks();
+}
 
 void Behaviour::StartTask(FrameTask task) {
     FrameTask::Handle h = task.Release();
@@ -48,15 +51,29 @@ void Behaviour::ForgetFinishedTasks() {
                  tasks_.end());
 }
 
+void Behaviour::SubscribeAll() {
+    if (subscribed_ || destroyed_) return;
+    subscribed_ = true;
+    for (const EnabledSubscription& s : enabledSubscriptions_) s.subscribe(s.event, *this);
+}
+
+void Behaviour::UnsubscribeAll() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    for (const EnabledSubscription& s : enabledSubscriptions_) s.unsubscribe(s.event, *this);
+}
+
 void Behaviour::OnActiveChanged(bool activeAndEnabled) {
     if (activeAndEnabled) {
         if (!enableDispatched_ && awoken_ && !destroyed_) {
             enableDispatched_ = true;
+            SubscribeAll();
             OnEnable();
         }
     } else if (enableDispatched_) {
         enableDispatched_ = false;
         OnDisable();
+        UnsubscribeAll();
     }
 }
 

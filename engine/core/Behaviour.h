@@ -1,9 +1,12 @@
 #pragma once
+#include <cassert>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/StaticEvent.h"
 
 namespace engine {
 
@@ -16,7 +19,7 @@ class Collider2D;
 class Behaviour : public Component {
 public:
     Behaviour() = default;
-    // A copy starts a life of its own: no tasks, not awoken, not started.
+    // A copy starts a life of its own: no tasks, no subscriptions, not awoken, not started.
     Behaviour(const Behaviour& other) : Component(other) {}
     ~Behaviour() override;
 
@@ -24,6 +27,28 @@ public:
     // destroyed with it, also in the middle of a wait.
     void StartTask(FrameTask task);
     int RunningTaskCount() const;
+
+    // Holds `Method` of this behaviour on `event` while the behaviour is enabled: subscribed
+    // each time OnEnable is dispatched (just before it runs), unsubscribed each time OnDisable
+    // is dispatched (just after it runs) and when the behaviour is destroyed. Called while it is
+    // enabled, it subscribes at once. Call it once, typically in Awake:
+    //   SubscribeWhileEnabled<&TargetController::GameManager_GameStateChanged>(GameManager::GameStateChanged);
+    template <auto Method, class... Args>
+    void SubscribeWhileEnabled(StaticEvent<Args...>& event) {
+        using T = typename detail::MethodClass<decltype(Method)>::type;
+        static_assert(std::is_base_of_v<Behaviour, T>, "the handler is a member function of a behaviour");
+        assert(dynamic_cast<T*>(this) && "the handler is a member function of this behaviour's class");
+        EnabledSubscription s{
+            &event,
+            [](void* e, Behaviour& self) {
+                static_cast<StaticEvent<Args...>*>(e)->template Subscribe<Method>(static_cast<T*>(&self));
+            },
+            [](void* e, Behaviour& self) {
+                static_cast<StaticEvent<Args...>*>(e)->template Unsubscribe<Method>(static_cast<T*>(&self));
+            }};
+        enabledSubscriptions_.push_back(s);
+        if (subscribed_) s.subscribe(s.event, *this);
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -40,12 +65,22 @@ private:
     void OnActiveChanged(bool activeAndEnabled) override;
     void KillTasks();
     void ForgetFinishedTasks();
+    void SubscribeAll();
+    void UnsubscribeAll();
+
+    struct EnabledSubscription {
+        void* event;
+        void (*subscribe)(void* event, Behaviour& self);
+        void (*unsubscribe)(void* event, Behaviour& self);
+    };
 
     bool awoken_ = false;
     bool started_ = false;
     bool enableDispatched_ = false;  // OnEnable sent and not yet matched by OnDisable
     bool destroyed_ = false;
+    bool subscribed_ = false;  // the enabled subscriptions are on their events
     std::vector<std::shared_ptr<TaskState>> tasks_;
+    std::vector<EnabledSubscription> enabledSubscriptions_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/core/Object.h"
 
@@ -10,22 +9,6 @@ namespace engine {
 class SceneObject;
 class Transform;
 class SettingsVisitor;
-
-// Maps the objects of a template tree to their counterparts in a copy, so that references a
-// template holds into its own tree point into each copy.
-class CloneMap {
-public:
-    void Add(const Object* original, Object* copy) { map_[original] = copy; }
-    // The copy of `original`, or `original` itself when it lies outside the copied tree.
-    template <class T>
-    T* Remap(T* original) const {
-        auto it = map_.find(original);
-        return it == map_.end() ? original : static_cast<T*>(it->second);
-    }
-
-private:
-    std::unordered_map<const Object*, Object*> map_;
-};
 
 // A part of a scene object: a behaviour, a collider, a sprite. Components are copied with their
 // settings when a template is instantiated, so every concrete component is copyable.
@@ -49,9 +32,10 @@ public:
 
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
-    // After a copy of a whole tree: redirect references into the original tree to the copy.
-    virtual void RemapRefs(const CloneMap&) {}
-    // Names the settings that the command line may override (--set Type.field=value).
+    // Names the settings that the command line may override (--set Type.field=value) and the
+    // references to other objects (v.Field("targetControl", targetControl)); Instantiate points
+    // a copy's declared references into its own tree. A reference left undeclared keeps
+    // pointing at the template.
     virtual void DeclareSettings(SettingsVisitor&) {}
 
 protected:

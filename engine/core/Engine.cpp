@@ -1,9 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
-#include <stdexcept>
+#include <cstddef>
+#include <cstdio>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CloneMap.h"
 
 namespace engine {
 
@@ -39,28 +41,49 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-void Engine::LoadScene(std::string name) {
-    pendingScene_ = std::move(name);
-    sceneLoadPending_ = true;
+bool Engine::CheckSceneName(const std::string& name) const {
+    if (builders_.count(name) != 0) return true;
+    std::string known;
+    for (const auto& [registered, builder] : builders_) known += (known.empty() ? "" : ", ") + registered;
+    std::fprintf(stderr, "engine: no scene named '%s' to load (registered: %s)\n", name.c_str(),
+                 known.empty() ? "none" : known.c_str());
+    return false;
 }
 
-void Engine::LoadSceneNow(const std::string& name) { PerformSceneLoad(name); }
+bool Engine::LoadScene(std::string name) {
+    if (!CheckSceneName(name)) return false;
+    pendingScene_ = std::move(name);
+    sceneLoadPending_ = true;
+    return true;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    // Inside a frame the caller, and whatever the frame is walking, may belong to the scene
+    // that the load would free.
+    if (inFrame_ || loading_) return LoadScene(name);
+    if (!CheckSceneName(name)) return false;
+    PerformSceneLoad(name);
+    return true;
+}
 
 const std::string& Engine::ActiveSceneName() const { return active_->Name(); }
 
 void Engine::PerformSceneLoad(const std::string& name) {
     auto builder = builders_.find(name);
-    if (builder == builders_.end()) throw std::invalid_argument("no scene named '" + name + "'");
+    assert(builder != builders_.end() && "scene names are checked when the load is asked for");
+    if (builder == builders_.end()) return;
     DestroyScene(*active_);
     // The old scene's objects wait in the graveyard until the flush; so does the scene itself.
     auto old = std::move(active_);
     active_ = std::make_unique<Scene>(name);
+    loading_ = true;
     building_ = true;
     builder->second(*this);
     building_ = false;
     for (SceneObject* root : active_->RootObjects()) {
         if (!root->IsLive()) Awaken(*root);
     }
+    loading_ = false;
     FlushGraveyard();
     old.reset();
     if (onSceneLoaded_) onSceneLoaded_(name);
@@ -131,7 +154,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
         return to;
     };
     SceneObject& root = copyTree(original, nullptr);
-    for (Component* c : copies) c->RemapRefs(map);
+    for (Component* c : copies) map.RemapReferences(*c);
     root.GetTransform().SetPosition(position);
     root.GetTransform().SetEulerAngles(eulerAngles);
     if (parent) root.GetTransform().SetParent(parent, true);
@@ -182,6 +205,7 @@ void Engine::DestroyNow(SceneObject& object) {
             if (o->live_) c->OnDetached();
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 b->destroyed_ = true;
+                b->UnsubscribeAll();
                 b->KillTasks();
             }
             c->MarkDead();
@@ -230,15 +254,21 @@ void Engine::EndOfFrame() {
     // Delayed destruction is due at the end of the first frame by whose end the delay has
     // passed; a delay of 0 means the end of this frame.
     constexpr double kSlack = 1e-6;
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& p : pendingDestroy_) {
-        (time_ + kSlack >= p.dueTime ? due : later).push_back(std::move(p));
+    size_t kept = 0;
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        PendingDestroy& p = pendingDestroy_[i];
+        if (time_ + kSlack >= p.dueTime) {
+            dueDestroy_.push_back(std::move(p));
+        } else if (kept++ != i) {
+            pendingDestroy_[kept - 1] = std::move(p);
+        }
     }
-    pendingDestroy_ = std::move(later);
-    for (auto& p : due) {
+    pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroy_.end());
+    // OnDestroy may ask for more delayed destruction; it joins pendingDestroy_, not this list.
+    for (auto& p : dueDestroy_) {
         if (SceneObject* o = p.object.Get()) DestroyNow(*o);
     }
+    dueDestroy_.clear();
     if (sceneLoadPending_) {
         sceneLoadPending_ = false;
         PerformSceneLoad(std::string(pendingScene_));
@@ -247,6 +277,8 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::RunFrame(double deltaTime) {
+    assert(!inFrame_ && "RunFrame inside a frame");
+    inFrame_ = true;
     deltaTime_ = deltaTime;
     ++framesBegun_;
     for (auto& m : modules_) m->BeginFrame(time_);
@@ -282,6 +314,7 @@ void Engine::RunFrame(double deltaTime) {
     time_ = otherTime_ + static_cast<double>(fixedFrames_) / 60.0;
     ++frame_;
     EndOfFrame();
+    inFrame_ = false;
 }
 
 }  // namespace engine

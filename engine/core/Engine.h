@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Settings.h"
+#include "engine/core/SettingOverrides.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
 
@@ -40,10 +40,15 @@ public:
     // --- scenes -------------------------------------------------------------------------
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
-    // Replaces the active scene at the end of the current frame, never inside this call.
-    void LoadScene(std::string name);
-    // Loads at once; for the first scene, before the first frame.
-    void LoadSceneNow(const std::string& name);
+    // Replaces the active scene at the end of the current frame, never inside this call. Of two
+    // requests before the boundary the last wins. An unknown name is refused here: false, one
+    // line on stderr naming it and the registered scenes, and an earlier request stands.
+    bool LoadScene(std::string name);
+    // Between frames (the first scene, before the first frame) loads at once. Inside a frame,
+    // from the start of RunFrame to its end (Update, frame tasks, event handlers, OnDestroy at
+    // the end of the frame) and while a scene loads, the tree is locked: the call is
+    // the same request as LoadScene, carried out at the frame boundary. Unknown names as there.
+    bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const;
     Scene& ActiveScene() { return *active_; }
     Scene& PersistentScene() { return *persistent_; }
@@ -59,8 +64,9 @@ public:
     // is copied by Instantiate.
     SceneObject& CreateTemplate(std::string name);
     // An independent copy of `original` and its children, at a world position and rotation,
-    // optionally under a parent (keeping that world placement). References the original's
-    // components hold into its own tree point into the copy.
+    // optionally under a parent (keeping that world placement). The references and listeners
+    // that the copied components declare (DeclareSettings) and that point into the original's
+    // tree point into the copy; those to objects outside it stay as they are.
     SceneObject& Instantiate(const SceneObject& original, Vector3 position, Vector3 eulerAngles,
                              Transform* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original);
@@ -143,6 +149,7 @@ private:
     void RunUpdatePass();
     void EndOfFrame();
     void PerformSceneLoad(const std::string& name);
+    bool CheckSceneName(const std::string& name) const;
     void DestroyScene(Scene& scene);
     void FlushGraveyard();
     void MoveSubtree(SceneObject& root, Scene& to);
@@ -156,9 +163,13 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Behaviour*> behaviours_;  // every awoken behaviour, in wake order
     std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<PendingDestroy> dueDestroy_;  // reused by every end of frame
     std::string pendingScene_;
     bool sceneLoadPending_ = false;
     bool building_ = false;
+    // The tree is locked: from the start of RunFrame to its end, and while a scene loads.
+    bool inFrame_ = false;
+    bool loading_ = false;
     std::function<void(const std::string&)> onSceneLoaded_;
 
     TaskScheduler scheduler_;

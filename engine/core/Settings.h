@@ -1,17 +1,18 @@
 #pragma once
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Listener.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RefField.h"
+
 namespace engine {
 
-class Component;
-
-// Walks the settings a component offers for override by name.
+// Walks what a component declares in DeclareSettings: its settings (values the command line
+// may override by name) and its references to other objects (Ref<T>, Listener, and vectors of
+// them), which a copy of a template points into the copy. References are never settings.
+// The reference overloads need the referenced type complete: declare them in the .cpp.
 class SettingsVisitor {
 public:
     virtual ~SettingsVisitor() = default;
@@ -19,37 +20,27 @@ public:
     virtual void Field(std::string_view name, float& value) = 0;
     virtual void Field(std::string_view name, bool& value) = 0;
     virtual void Field(std::string_view name, std::string& value) = 0;
-};
 
-// Overrides of component settings from the command line (`--set GameManager.testingNormalState=7`).
-// Checked once against the known component types, then applied to every component of that
-// type when it wakes, before its Awake, in every scene load and every copy of a template.
-class SettingOverrides {
-public:
-    using Factory = std::function<std::unique_ptr<Component>()>;
-
-    // The component types whose settings may be overridden, by type name.
-    void RegisterType(std::string typeName, Factory factory);
     template <class T>
-    void RegisterType() {
-        RegisterType(std::string(T::StaticTypeName()), [] { return std::make_unique<T>(); });
+    void Field(std::string_view name, Ref<T>& ref) {
+        References(name, RefField::Of(ref));
+    }
+    template <class T>
+    void Field(std::string_view name, std::vector<Ref<T>>& refs) {
+        References(name, RefField::Of(refs));
+    }
+    template <class... Args>
+    void Field(std::string_view name, Listener<Args...>& listener) {
+        References(name, RefField::Of(listener));
+    }
+    template <class... Args>
+    void Field(std::string_view name, std::vector<Listener<Args...>>& listeners) {
+        References(name, RefField::Of(listeners));
     }
 
-    // "Type.field=value"; returns an error line when the name is unknown or the value does not
-    // fit the setting's type.
-    std::optional<std::string> Add(std::string_view assignment);
-
-    void ApplyTo(Component& component) const;
-    bool Empty() const { return overrides_.empty(); }
-
-private:
-    struct Override {
-        std::string type;
-        std::string field;
-        std::string value;
-    };
-    std::map<std::string, Factory> types_;
-    std::vector<Override> overrides_;
+protected:
+    // Every reference field, whatever its type.
+    virtual void References(std::string_view name, const RefField& refs) = 0;
 };
 
 }  // namespace engine

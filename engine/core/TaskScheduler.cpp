@@ -1,6 +1,7 @@
 #include "engine/core/TaskScheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -44,16 +45,26 @@ void TaskScheduler::Resume(TaskState& state) {
 
 template <class Pred>
 void TaskScheduler::ResumeWhere(Pred pred) {
+    // The due tasks leave the parked list before any of them runs: one that parks again while
+    // being resumed waits for the phase's next turn. A phase run from inside a resumed task
+    // (none does today) would find the buffer taken and use one of its own.
     std::vector<std::shared_ptr<TaskState>> due;
-    auto keep = std::stable_partition(
-        parked_.begin(), parked_.end(),
-        [&](const std::shared_ptr<TaskState>& s) { return !s->cancelled && !pred(*s); });
-    for (auto it = keep; it != parked_.end(); ++it) {
-        if (!(*it)->cancelled) due.push_back(std::move(*it));
+    due.swap(due_);
+    size_t kept = 0;
+    for (size_t i = 0; i < parked_.size(); ++i) {
+        std::shared_ptr<TaskState>& s = parked_[i];
+        if (s->cancelled) continue;
+        if (pred(*s)) {
+            due.push_back(std::move(s));
+        } else if (kept++ != i) {
+            parked_[kept - 1] = std::move(s);
+        }
     }
-    parked_.erase(keep, parked_.end());
+    parked_.erase(parked_.begin() + static_cast<std::ptrdiff_t>(kept), parked_.end());
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
     for (auto& s : due) Resume(*s);
+    due.clear();
+    if (due.capacity() > due_.capacity()) due_.swap(due);
 }
 
 void TaskScheduler::ResumeFrameTasks(double now, uint64_t framesBegun) {

@@ -28,6 +28,9 @@ private:
     void ResumeWhere(Pred pred);
 
     std::vector<std::shared_ptr<TaskState>> parked_;
+    // The tasks due in the phase being run; kept between phases so that a steady frame
+    // allocates nothing.
+    std::vector<std::shared_ptr<TaskState>> due_;
     uint64_t order_ = 0;
 };
 

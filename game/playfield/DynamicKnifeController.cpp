@@ -37,21 +37,19 @@ void DynamicKnifeController::FindParts() {
     if (!targetControl) targetControl = Engine::Current().FindFirst<TargetController>();
 }
 
+void DynamicKnifeController::Awake() {
+    SubscribeWhileEnabled<&DynamicKnifeController::GameManager_GameStateChanged>(
+        GameManager::GameStateChanged);
+}
+
 void DynamicKnifeController::Start() { FindParts(); }
-
-void DynamicKnifeController::OnEnable() {
-    GameManager::GameStateChanged.Subscribe<&DynamicKnifeController::GameManager_GameStateChanged>(this);
-}
-
-void DynamicKnifeController::OnDisable() {
-    GameManager::GameStateChanged.Unsubscribe<&DynamicKnifeController::GameManager_GameStateChanged>(this);
-}
 
 void DynamicKnifeController::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("normalKnifeForceUp", normalKnifeForceUp);
     v.Field("lastKnifeForceUp", lastKnifeForceUp);
     v.Field("lastKnideTorque", lastKnideTorque);
     v.Field("normalKnifeTorque", normalKnifeTorque);
+    v.Field("targetControl", targetControl);
 }
 
 ThrowDecision DynamicKnifeController::DecideThrow() const {

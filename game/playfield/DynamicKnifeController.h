@@ -48,9 +48,8 @@ public:
     bool IsResting() const { return !flying && !sliding && !falling; }
     engine::Vector2 OriginalPos() const { return originalPos; }
 
+    void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void DeclareSettings(engine::SettingsVisitor& v) override;
 
     static constexpr float kRayLength = 10.0f;

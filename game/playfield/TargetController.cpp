@@ -22,23 +22,13 @@ using engine::Vector3;
 void TargetController::Awake() {
     spRender = GetComponent<engine::SpriteRenderer>();
     circleCollider = GetComponent<engine::CircleCollider2D>();
-}
-
-void TargetController::OnEnable() {
-    GameManager::GameStateChanged.Subscribe<&TargetController::GameManager_GameStateChanged>(this);
-}
-
-void TargetController::OnDisable() {
-    GameManager::GameStateChanged.Unsubscribe<&TargetController::GameManager_GameStateChanged>(this);
-}
-
-void TargetController::RemapRefs(const engine::CloneMap& map) {
-    for (auto& piece : brokenPieces) piece = map.Remap(piece.Get());
+    SubscribeWhileEnabled<&TargetController::GameManager_GameStateChanged>(GameManager::GameStateChanged);
 }
 
 void TargetController::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("minRotatingAngle", minRotatingAngle);
     v.Field("maxRotatingAngle", maxRotatingAngle);
+    v.Field("brokenPieces", brokenPieces);
 }
 
 void TargetController::GameManager_GameStateChanged(GameState obj) {

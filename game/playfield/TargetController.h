@@ -35,9 +35,6 @@ public:
     engine::CircleCollider2D* CircleCollider() const { return circleCollider.Get(); }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void RemapRefs(const engine::CloneMap& map) override;
     void DeclareSettings(engine::SettingsVisitor& v) override;
 
 private:

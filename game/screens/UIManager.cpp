@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -13,16 +14,17 @@ namespace VarnelGames {
 
 using engine::Engine;
 
-void UIManager::Awake() { engine::ClaimNewestInstance(instance, *this); }
+void UIManager::Awake() {
+    engine::ClaimNewestInstance(instance, *this);
+    SubscribeWhileEnabled<&UIManager::GameManager_GameStateChanged>(GameManager::GameStateChanged);
+}
 
 void UIManager::OnDestroy() { engine::ReleaseInstance(instance, *this); }
 
-void UIManager::OnEnable() {
-    GameManager::GameStateChanged.Subscribe<&UIManager::GameManager_GameStateChanged>(this);
-}
-
-void UIManager::OnDisable() {
-    GameManager::GameStateChanged.Unsubscribe<&UIManager::GameManager_GameStateChanged>(this);
+void UIManager::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("gameplayPanel", gameplayPanel);
+    v.Field("playHint", playHint);
+    v.Field("restartHint", restartHint);
 }
 
 void UIManager::Start() {

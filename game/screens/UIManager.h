@@ -39,9 +39,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
+    void DeclareSettings(engine::SettingsVisitor& v) override;
 
     // How long after the run is lost a tap restarts it.
     static constexpr float kRestartDelay = 1.0f;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 
 using namespace engine;
@@ -36,8 +37,8 @@ public:
     Ref<SceneObject> child;
     int power = 1;
     float weight = 0.5f;
-    void RemapRefs(const CloneMap& map) override { child = map.Remap(child.Get()); }
     void DeclareSettings(SettingsVisitor& v) override {
+        v.Field("child", child);
         v.Field("power", power);
         v.Field("weight", weight);
     }

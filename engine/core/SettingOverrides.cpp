@@ -1,4 +1,4 @@
-#include "engine/core/Settings.h"
+#include "engine/core/SettingOverrides.h"
 
 #include <cerrno>
 #include <charconv>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Component.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 
@@ -49,10 +50,18 @@ public:
     }
 
     bool found = false;
+    bool reference = false;
     std::string expected;
     bool fits = false;
 
 private:
+    // A reference names another object of the scene: nothing the command line can give.
+    void References(std::string_view name, const RefField&) override {
+        if (name != field_ || found) return;
+        found = true;
+        reference = true;
+    }
+
     template <class T>
     void Visit(std::string_view name, const char* kind, std::optional<T> parsed, T& target) {
         if (name != field_ || found) return;
@@ -92,6 +101,10 @@ std::optional<std::string> SettingOverrides::Add(std::string_view assignment) {
     probe->DeclareSettings(check);
     if (!check.found)
         return "--set " + o.type + "." + o.field + ": " + o.type + " has no setting '" + o.field + "'";
+    if (check.reference) {
+        return "--set " + o.type + "." + o.field + ": '" + o.field +
+               "' refers to another object; it is not a setting that can be set from the command line";
+    }
     if (!check.fits) {
         return "--set " + o.type + "." + o.field + ": '" + o.value + "' is not " + check.expected;
     }
