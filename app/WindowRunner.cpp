@@ -39,6 +39,7 @@ int WindowRunner::Run() {
     engine::Renderer2D& renderer = *session->Renderer();
     session->Begin();
 
+    bool scripted = options_.bot != "none" || options_.taps || options_.frames || options_.seconds;
     bool paused = false;
     auto last = std::chrono::steady_clock::now();
     while (!driver.Done()) {
@@ -48,7 +49,9 @@ int WindowRunner::Run() {
             break;
         }
         if ((signals.focusLost || signals.willEnterBackground) && !paused) {
-            paused = true;
+            // A run played by a script (a bot, a replay, a frame limit) goes on: it must end by
+            // itself, and nobody's thumb is on it.
+            paused = !scripted;
             session->Prefs().Save();
         }
         if (signals.focusGained || signals.didEnterForeground) paused = false;

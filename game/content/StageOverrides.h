@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Settings.h"
+#include "engine/core/SettingOverrides.h"
 
 #include "game/content/StageData.h"
 
