@@ -74,7 +74,13 @@ engine::FrameTask TargetController::RotatingTarget() {
         Vector3 endAngles{0.0f, 0.0f, currentAngles.z + turn};
         float rotatingTime = static_cast<float>(a) / run->TargetRotatingSpeed();
         const auto& curves = run->ListLerpType();
-        LerpType lerpType = curves.at(static_cast<size_t>(random.Range(0, static_cast<int>(curves.size()))));
+        if (curves.empty() || !(rotatingTime > 0.0f)) {
+            // No curve to follow, or a leg with no length (an overridden angle range of 0): the
+            // target holds still for a frame rather than spin through legs without end.
+            co_await engine::NextFrame{};
+            continue;
+        }
+        LerpType lerpType = curves[static_cast<size_t>(random.Range(0, static_cast<int>(curves.size())))];
         float elapsed = 0.0f;
         while (elapsed < rotatingTime) {
             elapsed += Engine::Current().DeltaTime();

@@ -224,6 +224,11 @@ void GameManager::SetContinueGame() {
 }
 
 void GameManager::LoadScene(std::string sceneName, float delay) {
+    // Refused now, where the mistake is made, rather than when the wait is over.
+    if (!Engine::Current().HasScene(sceneName)) {
+        std::cerr << "whirlwood: no scene named '" << sceneName << "' to load\n";
+        return;
+    }
     StartTask(LoadingScene(std::move(sceneName), delay));
 }
 

@@ -111,3 +111,19 @@ TEST(Target, SixteenSlotsLieOnTheRimEvery22AndAHalfDegreesInTheirOrder) {
         EXPECT_NEAR(AngleGap(a, angles[i]), 0.0f, 1e-3) << i;
     }
 }
+
+// Legs of no length (a turn range overridden to 0, or below it) must not spin the task through
+// legs without end inside one frame: the target holds still and the frames go on.
+TEST(Target, LegsOfNoLengthHoldTheTargetStillInsteadOfHangingTheFrame) {
+    for (const char* range : {"0", "-30"}) {
+        GameHarness h(ThreeKnifeStages());
+        StartPlaying(h, {std::string("TargetController.minRotatingAngle=") + range,
+                         std::string("TargetController.maxRotatingAngle=") + range});
+        float before = Target(h).GetTransform().EulerAngles().z;
+        h.Frames(30);
+        EXPECT_EQ(RunCtl().GameState(), GameState::Playing) << range;
+        if (std::string(range) == "0") {
+            EXPECT_FLOAT_EQ(Target(h).GetTransform().EulerAngles().z, before);
+        }
+    }
+}
