@@ -63,6 +63,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
     }
     FlushGraveyard();
     old.reset();
+    for (auto& m : modules_) m->AfterSceneLoad();
     if (onSceneLoaded_) onSceneLoaded_(name);
 }
 

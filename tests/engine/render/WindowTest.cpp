@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/sdl/WindowState.h"
 
 using namespace engine;
 
@@ -62,7 +63,7 @@ TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
         renderer.Present();
 
         // A square window: the view keeps 9:16 and bars fill the sides.
-        SDL_SetWindowSize(window->Sdl(), 800, 800);
+        SDL_SetWindowSize(window->State().window, 800, 800);
         window->PumpEvents(engine.GetInput());
         WindowGeometry square = window->Geometry();
         if (square.pixelWidth == square.pixelHeight) {
