@@ -66,6 +66,13 @@ TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
         SDL_SetWindowSize(window->State().window, 800, 800);
         window->PumpEvents(engine.GetInput());
         WindowGeometry square = window->Geometry();
+        // A paused window redraws what it shows at its new size, running no frame.
+        uint64_t frames = engine.FrameCount();
+        renderer.Redraw();
+        renderer.Present();
+        EXPECT_EQ(engine.FrameCount(), frames);
+        EXPECT_EQ(renderer.LastMapping().outputWidth, square.pixelWidth);
+        EXPECT_EQ(renderer.LastMapping().outputHeight, square.pixelHeight);
         if (square.pixelWidth == square.pixelHeight) {
             EXPECT_EQ(renderer.ScreenHeight(), square.pixelHeight);
             EXPECT_EQ(renderer.ScreenWidth(),
