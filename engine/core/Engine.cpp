@@ -86,6 +86,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
     loading_ = false;
     FlushGraveyard();
     old.reset();
+    for (auto& m : modules_) m->AfterSceneLoad();
     if (onSceneLoaded_) onSceneLoaded_(name);
 }
 

@@ -52,6 +52,8 @@ public:
     const std::string& ActiveSceneName() const;
     Scene& ActiveScene() { return *active_; }
     Scene& PersistentScene() { return *persistent_; }
+    // Where templates are kept; nothing in it runs or draws.
+    const Scene& TemplateScene() const { return *templates_; }
     // Moves a root object, with its children, to the scene that survives loads.
     void DontDestroyOnLoad(SceneObject& object);
     // Called after each scene load, once its objects are awake (the trace's `scene` event).

@@ -15,6 +15,8 @@ public:
     virtual void AfterFixedStep() {}
     // Phase 6: draw the frame, when drawing is wanted.
     virtual void Render() {}
+    // A scene has been loaded and its objects are awake, before its first frame.
+    virtual void AfterSceneLoad() {}
 };
 
 }  // namespace engine

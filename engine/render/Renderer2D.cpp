@@ -1,8 +1,6 @@
 #include "engine/render/Renderer2D.h"
 
-#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <system_error>
 
 #include <SDL.h>
@@ -11,9 +9,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/sdl/DrawListPainter.h"
+#include "engine/render/sdl/SdlTarget.h"
+#include "engine/render/sdl/TextureCache.h"
 
 namespace engine {
+
+static_assert(Renderer2D::kKeepFrames == TextureCache::kKeepFrames);
+
+struct Renderer2D::Backend {
+    explicit Backend(SDL_Renderer* renderer) : cache(renderer) {}
+    TextureCache cache;
+    DrawList frame;    // this frame's items, kept for the next frame's buffer
+    DrawList scratch;  // everything there is, for preparing and keeping textures
+};
 
 namespace {
 
@@ -26,10 +37,12 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
     SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
 }
 
+SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
+
 }  // namespace
 
 Renderer2D::Renderer2D(Engine& engine, RenderTarget target)
-    : engine_(engine), target_(std::move(target)), cache_(target_.Renderer()) {}
+    : engine_(engine), target_(std::move(target)), backend_(std::make_unique<Backend>(RendererOf(target_))) {}
 
 Renderer2D::~Renderer2D() = default;
 
@@ -47,43 +60,29 @@ ViewMapping Renderer2D::CurrentMapping() const {
     return ViewMapping::Fit(w, h, camera ? camera->View() : CameraView{});
 }
 
-int Renderer2D::AddOverlay(Overlay overlay, int order) {
-    int id = nextOverlayId_++;
-    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
-                               [](int o, const OverlayEntry& e) { return o < e.order; });
-    overlays_.insert(at, OverlayEntry{id, order, std::move(overlay)});
-    return id;
+size_t Renderer2D::TextureCount() const { return backend_->cache.Count(); }
+
+uint64_t Renderer2D::Rasterisations() const { return backend_->cache.Rasterisations(); }
+
+void Renderer2D::DropTextures() { backend_->cache.Clear(); }
+
+bool Renderer2D::ResizeHeadless(int width, int height) {
+    if (!target_.IsHeadless()) return false;
+    // The old renderer takes its textures with it: let them go while it is still there.
+    backend_->cache.Clear();
+    bool resized = ::engine::ResizeHeadless(target_, width, height);
+    backend_->cache.Reset(RendererOf(target_));
+    return resized;
 }
 
-void Renderer2D::RemoveOverlay(int id) {
-    std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
-}
+void Renderer2D::Render() { Draw(); }
 
-void Renderer2D::CollectRenderers() {
-    drawList_.clear();
-    for (Scene* scene : {&engine_.ActiveScene(), &engine_.PersistentScene()}) {
-        for (const auto& o : scene->Objects()) {
-            if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
-            for (const auto& c : o->Components()) {
-                auto* s = dynamic_cast<const SpriteRenderer*>(c.get());
-                if (s && s->IsAlive() && s->Enabled() && !s->sprite.Empty()) drawList_.push_back(s);
-            }
-        }
-    }
-    std::sort(drawList_.begin(), drawList_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->CreationSerial() < b->CreationSerial();
-    });
-}
+void Renderer2D::Redraw() { Draw(); }
 
-void Renderer2D::Render() {
-    SDL_Renderer* r = target_.Renderer();
+void Renderer2D::Draw() {
+    SDL_Renderer* r = RendererOf(target_);
     if (!r) return;
-    int w = 0;
-    int h = 0;
-    target_.OutputSize(w, h);
-    Camera* camera = Camera::Main(engine_);
-    mapping_ = ViewMapping::Fit(w, h, camera ? camera->View() : CameraView{});
+    mapping_ = CurrentMapping();
     drawnFrame_ = frame_;
     presentPending_ = true;
     lastDrawn_ = 0;
@@ -95,74 +94,69 @@ void Renderer2D::Render() {
     SetDrawColor(r, letterbox_);
     SDL_RenderClear(r);
     if (mapping_.Empty()) return;
-    SDL_Rect view = mapping_.ViewRect();
+    SDL_Rect view = ToSdl(mapping_.ViewRect());
+    Camera* camera = Camera::Main(engine_);
     SetDrawColor(r, camera ? camera->backgroundColor : Color::Black());
     SDL_RenderFillRect(r, &view);
 
+    DrawList& list = backend_->frame;
+    list.Clear();
+    for (Scene* scene : {&engine_.ActiveScene(), &engine_.PersistentScene()}) {
+        for (const auto& o : scene->Objects()) {
+            if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
+            for (const auto& c : o->Components()) {
+                auto* d = dynamic_cast<const Drawable*>(c.get());
+                if (d && d->IsAlive() && d->Enabled()) d->Submit(list, mapping_);
+            }
+        }
+    }
+    list.Sort();
     SDL_RenderSetClipRect(r, &view);
-    CollectRenderers();
-    for (const SpriteRenderer* s : drawList_) {
-        if (DrawSprite(r, *s)) ++lastDrawn_;
-    }
-    drawList_.clear();
-    // A layer may add or remove layers while it draws; this frame keeps the ones it began with.
-    std::vector<OverlayEntry> layers = overlays_;
-    for (const OverlayEntry& e : layers) {
-        // Each layer starts from the same state, whatever the one before left behind.
-        SDL_RenderSetClipRect(r, &view);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        e.draw(r, mapping_);
-    }
+    lastDrawn_ = DrawListPainter(r, backend_->cache, mapping_).Paint(list);
     SDL_RenderSetClipRect(r, nullptr);
-    cache_.EndFrame();
+    // Items point into drawables that may be gone by the next frame.
+    list.Clear();
+    backend_->cache.EndFrame();
+    if (backend_->cache.HasStale()) KeepWhatIsNeeded();
 }
 
-bool Renderer2D::DrawSprite(SDL_Renderer* r, const SpriteRenderer& s) {
-    const Transform& t = s.GetTransform();
-    Vector3 centre = t.TransformPoint({s.pivotOffset.x, s.pivotOffset.y, 0.0f});
-    Vector3 scale = t.LossyScale();
-    float ppu = mapping_.PixelsPerUnit();
-    float w = s.sprite.Size().x * std::fabs(scale.x) * ppu;
-    float h = s.sprite.Size().y * std::fabs(scale.y) * ppu;
-    int pixelWidth = static_cast<int>(std::lround(w));
-    int pixelHeight = static_cast<int>(std::lround(h));
-    if (pixelWidth <= 0 || pixelHeight <= 0) return false;
-
-    // Off the view whatever its angle: not worth a rasterisation.
-    Vector2 c = mapping_.WorldToPixel(centre);
-    float reach = 0.5f * std::sqrt(w * w + h * h);
-    SDL_Rect view = mapping_.ViewRect();
-    if (c.x + reach < static_cast<float>(view.x) || c.x - reach > static_cast<float>(view.x + view.w) ||
-        c.y + reach < static_cast<float>(view.y) || c.y - reach > static_cast<float>(view.y + view.h)) {
-        return false;
+void Renderer2D::CollectEverything() {
+    DrawList& list = backend_->scratch;
+    list.Clear();
+    const Scene* scenes[] = {&engine_.ActiveScene(), &engine_.PersistentScene(), &engine_.TemplateScene()};
+    for (const Scene* scene : scenes) {
+        for (const auto& o : scene->Objects()) {
+            if (!o->IsAlive()) continue;
+            for (const auto& c : o->Components()) {
+                auto* d = dynamic_cast<const Drawable*>(c.get());
+                if (d && d->IsAlive()) d->Submit(list, mapping_);
+            }
+        }
     }
+}
 
-    SDL_Texture* texture = cache_.Get(s.sprite.Path(), pixelWidth, pixelHeight);
-    Uint8 alpha = ToByte(s.color.a);
-    if (texture) {
-        SDL_SetTextureColorMod(texture, ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b));
-    } else {
-        texture = cache_.Placeholder();
-        if (!texture) return false;
-    }
-    SDL_SetTextureAlphaMod(texture, alpha);
+void Renderer2D::KeepWhatIsNeeded() {
+    // Only rasters that no drawable would draw at its current size go; the rest count as used.
+    CollectEverything();
+    for (const DrawItem& item : backend_->scratch.Items()) backend_->cache.Touch(item);
+    backend_->scratch.Clear();
+    backend_->cache.EvictStale();
+}
 
-    float angle = t.EulerAngles().z;
-    int flip = (scale.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0.0f ? SDL_FLIP_VERTICAL : 0);
-    bool square = flip == 0 && (angle < 1e-3f || angle > 360.0f - 1e-3f);
-    if (square) {
-        // Upright and at its own pixel size: lands on whole pixels, so the raster stays sharp.
-        SDL_Rect dst{static_cast<int>(std::lround(c.x - 0.5f * static_cast<float>(pixelWidth))),
-                     static_cast<int>(std::lround(c.y - 0.5f * static_cast<float>(pixelHeight))), pixelWidth,
-                     pixelHeight};
-        return SDL_RenderCopy(r, texture, nullptr, &dst) == 0;
+void Renderer2D::AfterSceneLoad() {
+    if (engine_.Drawing()) PrepareTextures();
+}
+
+void Renderer2D::PrepareTextures() {
+    if (!target_.Valid()) return;
+    ViewMapping drawn = mapping_;
+    mapping_ = CurrentMapping();
+    if (!mapping_.Empty()) {
+        CollectEverything();
+        for (const DrawItem& item : backend_->scratch.Items()) backend_->cache.Get(item);
+        backend_->scratch.Clear();
     }
-    SDL_FRect dst{c.x - 0.5f * static_cast<float>(pixelWidth), c.y - 0.5f * static_cast<float>(pixelHeight),
-                  static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
-    // World angles turn counter-clockwise with y up; on screen y points down, so SDL's
-    // clockwise angle is the negative.
-    return SDL_RenderCopyExF(r, texture, nullptr, &dst, -static_cast<double>(angle), nullptr,
-                             static_cast<SDL_RendererFlip>(flip)) == 0;
+    mapping_ = drawn;
 }
 
 void Renderer2D::Present() {
@@ -173,7 +167,7 @@ void Renderer2D::Present() {
 
 bool Renderer2D::EnsureDrawn() {
     if (!target_.Valid()) return false;
-    if (drawnFrame_ != frame_) Render();
+    if (drawnFrame_ != frame_) Draw();
     return !mapping_.Empty();
 }
 
@@ -181,9 +175,9 @@ std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     width = 0;
     height = 0;
     if (!EnsureDrawn()) return {};
-    SDL_Rect view = mapping_.ViewRect();
+    SDL_Rect view = ToSdl(mapping_.ViewRect());
     std::vector<uint8_t> pixels(static_cast<size_t>(view.w) * static_cast<size_t>(view.h) * 4);
-    if (SDL_RenderReadPixels(target_.Renderer(), &view, SDL_PIXELFORMAT_RGBA32, pixels.data(), view.w * 4) !=
+    if (SDL_RenderReadPixels(RendererOf(target_), &view, SDL_PIXELFORMAT_RGBA32, pixels.data(), view.w * 4) !=
         0) {
         return {};
     }
@@ -192,13 +186,21 @@ std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     return pixels;
 }
 
+Image Renderer2D::CaptureImage() {
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> pixels = ReadPixels(w, h);
+    if (pixels.empty()) return {};
+    return Image::FromRgba(w, h, std::move(pixels));
+}
+
 bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha) {
     if (!EnsureDrawn()) return false;
-    SDL_Rect view = mapping_.ViewRect();
+    SDL_Rect view = ToSdl(mapping_.ViewRect());
     Uint32 format = withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, withAlpha ? 32 : 24, format);
     if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(target_.Renderer(), &view, format, surface->pixels, surface->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(RendererOf(target_), &view, format, surface->pixels, surface->pitch) == 0;
     if (ok && file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);

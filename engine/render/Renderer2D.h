@@ -1,37 +1,35 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/math/Color.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/TextureCache.h"
 #include "engine/render/ViewMapping.h"
-
-struct SDL_Renderer;
 
 namespace engine {
 
 class Engine;
-class SpriteRenderer;
 
 // Draws the frame (phase 6): the bars around the 9:16 view, the main camera's background, then
-// every live, active and enabled SpriteRenderer of the active and persistent scenes (templates
-// never draw), lowest sortingOrder first and equal orders in creation order, then the overlays
-// (particles, interface) in their order. Drawing reads the world and never changes it.
+// one draw list of everything the enabled Drawables on active objects of the active and
+// persistent scenes add (templates never draw), by sorting layer, order and creation (see
+// Drawable). Drawing reads the world and never changes it.
+//
+// After every scene load it rasterises what the loaded scenes and the templates may draw, at the
+// size they would draw at now, enabled or not, so that a new scene's first frames rasterise
+// nothing; and it keeps those rasters while anything still needs them.
 //
 // The same drawing goes to a window or to memory (RenderTarget). Present() shows it; it is a
 // step of its own so that a frame can be read back (CapturePng, ReadPixels) before a window
-// swaps it away. The renderer's textures belong to the target's SDL_Renderer, so a borrowed
-// renderer (a Window's) must outlive the engine that owns this module.
+// swaps it away. The textures belong to the target's renderer, so a borrowed one (a Window's)
+// must outlive the engine that owns this module.
 class Renderer2D : public EngineModule {
 public:
-    // Draws after the sprites, in output pixels, clipped to the view; the mapping says where
-    // the view is and how world points land in it.
-    using Overlay = std::function<void(SDL_Renderer*, const ViewMapping&)>;
-
     Renderer2D(Engine& engine, RenderTarget target);
     ~Renderer2D() override;
     Renderer2D(const Renderer2D&) = delete;
@@ -42,18 +40,20 @@ public:
 
     void BeginFrame(double gameTime) override;
     void Render() override;
+    void AfterSceneLoad() override;
     // Shows the last drawn frame in the window, once; nothing when no frame was drawn.
     void Present();
-
-    // Returns an id for RemoveOverlay. Lower `order` draws first; equal orders as added.
-    int AddOverlay(Overlay overlay, int order = 0);
-    void RemoveOverlay(int id);
+    // Draws the world as it stands, at the target's size now, without running a frame: a paused
+    // window redraws with it after a resize or an expose, then presents.
+    void Redraw();
 
     // The current frame's pixels of the 9:16 view (bars left out), drawn first if this frame has
     // not been. A PNG of 8-bit RGB, or RGBA with `withAlpha`; missing folders are made.
     bool CapturePng(const std::filesystem::path& file, bool withAlpha);
     // RGBA bytes, rows from the top; empty (and 0 x 0) when there is nothing to read.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
+    // The same pixels as an image to draw (a screenshot shown in the game); empty when none.
+    Image CaptureImage();
 
     // The 9:16 view's size in real pixels, as the next frame draws it.
     int ScreenWidth() const { return CurrentMapping().viewWidth; }
@@ -65,28 +65,36 @@ public:
 
     void SetLetterboxColor(Color color) { letterbox_ = color; }
     RenderTarget& Target() { return target_; }
-    TextureCache& Textures() { return cache_; }
-    // Sprites drawn in the last frame: those off the view are not, placeholders are.
-    int LastDrawnSprites() const { return lastDrawn_; }
+    // A headless target takes a new size (a window's follows its window); every texture is
+    // made again for it. False when the target is no headless one or the size cannot be made.
+    bool ResizeHeadless(int width, int height);
+
+    // Rasterises, at the current size, what every drawable of the loaded scenes and the
+    // templates would draw, enabled or not; AfterSceneLoad does it when the engine draws.
+    void PrepareTextures();
+    // Items drawn in the last frame: those off the view are not, placeholders are.
+    int LastDrawnItems() const { return lastDrawn_; }
+    size_t TextureCount() const;
+    // Rasterisations (pictures, images, text) done so far; a steady scene stops adding to it.
+    uint64_t Rasterisations() const;
+    // Lets every texture go, as a new screen would.
+    void DropTextures();
+    // Drawn frames a texture that nothing needs any more is kept for.
+    static constexpr uint64_t kKeepFrames = 180;
 
 private:
-    struct OverlayEntry {
-        int id;
-        int order;
-        Overlay draw;
-    };
-    void CollectRenderers();
-    bool DrawSprite(SDL_Renderer* r, const SpriteRenderer& sprite);
+    struct Backend;  // the SDL side
+    void Draw();
     bool EnsureDrawn();
+    // Every drawable of the loaded scenes and the templates, whatever its state, into `scratch`.
+    void CollectEverything();
+    void KeepWhatIsNeeded();
 
     Engine& engine_;
-    RenderTarget target_;  // before the cache: its textures go first
-    TextureCache cache_;
+    RenderTarget target_;  // before the backend: its textures go first
+    std::unique_ptr<Backend> backend_;
     ViewMapping mapping_;
-    std::vector<OverlayEntry> overlays_;
-    std::vector<const SpriteRenderer*> drawList_;
     Color letterbox_ = Color::Black();
-    int nextOverlayId_ = 1;
     int lastDrawn_ = 0;
     uint64_t frame_ = 1;       // counts frames begun, from 1
     uint64_t drawnFrame_ = 0;  // frame_ of the last drawing; 0 before any

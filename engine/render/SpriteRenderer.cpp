@@ -1,14 +1,14 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/core/Settings.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
-uint64_t SpriteRenderer::NextSerial() {
-    static uint64_t next = 0;
-    return ++next;
+void SpriteRenderer::Submit(DrawList& list, const ViewMapping& mapping) const {
+    if (sprite.Empty()) return;
+    DrawItem item = MakeItem(DrawItem::Kind::Picture);
+    item.picture = sprite.Id();
+    if (PlaceBox(sprite.Size(), pivotOffset, mapping, item)) list.Add(item);
 }
-
-void SpriteRenderer::DeclareSettings(SettingsVisitor& v) { v.Field("sortingOrder", sortingOrder); }
 
 }  // namespace engine

@@ -1,11 +1,18 @@
 #pragma once
-#include <SDL_rect.h>
-
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraView.h"
 
 namespace engine {
+
+// A rectangle of whole output pixels: its top-left corner, then its size.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
 
 // Where the 9:16 view sits in an output of some pixel size, and how view, world and pixel
 // coordinates turn into each other there. A wider output gets bars left and right, a taller one
@@ -24,7 +31,7 @@ struct ViewMapping {
 
     static ViewMapping Fit(int outputWidth, int outputHeight, CameraView camera = {});
 
-    SDL_Rect ViewRect() const { return {viewX, viewY, viewWidth, viewHeight}; }
+    PixelRect ViewRect() const { return {viewX, viewY, viewWidth, viewHeight}; }
     bool Empty() const { return viewWidth <= 0 || viewHeight <= 0; }
 
     Vector2 ViewToPixel(Vector2 view) const;

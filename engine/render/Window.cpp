@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include "engine/render/sdl/SdlTarget.h"
+#include "engine/render/sdl/WindowState.h"
+
 namespace engine {
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
@@ -22,51 +25,61 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    w->window_ =
+    w->state_->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_) {
+    if (!w->state_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor gives the subsystem back
     }
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software)
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!w->renderer_) {
+        w->state_->renderer = SDL_CreateRenderer(w->state_->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!w->state_->renderer) {
         // SDL would otherwise put even a software window's pixels through an OpenGL texture;
         // software here means no GPU driver at all.
         const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         bool hinted = hint != nullptr;
         std::string before = hinted ? hint : "";
         if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
-        if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        w->state_->renderer = SDL_CreateRenderer(w->state_->window, -1, SDL_RENDERER_SOFTWARE | vsync);
+        if (!w->state_->renderer)
+            w->state_->renderer = SDL_CreateRenderer(w->state_->window, -1, SDL_RENDERER_SOFTWARE);
         if (options.software && hinted) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, before.c_str());
         if (options.software && !hinted) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
-    if (!w->renderer_) {
+    if (!w->state_->renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
-        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    if (SDL_GetRendererInfo(w->state_->renderer, &info) == 0) {
+        w->state_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        w->state_->accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
-    w->lastFrameCounter_ = SDL_GetPerformanceCounter();
+    w->state_->lastFrameCounter = SDL_GetPerformanceCounter();
     return w;
 }
 
+Window::Window() : state_(std::make_unique<detail::WindowState>()) {}
+
 Window::~Window() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
+    if (state_->window) SDL_DestroyWindow(state_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+RenderTarget Window::Target() const { return BorrowRenderer(state_->renderer); }
+
+bool Window::VsyncActive() const { return state_->vsync; }
+
+bool Window::Accelerated() const { return state_->accelerated; }
+
 WindowGeometry Window::Geometry() const {
     WindowGeometry g;
-    SDL_GetWindowSize(window_, &g.pointWidth, &g.pointHeight);
-    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &g.pixelWidth, &g.pixelHeight) != 0) {
+    SDL_GetWindowSize(state_->window, &g.pointWidth, &g.pointHeight);
+    if (state_->renderer == nullptr ||
+        SDL_GetRendererOutputSize(state_->renderer, &g.pixelWidth, &g.pixelHeight) != 0) {
         g.pixelWidth = g.pointWidth;
         g.pixelHeight = g.pointHeight;
     }
@@ -78,7 +91,7 @@ WindowSignals Window::PumpEvents(Input& input) {
     WindowGeometry geometry = Geometry();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        translator_.Translate(e, geometry, input, signals);
+        state_->translator.Translate(e, geometry, input, signals);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             geometry = Geometry();
     }
@@ -89,12 +102,12 @@ void Window::PaceFrame() {
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 frame = frequency / 60;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (!vsync_ && now - lastFrameCounter_ < frame) {
-        Uint64 waitMs = (frame - (now - lastFrameCounter_)) * 1000 / frequency;
+    if (!state_->vsync && now - state_->lastFrameCounter < frame) {
+        Uint64 waitMs = (frame - (now - state_->lastFrameCounter)) * 1000 / frequency;
         if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
         now = SDL_GetPerformanceCounter();
     }
-    lastFrameCounter_ = now;
+    state_->lastFrameCounter = now;
 }
 
 }  // namespace engine

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/render/EventTranslator.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/WindowGeometry.h"
 #include "engine/render/WindowSignals.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace engine {
+
+namespace detail {
+struct WindowState;  // the SDL side, in engine/render/sdl/WindowState.h
+}
 
 // The desktop window (and, on a phone, the whole screen): resizable, HiDPI-aware, with an
 // accelerated renderer when there is one and SDL's software renderer otherwise. Frames are
@@ -40,13 +40,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    SDL_Window* Sdl() const { return window_; }
-    SDL_Renderer* Renderer() const { return renderer_; }
     // The window's renderer for a Renderer2D; the window keeps owning it.
-    RenderTarget Target() const { return RenderTarget::Borrow(renderer_); }
+    RenderTarget Target() const;
     WindowGeometry Geometry() const;
-    bool VsyncActive() const { return vsync_; }
-    bool Accelerated() const { return accelerated_; }
+    bool VsyncActive() const;
+    bool Accelerated() const;
 
     // Reads every waiting SDL event: taps and keys go to `input` (see EventTranslator), the
     // rest comes back as signals.
@@ -56,15 +54,13 @@ public:
     // presenting already waited.
     void PaceFrame();
 
-private:
-    Window() = default;
+    // The engine's way to the SDL side.
+    detail::WindowState& State() const { return *state_; }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    EventTranslator translator_;
-    bool vsync_ = false;
-    bool accelerated_ = false;
-    uint64_t lastFrameCounter_ = 0;
+private:
+    Window();
+
+    std::unique_ptr<detail::WindowState> state_;
 };
 
 }  // namespace engine

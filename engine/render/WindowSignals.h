@@ -11,6 +11,7 @@ struct WindowSignals {
     bool willEnterBackground = false;  // the last moment to save on a phone
     bool didEnterForeground = false;
     bool resized = false;  // the output size changed; the next frame fits itself
+    bool exposed = false;  // the system lost the window's pixels: a paused app redraws them
 
     WindowSignals& operator|=(const WindowSignals& o) {
         quit |= o.quit;
@@ -19,6 +20,7 @@ struct WindowSignals {
         willEnterBackground |= o.willEnterBackground;
         didEnterForeground |= o.didEnterForeground;
         resized |= o.resized;
+        exposed |= o.exposed;
         return *this;
     }
 };

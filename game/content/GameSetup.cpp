@@ -5,6 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RectRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -75,9 +76,9 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     engine::SceneObject& ui = engine.CreateObject("UI");
     UIManager& screen = ui.AddComponent<UIManager>();
     engine::SceneObject& cover = engine.CreateObject("GameplayPanel");
-    auto& coverRenderer = cover.AddComponent<engine::SpriteRenderer>(engine::Sprite("cover", {9.0f, 16.0f}),
-                                                                     Layout::kCoverOrder);
-    coverRenderer.color = {0.0f, 0.0f, 0.0f, 0.0f};
+    // A flat panel: a fill, with nothing to rasterise when it fades in.
+    auto& coverRenderer = cover.AddComponent<engine::RectRenderer>(
+        Vector2{9.0f, 16.0f}, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, Layout::kCoverOrder);
     screen.gameplayPanel = &coverRenderer;
     for (auto [name, hint] :
          {std::pair{"button_play", &screen.playHint}, std::pair{"button_restart", &screen.restartHint}}) {

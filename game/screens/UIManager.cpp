@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/render/RectRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include "game/run/GameManager.h"
@@ -64,7 +65,7 @@ void UIManager::GameManager_GameStateChanged(GameState obj) {
 
 engine::FrameTask UIManager::FadingInGameplayPanel(float delay) {
     co_await engine::Seconds{delay};
-    engine::SpriteRenderer* panel = gameplayPanel.Get();
+    engine::RectRenderer* panel = gameplayPanel.Get();
     engine::Color start = panel ? panel->color : engine::Color::Black();
     engine::Color end{start.r, start.g, start.b, 1.0f};
     if (panel) panel->SetEnabled(true);

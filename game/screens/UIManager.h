@@ -9,8 +9,9 @@
 #include "game/run/GameState.h"
 
 namespace engine {
+class RectRenderer;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace VarnelGames {
 
@@ -23,7 +24,7 @@ public:
     static UIManager* Instance() { return instance.Get(); }
 
     // The full-screen cover faded in before the next stage loads.
-    engine::Ref<engine::SpriteRenderer> gameplayPanel;
+    engine::Ref<engine::RectRenderer> gameplayPanel;
     // Shown on the home screen (tap to play) and on a lost run once a tap restarts it.
     engine::Ref<engine::SpriteRenderer> playHint;
     engine::Ref<engine::SpriteRenderer> restartHint;

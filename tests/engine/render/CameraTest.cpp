@@ -89,7 +89,7 @@ TEST_F(CameraTest, MainIsTheFirstLiveActiveEnabledCamera) {
 TEST(ViewMapping, LetterboxesTheNineBySixteenViewInAnyOutput) {
     struct Case {
         int width, height;
-        SDL_Rect view;
+        PixelRect view;
     };
     const std::vector<Case> cases = {
         {720, 1280, {0, 0, 720, 1280}},  // exactly portrait 9:16: no bars
@@ -101,7 +101,7 @@ TEST(ViewMapping, LetterboxesTheNineBySixteenViewInAnyOutput) {
         {0, 800, {0, 0, 0, 0}},              // a minimised window
     };
     for (const Case& c : cases) {
-        SDL_Rect r = ViewMapping::Fit(c.width, c.height).ViewRect();
+        PixelRect r = ViewMapping::Fit(c.width, c.height).ViewRect();
         EXPECT_TRUE(r.x == c.view.x && r.y == c.view.y && r.w == c.view.w && r.h == c.view.h)
             << c.width << "x" << c.height << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
     }

@@ -1,4 +1,4 @@
-#include "engine/render/EventTranslator.h"
+#include "engine/render/sdl/EventTranslator.h"
 
 #include <optional>
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/HeadlessCanvas.h"
+#include "engine/render/sdl/SdlTarget.h"
 
 using namespace engine;
 
@@ -50,7 +51,7 @@ TEST_F(Renderer2DTest, SquareCoversExactlyItsPixels) {
     EXPECT_EQ(canvas.At(488, 319), HeadlessCanvas::kBackground);
     EXPECT_EQ(canvas.At(488, 448), HeadlessCanvas::kBackground);
     EXPECT_EQ(canvas.CountNotBackground(), 128 * 128);
-    EXPECT_EQ(canvas.renderer->LastDrawnSprites(), 1);
+    EXPECT_EQ(canvas.renderer->LastDrawnItems(), 1);
 }
 
 TEST_F(Renderer2DTest, TintMultipliesAndAlphaBlends) {
@@ -100,7 +101,7 @@ TEST_F(Renderer2DTest, CopiesOfATemplateDrawAfterTheTemplateWasMade) {
     canvas.engine.Instantiate(knife, {0, 0, 0}, {0, 0, 0});
     canvas.Draw();
     EXPECT_EQ(canvas.At(360, 640), kBlue);
-    EXPECT_EQ(canvas.renderer->LastDrawnSprites(), 2);  // the template itself never draws
+    EXPECT_EQ(canvas.renderer->LastDrawnItems(), 2);  // the template itself never draws
 }
 
 TEST(Renderer2DOff, WhatIsOffDrawsNothing) {
@@ -140,7 +141,7 @@ TEST(Renderer2DOff, WhatIsOffDrawsNothing) {
         c.apply(canvas.engine, s);
         canvas.Draw();
         EXPECT_EQ(canvas.CountNotBackground() > 0, c.drawn) << c.name;
-        EXPECT_EQ(canvas.renderer->LastDrawnSprites(), c.drawn ? 1 : 0) << c.name;
+        EXPECT_EQ(canvas.renderer->LastDrawnItems(), c.drawn ? 1 : 0) << c.name;
     }
 }
 
@@ -219,7 +220,7 @@ TEST(Renderer2DOutput, AWideOutputLetterboxesTheViewAndClipsToIt) {
     EXPECT_EQ(wide.height, 720);
 
     std::vector<uint32_t> output(1280 * 720);
-    ASSERT_EQ(SDL_RenderReadPixels(wide.renderer->Target().Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+    ASSERT_EQ(SDL_RenderReadPixels(RendererOf(wide.renderer->Target()), nullptr, SDL_PIXELFORMAT_ARGB8888,
                                    output.data(), 1280 * 4),
               0);
     auto at = [&](int x, int y) { return output[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)]; };
@@ -264,46 +265,24 @@ TEST_F(Renderer2DTest, PersistentSpritesDrawAcrossSceneLoads) {
     EXPECT_EQ(canvas.AtWorld({1, 0}), HeadlessCanvas::kBackground);
 }
 
-TEST_F(Renderer2DTest, OverlaysDrawOverTheSpritesInTheirOrder) {
-    canvas.AddSprite("square", "red", {0, 0}, {1, 1}, 1000);
-    auto fill = [](Uint8 r, Uint8 g, Uint8 b) {
-        return [r, g, b](SDL_Renderer* sdl, const ViewMapping& m) {
-            Vector2 p = m.WorldToPixel({0, 0, 0});
-            SDL_Rect rect{static_cast<int>(p.x) - 10, static_cast<int>(p.y) - 10, 20, 20};
-            SDL_SetRenderDrawColor(sdl, r, g, b, 255);
-            SDL_RenderFillRect(sdl, &rect);
-        };
-    };
-    int green = canvas.renderer->AddOverlay(fill(0, 255, 0), 1);
-    int white = canvas.renderer->AddOverlay(fill(255, 255, 255), 0);
-    canvas.Draw();
-    EXPECT_EQ(canvas.At(360, 640), (Rgba{0, 255, 0, 255}));
-    canvas.renderer->RemoveOverlay(green);
-    canvas.Draw();
-    EXPECT_EQ(canvas.At(360, 640), (Rgba{255, 255, 255, 255}));
-    canvas.renderer->RemoveOverlay(white);
-    canvas.Draw();
-    EXPECT_EQ(canvas.At(360, 640), kRed);
-}
-
 TEST_F(Renderer2DTest, PicturesAreRasterisedOncePerDrawnSize) {
     for (int i = 0; i < 10; ++i)
         canvas.AddSprite("knife", "red", {-2.0f + 0.4f * static_cast<float>(i), 0}, {0.3f, 1.2f});
     canvas.Draw();
     canvas.Draw();
     canvas.Draw();
-    EXPECT_EQ(canvas.renderer->Textures().Rasterisations(), 1u);
+    EXPECT_EQ(canvas.renderer->Rasterisations(), 1u);
 
     SpriteRenderer& big = canvas.AddSprite("big", "red", {0, 3}, {0.3f, 1.2f});
     big.GetTransform().SetLocalScale({2, 2, 1});
     canvas.Draw();
-    EXPECT_EQ(canvas.renderer->Textures().Rasterisations(), 2u);
-    EXPECT_EQ(canvas.renderer->Textures().Count(), 2u);
+    EXPECT_EQ(canvas.renderer->Rasterisations(), 2u);
+    EXPECT_EQ(canvas.renderer->TextureCount(), 2u);
 
     // A size nobody draws any more is let go.
     canvas.engine.DestroyNow(big.Owner());
-    for (uint64_t i = 0; i <= TextureCache::kKeepFrames; ++i) canvas.Draw();
-    EXPECT_EQ(canvas.renderer->Textures().Count(), 1u);
+    for (uint64_t i = 0; i <= Renderer2D::kKeepFrames; ++i) canvas.Draw();
+    EXPECT_EQ(canvas.renderer->TextureCount(), 1u);
 }
 
 TEST_F(Renderer2DTest, CapturePngWritesTheViewWithOrWithoutAlpha) {
@@ -341,7 +320,7 @@ TEST_F(Renderer2DTest, ReadingAFrameThatWasNotDrawnDrawsItFirst) {
     canvas.engine.SetDrawing(false);
     SpriteRenderer& s = canvas.AddSprite("square", "red", {-1, 0}, {1, 1});
     canvas.engine.RunFrame(Engine::kFixedDeltaTime);
-    EXPECT_EQ(canvas.renderer->LastDrawnSprites(), 0);
+    EXPECT_EQ(canvas.renderer->LastDrawnItems(), 0);
     s.GetTransform().SetPosition({1, 0, 0});
     canvas.pixels = canvas.renderer->ReadPixels(canvas.width, canvas.height);
     EXPECT_EQ(canvas.AtWorld({1, 0}), kRed);

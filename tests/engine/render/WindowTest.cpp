@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/sdl/WindowState.h"
 
 using namespace engine;
 
@@ -62,9 +63,16 @@ TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
         renderer.Present();
 
         // A square window: the view keeps 9:16 and bars fill the sides.
-        SDL_SetWindowSize(window->Sdl(), 800, 800);
+        SDL_SetWindowSize(window->State().window, 800, 800);
         window->PumpEvents(engine.GetInput());
         WindowGeometry square = window->Geometry();
+        // A paused window redraws what it shows at its new size, running no frame.
+        uint64_t frames = engine.FrameCount();
+        renderer.Redraw();
+        renderer.Present();
+        EXPECT_EQ(engine.FrameCount(), frames);
+        EXPECT_EQ(renderer.LastMapping().outputWidth, square.pixelWidth);
+        EXPECT_EQ(renderer.LastMapping().outputHeight, square.pixelHeight);
         if (square.pixelWidth == square.pixelHeight) {
             EXPECT_EQ(renderer.ScreenHeight(), square.pixelHeight);
             EXPECT_EQ(renderer.ScreenWidth(),

@@ -1,4 +1,4 @@
-#include "engine/render/EventTranslator.h"
+#include "engine/render/sdl/EventTranslator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,6 +86,9 @@ void EventTranslator::Translate(const SDL_Event& e, const WindowGeometry& g, Inp
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     s.resized = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    s.exposed = true;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     s.quit = true;

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Image;
+
+// Where a line of text stands against its object's position.
+enum class TextAlign : uint8_t { Left, Centre, Right };
+
+// One thing to draw this frame, in output pixels, as a Drawable hands it to the renderer: a
+// picture, a flat rectangle, an image or a line of text. Items are drawn by sorting layer, then
+// by order within it, then by the creation of the drawable that made them, then in the order it
+// added them. An item only points at what it draws (a picture id, an image, a text), so that
+// filling the list allocates nothing; what it points at lives at least as long as the frame.
+struct DrawItem {
+    enum class Kind : uint8_t { Picture, Rect, Image, Text };
+
+    Kind kind = Kind::Rect;
+    int layer = 0;
+    int order = 0;
+    uint64_t serial = 0;    // the drawable's creation serial
+    uint32_t sequence = 0;  // set by DrawList: the order items were added in
+
+    Vector2 centre;       // output pixels, y down
+    int pixelWidth = 0;   // the size drawn, in whole pixels, before turning
+    int pixelHeight = 0;  // (text: unused, its raster decides)
+    float angle = 0.0f;   // degrees counter-clockwise, in [0, 360)
+    bool flipX = false;
+    bool flipY = false;
+    Color color = Color::White();  // multiplies the raster; alpha fades it
+
+    uint32_t picture = 0;                 // Picture: the interned picture name (Sprite::Id)
+    const Image* image = nullptr;         // Image
+    const std::string* text = nullptr;    // Text: UTF-8
+    int fontPixels = 0;                   // Text: the font's size in output pixels
+    bool bold = false;                    // Text
+    TextAlign align = TextAlign::Centre;  // Text: which end of the line `centre.x` is
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "engine/render/DrawItem.h"
+
+namespace engine {
+
+// The frame's drawing, one item per thing drawn, sorted before it is drawn (see DrawItem for
+// the order). The buffer is kept from frame to frame, so that a steady frame allocates nothing.
+class DrawList {
+public:
+    void Clear() { items_.clear(); }
+    void Add(DrawItem item);
+    // Layer, then order, then the drawable's creation, then the order added.
+    void Sort();
+    std::span<const DrawItem> Items() const { return items_; }
+    size_t Size() const { return items_.size(); }
+
+private:
+    std::vector<DrawItem> items_;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/render/sdl/DrawListPainter.h"
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/render/sdl/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    float c = channel < 0.0f ? 0.0f : (channel > 1.0f ? 1.0f : channel);
+    return static_cast<Uint8>(std::lround(c * 255.0f));
+}
+
+bool Upright(const DrawItem& item) {
+    return !item.flipX && !item.flipY && (item.angle < 1e-3f || item.angle > 360.0f - 1e-3f);
+}
+
+}  // namespace
+
+int DrawListPainter::Paint(const DrawList& list) {
+    int drawn = 0;
+    for (const DrawItem& item : list.Items()) {
+        if (Draw(item)) ++drawn;
+    }
+    return drawn;
+}
+
+bool DrawListPainter::OffView(Vector2 c, float w, float h) const {
+    // Off the view whatever its angle.
+    float reach = 0.5f * std::sqrt(w * w + h * h);
+    PixelRect view = mapping_.ViewRect();
+    return c.x + reach < static_cast<float>(view.x) || c.x - reach > static_cast<float>(view.x + view.w) ||
+           c.y + reach < static_cast<float>(view.y) || c.y - reach > static_cast<float>(view.y + view.h);
+}
+
+bool DrawListPainter::Draw(const DrawItem& item) {
+    if (item.kind == DrawItem::Kind::Text) {
+        const TextureCache::Raster* raster = cache_.Get(item);
+        if (!raster) return false;
+        // Drawn at its own size on whole pixels: a text raster is never resampled.
+        DrawItem placed = item;
+        placed.pixelWidth = raster->width;
+        placed.pixelHeight = raster->height;
+        placed.angle = 0.0f;
+        placed.flipX = placed.flipY = false;
+        float shift = item.align == TextAlign::Left ? 0.5f : item.align == TextAlign::Right ? -0.5f : 0.0f;
+        placed.centre.x += shift * static_cast<float>(raster->width);
+        if (OffView(placed.centre, static_cast<float>(raster->width), static_cast<float>(raster->height)))
+            return false;
+        return Copy(placed, raster->texture, raster->opaque, true);
+    }
+    if (OffView(item.centre, static_cast<float>(item.pixelWidth), static_cast<float>(item.pixelHeight)))
+        return false;
+    if (item.kind == DrawItem::Kind::Rect) return Fill(item);
+    if (const TextureCache::Raster* raster = cache_.Get(item))
+        return Copy(item, raster->texture, raster->opaque, true);
+    if (item.kind != DrawItem::Kind::Picture) return false;
+    SDL_Texture* placeholder = cache_.Placeholder();
+    return placeholder && Copy(item, placeholder, false, false);
+}
+
+bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted) {
+    Uint8 alpha = ToByte(item.color.a);
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b));
+    } else {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+    }
+    SDL_SetTextureAlphaMod(texture, alpha);
+    float w = static_cast<float>(item.pixelWidth);
+    float h = static_cast<float>(item.pixelHeight);
+    if (Upright(item)) {
+        SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // Upright and at its own pixel size: lands on whole pixels, so the raster stays sharp.
+        SDL_Rect dst{static_cast<int>(std::lround(item.centre.x - 0.5f * w)),
+                     static_cast<int>(std::lround(item.centre.y - 0.5f * h)), item.pixelWidth,
+                     item.pixelHeight};
+        return SDL_RenderCopy(renderer_, texture, nullptr, &dst) == 0;
+    }
+    // A turned raster leaves uncovered corners that only blending keeps clear.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect dst{item.centre.x - 0.5f * w, item.centre.y - 0.5f * h, w, h};
+    // World angles turn counter-clockwise with y up; on screen y points down, so SDL's
+    // clockwise angle is the negative.
+    return SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(item.angle), nullptr,
+                             static_cast<SDL_RendererFlip>(flip)) == 0;
+}
+
+bool DrawListPainter::Fill(const DrawItem& item) {
+    SDL_Color c{ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b), ToByte(item.color.a)};
+    if (c.a == 0) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    float w = static_cast<float>(item.pixelWidth);
+    float h = static_cast<float>(item.pixelHeight);
+    if (Upright(item)) {
+        SDL_Rect dst{static_cast<int>(std::lround(item.centre.x - 0.5f * w)),
+                     static_cast<int>(std::lround(item.centre.y - 0.5f * h)), item.pixelWidth,
+                     item.pixelHeight};
+        return SDL_RenderFillRect(renderer_, &dst) == 0;
+    }
+    // Turned: two triangles about the centre, y down on screen.
+    float radians = item.angle * 0.017453292519943295f;
+    float cs = std::cos(radians);
+    float sn = std::sin(radians);
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0] * w;
+        float y = corners[i][1] * h;  // up in the world
+        v[i].position = {item.centre.x + x * cs - y * sn, item.centre.y - (x * sn + y * cs)};
+        v[i].color = c;
+        v[i].tex_coord = {0.0f, 0.0f};
+    }
+    static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    // Geometry takes its blending from the renderer's draw mode.
+    return SDL_RenderGeometry(renderer_, nullptr, v, 4, kTriangles, 6) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/render/sdl/TextureCache.h"
+
+#include <iostream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SvgInfo.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t HashText(const std::string& text, bool bold) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return (h ^ (bold ? 1u : 0u)) * 1099511628211ull;
+}
+
+uint32_t FirstTextureFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            Uint32 f = info.texture_formats[i];
+            // The first one, as long as it can hold alpha and is plain 32-bit pixels.
+            if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f))
+                return f;
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool AllOpaque(const SDL_Surface* s) {
+    const Uint32 amask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & amask) != amask) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t TextureCache::KeyHash::operator()(const Key& k) const {
+    uint64_t h = k.id * 0x9e3779b97f4a7c15ull;
+    h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.width)) << 32 | static_cast<uint32_t>(k.height)) +
+         0x632be59bd9b4e019ull + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(k.kind) + (h << 6);
+    return static_cast<size_t>(h);
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), format_(FirstTextureFormat(renderer)) {}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::Clear() {
+    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.raster.texture);
+    textures_.clear();
+    failed_.clear();
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+    placeholder_ = nullptr;
+}
+
+void TextureCache::Reset(SDL_Renderer* renderer) {
+    Clear();
+    renderer_ = renderer;
+    format_ = FirstTextureFormat(renderer);
+}
+
+std::optional<TextureCache::Key> TextureCache::KeyOf(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawItem::Kind::Picture:
+            return Key{item.picture, item.pixelWidth, item.pixelHeight, item.kind};
+        case DrawItem::Kind::Image:
+            if (!item.image || item.image->Empty()) return std::nullopt;
+            return Key{item.image->Id(), 0, 0, item.kind};
+        case DrawItem::Kind::Text:
+            if (!item.text || item.text->empty()) return std::nullopt;
+            return Key{HashText(*item.text, item.bold), item.fontPixels, 0, item.kind};
+        case DrawItem::Kind::Rect:
+            break;
+    }
+    return std::nullopt;
+}
+
+TextureCache::Entry* TextureCache::Find(const Key& key, const DrawItem& item) {
+    auto it = textures_.find(key);
+    if (it == textures_.end()) return nullptr;
+    // Two texts of one hash: the raster is the other one's.
+    if (item.kind == DrawItem::Kind::Text && it->second.text != *item.text) return nullptr;
+    return &it->second;
+}
+
+void TextureCache::Touch(const DrawItem& item) {
+    if (auto key = KeyOf(item)) {
+        if (Entry* e = Find(*key, item)) e->lastUsed = frame_;
+    }
+}
+
+const TextureCache::Raster* TextureCache::Get(const DrawItem& item) {
+    if (!renderer_) return nullptr;
+    auto key = KeyOf(item);
+    if (!key) return nullptr;
+    if (Entry* e = Find(*key, item)) {
+        e->lastUsed = frame_;
+        return &e->raster;
+    }
+    if (item.kind == DrawItem::Kind::Picture && (item.pixelWidth <= 0 || item.pixelHeight <= 0))
+        return nullptr;
+    if (item.kind != DrawItem::Kind::Text && failed_.count(*key)) return nullptr;
+    std::optional<Raster> raster = Make(item);
+    if (!raster) {
+        if (item.kind != DrawItem::Kind::Text) failed_.insert(*key);
+        return nullptr;
+    }
+    ++rasterisations_;
+    auto old = textures_.find(*key);
+    if (old != textures_.end()) {
+        SDL_DestroyTexture(old->second.raster.texture);
+        textures_.erase(old);
+    }
+    Entry entry{*raster, frame_, item.kind == DrawItem::Kind::Text ? *item.text : std::string()};
+    return &textures_.emplace(*key, std::move(entry)).first->second.raster;
+}
+
+const std::optional<std::string>& TextureCache::Source(uint32_t picture) {
+    auto it = sources_.find(picture);
+    if (it == sources_.end())
+        it = sources_.emplace(picture, SvgInfo::ReadFile(Sprite::PathOf(Sprite::NameOf(picture)))).first;
+    return it->second;
+}
+
+void TextureCache::ReportOnce(const std::string& what, const std::string& why) {
+    if (reported_.insert(what).second) std::cerr << "whirlwood: " << what << " " << why << "\n";
+}
+
+std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
+    SDL_Surface* surface = nullptr;
+    std::string what;
+    switch (item.kind) {
+        case DrawItem::Kind::Picture: {
+            what = "picture " + Sprite::PathOf(Sprite::NameOf(item.picture)).string();
+            const auto& source = Source(item.picture);
+            if (!source) {
+                ReportOnce(what, "is missing; drawing a placeholder");
+                return std::nullopt;
+            }
+            SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
+            surface = rw ? IMG_LoadSizedSVG_RW(rw, item.pixelWidth, item.pixelHeight) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            break;
+        }
+        case DrawItem::Kind::Image: {
+            what = "image " + std::to_string(item.image->Id());
+            // SDL only reads the pixels here; the surface is converted (copied) before it goes.
+            void* pixels = const_cast<uint8_t*>(item.image->Rgba().data());
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, item.image->Width(), item.image->Height(),
+                                                         32, item.image->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            what = "text at " + std::to_string(item.fontPixels) + " pixels";
+            TTF_Font* font = fonts_.Get(item.bold, item.fontPixels);
+            if (!font) return std::nullopt;
+            surface = TTF_RenderUTF8_Blended(font, item.text->c_str(), SDL_Color{255, 255, 255, 255});
+            break;
+        }
+        case DrawItem::Kind::Rect:
+            return std::nullopt;
+    }
+    if (!surface) {
+        ReportOnce(what, std::string("cannot be rasterised (") + SDL_GetError() + ")");
+        return std::nullopt;
+    }
+    std::optional<Raster> raster = Upload(surface);
+    SDL_FreeSurface(surface);
+    if (!raster) ReportOnce(what, std::string("cannot become a texture (") + SDL_GetError() + ")");
+    return raster;
+}
+
+std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface) {
+    // In the renderer's own format, so that drawing it is a plain copy, not a conversion.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
+    if (!converted) return std::nullopt;
+    Raster r;
+    r.width = converted->w;
+    r.height = converted->h;
+    r.opaque = AllOpaque(converted);
+    r.texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, r.width, r.height);
+    bool ok = r.texture && SDL_UpdateTexture(r.texture, nullptr, converted->pixels, converted->pitch) == 0;
+    SDL_FreeSurface(converted);
+    if (!ok) {
+        if (r.texture) SDL_DestroyTexture(r.texture);
+        return std::nullopt;
+    }
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    // Turned and scaled rasters are resampled; linear keeps their edges smooth.
+    SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
+    return r;
+}
+
+SDL_Texture* TextureCache::Placeholder() {
+    if (placeholder_ || !renderer_) return placeholder_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (placeholder_) SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+    return placeholder_;
+}
+
+bool TextureCache::HasStale() const {
+    for (const auto& [key, entry] : textures_) {
+        if (frame_ - entry.lastUsed > kKeepFrames) return true;
+    }
+    return false;
+}
+
+void TextureCache::EvictStale() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.raster.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

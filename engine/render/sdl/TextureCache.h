@@ -1,0 +1,102 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/render/DrawItem.h"
+#include "engine/render/sdl/FontCache.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// The rasters of one SDL_Renderer, in its own pixel format: a picture (SVG) per pixel size it
+// is drawn at, so it stays crisp on any screen; an image once; a line of text per font size.
+// Looking one up allocates nothing.
+//
+// A raster not used for a while is let go, but only when the renderer has checked that no
+// drawable of the loaded scenes or the templates still needs it (Touch), so that a screen's
+// textures survive while it is hidden; what goes is what nothing draws any more, such as the
+// sizes a scale animation left behind.
+//
+// A picture that is missing or cannot be rasterised is said once on stderr; Get then returns
+// null and the caller draws Placeholder() instead.
+class TextureCache {
+public:
+    // Rasters not used in this many drawn frames are let go, unless still needed.
+    static constexpr uint64_t kKeepFrames = 180;
+
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;  // every alpha 255: may be written without blending
+    };
+
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The raster an item draws (none for a rectangle), made if it is not there yet.
+    const Raster* Get(const DrawItem& item);
+    // Counts the item's raster, if there is one, as used now; never makes one.
+    void Touch(const DrawItem& item);
+    // A magenta texel, stretched over where a missing picture would be.
+    SDL_Texture* Placeholder();
+
+    // One drawn frame has passed.
+    void EndFrame() { ++frame_; }
+    // Some raster is due to go unless it is still needed.
+    bool HasStale() const;
+    void EvictStale();
+    // Lets every raster go; with a new renderer, the textures are made for that one from then on.
+    void Clear();
+    void Reset(SDL_Renderer* renderer);
+
+    size_t Count() const { return textures_.size(); }
+    // Rasterisations done so far; a steady scene stops adding to it.
+    uint64_t Rasterisations() const { return rasterisations_; }
+
+private:
+    struct Key {
+        uint64_t id = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        DrawItem::Kind kind = DrawItem::Kind::Picture;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Raster raster;
+        uint64_t lastUsed = 0;
+        std::string text;  // a text raster's own text: the key holds only its hash
+    };
+
+    static std::optional<Key> KeyOf(const DrawItem& item);
+    Entry* Find(const Key& key, const DrawItem& item);
+    std::optional<Raster> Make(const DrawItem& item);
+    std::optional<Raster> Upload(SDL_Surface* surface);
+    const std::optional<std::string>& Source(uint32_t picture);
+    void ReportOnce(const std::string& what, const std::string& why);
+
+    SDL_Renderer* renderer_;
+    uint32_t format_ = 0;  // the renderer's first texture format
+    FontCache fonts_;
+    std::unordered_map<Key, Entry, KeyHash> textures_;
+    std::unordered_set<Key, KeyHash> failed_;  // not tried again
+    std::unordered_map<uint32_t, std::optional<std::string>> sources_;
+    std::unordered_set<std::string> reported_;
+    SDL_Texture* placeholder_ = nullptr;
+    uint64_t frame_ = 0;
+    uint64_t rasterisations_ = 0;
+};
+
+}  // namespace engine
