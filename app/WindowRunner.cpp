@@ -67,8 +67,8 @@ int WindowRunner::Run() {
         } else {
             // In the background: keep the window alive, spend nothing, but never leave a stale
             // or shifted picture after a resize or an expose.
-            if (signals.resized) {
-                renderer.Render();  // MERGE-B: Redraw
+            if (signals.resized || signals.exposed) {
+                renderer.Redraw();
                 renderer.Present();
             }
             SDL_Delay(50);

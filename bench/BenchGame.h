@@ -14,9 +14,15 @@
 // The game headless with physics and no drawing, as a bot run without a trace sees it, on the
 // real content or on the given stage records, built by the app's own GameSession in a fresh
 // temporary data folder of its own; the first scene is loaded and has run a frame.
+// Drawn at this size every frame, as a window draws; 0 x 0 draws nothing.
+struct BenchScreen {
+    int width = 0;
+    int height = 0;
+};
+
 class BenchGame {
 public:
-    explicit BenchGame(const std::string& stagesToml = "") {
+    explicit BenchGame(const std::string& stagesToml = "", BenchScreen screen = {}) {
         whirlwood::SessionOptions options;
         if (!stagesToml.empty()) {
             options.content.emplace();
@@ -24,7 +30,8 @@ public:
                 std::get<VarnelGames::StageData>(VarnelGames::StageData::Parse(stagesToml, "bench"));
             options.content->artFolder = std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "art";
         }
-        options.drawEveryFrame = false;
+        options.drawEveryFrame = screen.width > 0;
+        if (screen.width > 0) options.target = engine::RenderTarget::Headless(screen.width, screen.height);
         int exitCode = 0;
         session = whirlwood::GameSession::Open(std::move(options),
                                                engine::Clock::Simulated(1, 1735732800LL * 1000000), exitCode);

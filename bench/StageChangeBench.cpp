@@ -18,10 +18,8 @@ namespace {
 // perfect thumb (throws only when the throw sticks).
 class DrawnGame : public BenchGame {
 public:
-    DrawnGame(int width, int height) {
-        engine->SetDrawing(true);
-        engine::Renderer2D::Install(*engine, engine::RenderTarget::Headless(width, height));
-        engine->SetSceneLoadedObserver([this](const std::string&) { ++loads_; });
+    DrawnGame(int width, int height) : BenchGame("", {width, height}) {
+        Engine().SetSceneLoadedObserver([this](const std::string&) { ++loads_; });
     }
 
     struct StageTimes {
@@ -43,7 +41,7 @@ public:
             VarnelGames::UIManager* screen = VarnelGames::UIManager::Instance();
             if (run && screen && screen->ShowingHomeScreen()) Tap();
             if (run && screen && screen->ShowingGameOver() &&
-                engine->GameTime() - screen->GameOverShownAt() > VarnelGames::UIManager::kRestartDelay) {
+                Engine().GameTime() - screen->GameOverShownAt() > VarnelGames::UIManager::kRestartDelay) {
                 Tap();
             }
             if (run) {
