@@ -25,9 +25,12 @@ std::string ReadFile(const fs::path& p) {
 }
 
 // The real binary in a window: a display is needed (CI runs the tests under a virtual one).
+// SDL's software renderer keeps the run free of GPU drivers, whose code generators do not mix
+// with the sanitizers' stack walks.
 Result RunWindowed(const std::string& args, const fs::path& scratch) {
-    std::string cmd =
-        std::string(WHIRLWOOD_BINARY) + " " + args + " 2>" + (scratch / "err.txt").string() + " >/dev/null";
+    std::string cmd = "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " +
+                      std::string(WHIRLWOOD_BINARY) + " " + args + " 2>" + (scratch / "err.txt").string() +
+                      " >/dev/null";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(scratch / "err.txt")};
 }
