@@ -7,9 +7,9 @@
 
 namespace {
 
-// Sixteen knives stuck in the target and the seventeenth ready.
-struct SixteenKnives : BenchGame {
-    SixteenKnives() : BenchGame(UniformStages(17, 90)) {
+// Fourteen knives stuck in the target and the fifteenth, the most a stage hands out, ready.
+struct FourteenKnives : BenchGame {
+    FourteenKnives() : BenchGame(UniformStages(15, 90)) {
         Tap();  // Play
         Frame();
         for (int frames = 0; Run().KnifeCount() > 1 && frames < 20000; ++frames) {
@@ -21,15 +21,15 @@ struct SixteenKnives : BenchGame {
     }
 };
 
-void BM_PlayFrameWithSixteenKnivesStuck(benchmark::State& state) {
-    SixteenKnives game;
+void BM_PlayFrameWithFourteenKnivesStuck(benchmark::State& state) {
+    FourteenKnives game;
     for (auto _ : state) game.Frame();
     state.counters["knivesLeft"] = game.Run().KnifeCount();
 }
-BENCHMARK(BM_PlayFrameWithSixteenKnivesStuck);
+BENCHMARK(BM_PlayFrameWithFourteenKnivesStuck);
 
 void BM_ThrowDecision(benchmark::State& state) {
-    SixteenKnives game;
+    FourteenKnives game;
     auto* knife = game.Run().ThrowableKnife();
     for (auto _ : state) benchmark::DoNotOptimize(knife->DecideThrow());
 }
