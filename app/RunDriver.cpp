@@ -109,7 +109,7 @@ void RunDriver::AfterFrame(uint64_t frameJustRun) {
     // soon as the folder can be written again.
     engine::PreferenceStore& prefs = session_->Prefs();
     double now = session_->Engine().GameTime();
-    if (false /* MERGE-C: prefs.LastSaveFailed() */ && now - lastSaveAttempt_ >= kSaveRetrySeconds) {
+    if (prefs.LastSaveFailed() && now - lastSaveAttempt_ >= kSaveRetrySeconds) {
         lastSaveAttempt_ = now;
         prefs.Save();
     }

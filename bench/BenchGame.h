@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -22,12 +23,15 @@ struct BenchScreen {
 
 class BenchGame {
 public:
-    explicit BenchGame(const std::string& stagesToml = "", BenchScreen screen = {}) {
+    explicit BenchGame(const std::string& stagesToml = "", BenchScreen screen = {})
+        : BenchGame(stagesToml.empty() ? std::nullopt : std::optional(Parse(stagesToml)), screen) {}
+
+    // Records as they are, unchecked: a benchmark may ask for more than a player ever meets.
+    explicit BenchGame(std::optional<VarnelGames::StageData> stages, BenchScreen screen = {}) {
         whirlwood::SessionOptions options;
-        if (!stagesToml.empty()) {
+        if (stages) {
             options.content.emplace();
-            options.content->stages =
-                std::get<VarnelGames::StageData>(VarnelGames::StageData::Parse(stagesToml, "bench"));
+            options.content->stages = std::move(*stages);
             options.content->artFolder = std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "art";
         }
         options.drawEveryFrame = screen.width > 0;
@@ -38,6 +42,12 @@ public:
         if (!session) std::abort();
         session->Begin();
         Frame();
+    }
+
+    static VarnelGames::StageData Parse(const std::string& toml) {
+        auto parsed = VarnelGames::StageData::Parse(toml, "bench");
+        if (auto* stages = std::get_if<VarnelGames::StageData>(&parsed)) return *stages;
+        std::abort();
     }
 
     static VarnelGames::GameManager& Run() { return *VarnelGames::GameManager::Instance(); }

@@ -8,9 +8,17 @@
 
 namespace {
 
-// Sixteen knives stuck in the target and the seventeenth ready.
+// Sixteen knives stuck in the target and the seventeenth ready: more than a stage record may
+// hand out, so the records are made here rather than read.
 struct SixteenKnives : BenchGame {
-    SixteenKnives() : BenchGame(UniformStages(17, 90)) {
+    static VarnelGames::StageData Stages() {
+        VarnelGames::StageData stages = Parse(UniformStages(5, 90));
+        stages.normal.front().MinKnifeNumber = 17;
+        stages.normal.front().MaxKnifeNumber = 17;
+        return stages;
+    }
+
+    SixteenKnives() : BenchGame(Stages()) {
         Tap();  // Play
         Frame();
         for (int frames = 0; Run().KnifeCount() > 1 && frames < 20000; ++frames) {

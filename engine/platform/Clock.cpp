@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace engine {
 
@@ -52,6 +53,14 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 int64_t FloorToInt64(double value) { return static_cast<int64_t>(std::floor(value)); }
 
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return sum;
+}
+
 }  // namespace
 
 Clock Clock::Real() {
@@ -68,6 +77,13 @@ Clock Clock::Simulated(int32_t startTick, int64_t startUtcMicros) {
     return clock;
 }
 
+void Clock::AdvanceWallClock(int64_t micros) {
+    if (!simulated) {
+        return;
+    }
+    startUtcMicros = SaturatingAdd(startUtcMicros, micros);
+}
+
 int32_t Clock::TickCount() const {
     int64_t ticks = 0;
     if (simulated) {
@@ -82,7 +98,8 @@ int32_t Clock::TickCount() const {
 
 int64_t Clock::UtcNowMicros() const {
     if (simulated) {
-        return startUtcMicros + FloorToInt64(gameSeconds * static_cast<double>(microsPerSecond));
+        return SaturatingAdd(startUtcMicros,
+                             FloorToInt64(gameSeconds * static_cast<double>(microsPerSecond)));
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::microseconds>(now).count();

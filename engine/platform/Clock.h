@@ -29,6 +29,11 @@ public:
     void SetGameTime(double seconds) { gameSeconds = seconds; }
     double GameTime() const { return gameSeconds; }
 
+    // Moves a simulated wall clock by `micros` (back when negative, as a player who sets the
+    // phone's clock back) without playing the frames in between; the tick count stays. A real
+    // clock is the machine's and is left alone. Saturates at the ends of the 64-bit range.
+    void AdvanceWallClock(int64_t micros);
+
     // Milliseconds since the start, as a signed 32-bit count that wraps around like a phone's
     // tick count does after about 24.8 days.
     int32_t TickCount() const;

@@ -36,11 +36,44 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+const char* NotARegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a named pipe, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket, not a regular file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device, not a regular file";
+    }
+    return "it is not a regular file";
+}
+
 }  // namespace
 
 DurableFile::ReadStatus DurableFile::Read(const fs::path& path, std::string& bytes, std::string& reason) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Look before opening: opening a FIFO for reading waits for a writer that never comes, and
+    // opening a device can have effects of its own.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        // Nothing is there: no such name, or a part of the path that is a file, not a folder.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return ReadStatus::Missing;
+        }
+        reason = std::strerror(errno);
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = NotARegularFile(info.st_mode);
+        return ReadStatus::Unreadable;
+    }
+    // Something else may take the name between the look and the open: O_NONBLOCK keeps even
+    // that from waiting, and the open file is looked at again.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             return ReadStatus::Missing;
@@ -48,9 +81,13 @@ DurableFile::ReadStatus DurableFile::Read(const fs::path& path, std::string& byt
         reason = std::strerror(errno);
         return ReadStatus::Unreadable;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    if (::fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = NotARegularFile(info.st_mode);
         ::close(fd);
         return ReadStatus::Unreadable;
     }
@@ -108,6 +145,14 @@ bool DurableFile::WriteSynced(const fs::path& path, std::string_view bytes, std:
 bool DurableFile::Replace(const fs::path& from, const fs::path& to, std::string& reason) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         reason = Failure("cannot rename " + from.string() + " to", to, errno);
+        return false;
+    }
+    return true;
+}
+
+bool DurableFile::Link(const fs::path& existing, const fs::path& to, std::string& reason) {
+    if (::link(existing.c_str(), to.c_str()) != 0) {
+        reason = Failure("cannot link " + existing.string() + " to", to, errno);
         return false;
     }
     return true;

@@ -13,8 +13,9 @@ class DurableFile {
 public:
     enum class ReadStatus { Read, Missing, Unreadable };
 
-    // Reads a whole regular file. Missing only when nothing at all is at `path`; a folder or
-    // anything else that is not a regular file is Unreadable.
+    // Reads a whole regular file. Missing only when nothing at all is at `path`; a folder, a
+    // named pipe, a socket, a device or anything else that is not a regular file is Unreadable
+    // at once: nothing here waits for a writer or opens a device.
     static ReadStatus Read(const std::filesystem::path& path, std::string& bytes, std::string& reason);
 
     // Creates or truncates `path`, writes `bytes` and flushes them to the device (fsync).
@@ -23,6 +24,11 @@ public:
     // rename(2): atomically replaces `to` by `from`.
     static bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::string& reason);
+
+    // link(2): gives the file at `existing` the second name `to`, without copying a byte;
+    // fails when `to` is taken or the file system has no hard links.
+    static bool Link(const std::filesystem::path& existing, const std::filesystem::path& to,
+                     std::string& reason);
 
     // Renames `path` to `<path><suffix>N` with the first N >= 1 at which nothing exists yet;
     // never replaces anything. Answers the new name.

@@ -76,6 +76,7 @@ PreferenceStore::Attempt PreferenceStore::TryLoad(const fs::path& path, Preferen
 
 PreferenceStore::Source PreferenceStore::Load() {
     entries.clear();
+    unsavedChanges = false;
     std::string fileReason;
     const Attempt fromFile = TryLoad(file, entries, fileReason);
     if (fromFile == Attempt::Loaded) {
@@ -111,6 +112,7 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) cons
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
     entries.insert_or_assign(std::string(key), value);
+    unsavedChanges = true;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -124,6 +126,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     entries.insert_or_assign(std::string(key), std::string(value));
+    unsavedChanges = true;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return entries.find(key) != entries.end(); }
@@ -132,9 +135,13 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (const auto found = entries.find(key); found != entries.end()) {
         entries.erase(found);
     }
+    unsavedChanges = true;
 }
 
-void PreferenceStore::DeleteAll() { entries.clear(); }
+void PreferenceStore::DeleteAll() {
+    entries.clear();
+    unsavedChanges = true;
+}
 
 // The file about to be replaced becomes the backup only if it is still good; a damaged one is
 // set aside instead, so that the last good backup survives and nothing is lost unseen.
@@ -146,14 +153,7 @@ bool PreferenceStore::KeepBackup(std::string& reason) const {
         return true;
     }
     if (status == DurableFile::ReadStatus::Read && PreferenceFormat::Decode(current, why)) {
-        const fs::path backupTemporary = WithSuffix(BackupFile(), ".tmp");
-        if (DurableFile::WriteSynced(backupTemporary, current, reason) &&
-            DurableFile::Replace(backupTemporary, BackupFile(), reason)) {
-            return true;
-        }
-        std::error_code ignored;
-        fs::remove(backupTemporary, ignored);
-        return false;
+        return LinkAsBackup(reason);
     }
     const std::string problem =
         status == DurableFile::ReadStatus::Read ? "is damaged (" + why + ")" : "cannot be read (" + why + ")";
@@ -166,6 +166,25 @@ bool PreferenceStore::KeepBackup(std::string& reason) const {
     return true;
 }
 
+// The good old file becomes the backup without a copy, so a nearly full disk does not cost the
+// save: a second name for the same bytes, put in place by rename. At every instant the file or
+// the backup holds a good copy.
+bool PreferenceStore::LinkAsBackup(std::string& reason) const {
+    const fs::path backupTemporary = WithSuffix(BackupFile(), ".tmp");
+    std::error_code ignored;
+    fs::remove(backupTemporary, ignored);  // left by a save that was cut short
+    if (!DurableFile::Link(file, backupTemporary, reason)) {
+        // A file system without hard links: the old file itself takes the backup's name. Until
+        // the new file is renamed into place, a start finds no file and loads that backup.
+        return DurableFile::Replace(file, BackupFile(), reason);
+    }
+    const bool replaced = DurableFile::Replace(backupTemporary, BackupFile(), reason);
+    // rename(2) does nothing when both names already are the same file (a save cut short
+    // after the link): the spare name goes either way.
+    fs::remove(backupTemporary, ignored);
+    return replaced;
+}
+
 bool PreferenceStore::Save() {
     const fs::path temporary = TemporaryFile();
     std::string reason;
@@ -175,9 +194,17 @@ bool PreferenceStore::Save() {
     if (!saved) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        Report("cannot save " + file.string() + ": " + reason);
+        // A folder that cannot be written is retried often; one line says so, not every retry.
+        if (!lastSaveFailed) {
+            Report("cannot save " + file.string() + ": " + reason +
+                   "; the changes stay in memory for the next save");
+        }
+        lastSaveFailed = true;
+        unsavedChanges = true;
         return false;
     }
+    lastSaveFailed = false;
+    unsavedChanges = false;
     if (onSaved) {
         onSaved();
     }

@@ -17,9 +17,10 @@ namespace engine {
 // the other type answers the default.
 //
 // Saving is durable and atomic. The new content goes to `<file>.tmp` in the same folder and is
-// flushed to the device; the file it replaces, if it is still a good one, is kept as
-// `<file>.bak`; then the temporary file is renamed over the real one and the folder is
-// flushed, so a crash at any point leaves either the old or the new file, never half of one.
+// flushed to the device; the file it replaces, if it is still a good one, becomes `<file>.bak`
+// by a hard link (no second copy is written, so a nearly full disk does not stop the save);
+// then the temporary file is renamed over the real one and the folder is flushed, so a crash at
+// any point leaves a good old or new copy in the file or the backup, never half of one.
 //
 // Loading tries the file, then the backup, then starts empty. A file that is damaged or cannot
 // be read is never overwritten: it is renamed to `<file>.damaged-N` (the first N >= 1 that is
@@ -44,10 +45,18 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the content to disk. False, with one line on standard error, when it could not
-    // (the folder cannot be written, a damaged file in the way cannot be moved aside, ...);
-    // the content in memory is kept either way, so a later Save() can try again.
+    // Writes the content to disk. False when it could not (the folder cannot be written, a
+    // damaged file in the way cannot be moved aside, ...); the content in memory is kept either
+    // way, so a later Save() can try again. One line on standard error tells of a run of failed
+    // saves, at its first failure: retrying into a folder that stays unwritable is quiet.
     bool Save();
+
+    // True after any Set*/Delete* since the last successful Save() or Load(), and after a
+    // failed Save(): what is in memory may not be on disk.
+    bool HasUnsavedChanges() const { return unsavedChanges; }
+
+    // True when the latest Save() failed; a successful Save() clears it.
+    bool LastSaveFailed() const { return lastSaveFailed; }
 
     // Called after every Save() that reached the disk.
     void SetOnSaved(std::function<void()> observer) { onSaved = std::move(observer); }
@@ -62,10 +71,13 @@ private:
     static Attempt TryLoad(const std::filesystem::path& path, PreferenceFormat::Entries& out,
                            std::string& reason);
     bool KeepBackup(std::string& reason) const;
+    bool LinkAsBackup(std::string& reason) const;
 
     std::filesystem::path file;
     PreferenceFormat::Entries entries;
     std::function<void()> onSaved;
+    bool unsavedChanges = false;
+    bool lastSaveFailed = false;
 };
 
 }  // namespace engine

@@ -13,12 +13,22 @@ struct ContentError {
     std::string Field;    // where in the data, as a path: "normal[2].MaxState" (records count from 0)
     std::string Message;  // what is wrong and what to do about it
 
-    // "<file>:<line>: <field>: <message>", always on one line.
+    // "<file>:<line>: <field>: <message>", always on one line: a control byte from the file (in
+    // a key, a value or a name) is shown as \xNN, so it can neither break the line nor drive
+    // the terminal.
     std::string Format() const {
-        std::string text = File + ":" + std::to_string(Line) + ": " + Field + ": " + Message;
-        for (char& c : text) {
-            if (c == '\n' || c == '\r') {
-                c = ' ';
+        const std::string raw = File + ":" + std::to_string(Line) + ": " + Field + ": " + Message;
+        std::string text;
+        text.reserve(raw.size());
+        for (const char c : raw) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7f) {
+                static constexpr char hex[] = "0123456789abcdef";
+                text += "\\x";
+                text += hex[byte >> 4];
+                text += hex[byte & 0xf];
+            } else {
+                text += c;
             }
         }
         return text;

@@ -1,7 +1,8 @@
 #include "game/content/GameContent.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
 #include <variant>
 
 namespace VarnelGames {
@@ -28,26 +29,27 @@ std::optional<GameContent> GameContent::Load(const std::filesystem::path& dataFo
 }
 
 std::string GameContent::MissingBossPicture() const {
-    for (size_t i = 0; i < stages.bosses.size(); ++i) {
-        const auto& boss = stages.bosses[i];
-        if (std::filesystem::exists(artFolder / (boss.BossSprite + ".svg"))) continue;
-        // The records keep no line numbers once checked: find the line that names the picture.
-        auto file = dataFolder / "stages.toml";
-        std::ifstream in(file);
-        std::string text;
-        int number = 0;
-        int at = 0;
-        for (std::string l; std::getline(in, l);) {
-            ++number;
-            if (l.find("BossSprite") != std::string::npos &&
-                l.find('"' + boss.BossSprite + '"') != std::string::npos) {
-                at = number;
-                break;
-            }
+    const std::string file = (dataFolder / "stages.toml").string();
+    for (std::size_t i = 0; i < stages.bosses.size(); ++i) {
+        const std::string picture = stages.bosses[i].BossSprite + ".svg";
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(artFolder / picture, error);
+        if (std::filesystem::is_regular_file(status)) {
+            continue;
         }
-        return file.string() + ":" + std::to_string(at) + ": boss[" + std::to_string(i) +
-               "].BossSprite: no picture '" + boss.BossSprite + ".svg' in " + artFolder.string() +
-               "; add the SVG or name an existing one";
+        std::string problem;
+        if (status.type() == std::filesystem::file_type::not_found) {
+            problem = "no picture '" + picture + "' in " + artFolder.string() +
+                      "; add the SVG or name an existing one";
+        } else if (error) {
+            problem = "the picture '" + picture + "' in " + artFolder.string() + " cannot be looked at (" +
+                      error.message() + "); check that the game may read the art folder";
+        } else {
+            problem = "the picture '" + picture + "' in " + artFolder.string() +
+                      " is not a file; put the SVG there or name an existing one";
+        }
+        const uint32_t line = i < stages.bossSpriteLines.size() ? stages.bossSpriteLines[i] : 0;
+        return ContentError{file, line, 0, "boss[" + std::to_string(i) + "].BossSprite", problem}.Format();
     }
     return "";
 }

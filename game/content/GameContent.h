@@ -16,7 +16,8 @@ struct GameContent {
     // The content folder beside the build (or the one given); empty and an error line when a
     // file is missing or a record cannot be played.
     static std::optional<GameContent> Load(const std::filesystem::path& dataFolder, std::string& error);
-    // An error line for the first boss whose picture is not in the art folder, else empty.
+    // An error line, at the line of its BossSprite, for the first boss whose picture is not a
+    // file in the art folder; else empty. Nothing here throws.
     std::string MissingBossPicture() const;
     // assets/data of the source tree this binary was built from.
     static std::filesystem::path DefaultDataFolder();

@@ -19,6 +19,12 @@ namespace {
 constexpr int64_t MaxObjects = 16;
 // The highest record ends here: MaxState is excluded, so this means "every stage after".
 constexpr int64_t LastStage = std::numeric_limits<int32_t>::max();
+// With perfect throws the rim is full after about fifteen knives: each knife stuck in the wood
+// takes a slice of the rim that the next one must miss. A stage that hands out more could
+// never be won.
+constexpr int32_t MaxKnives = 15;
+// A boss picture is a plain file name in the art folder, short enough for any file system.
+constexpr std::size_t MaxPictureNameBytes = 64;
 
 constexpr std::array<std::string_view, 3> RootKeys{"saved_states", "normal", "boss"};
 constexpr std::array<std::string_view, 16> NormalKeys{
@@ -139,6 +145,18 @@ NormalStateConfig ReadNormal(TomlFields& fields, const toml::table& table, std::
     fields.CheckAtLeast(table, at, "MinKnifeNumber", c.MinKnifeNumber, 1,
                         "a stage could hand out no knife, so use at least 1");
     fields.CheckOrdered(table, at, "MinKnifeNumber", c.MinKnifeNumber, "MaxKnifeNumber", c.MaxKnifeNumber);
+    const std::string rimFull = "more than the " + std::to_string(MaxKnives) +
+                                " knives that fit around the rim, so the stage could not be won; ";
+    if (c.MinKnifeNumber > MaxKnives) {
+        fields.ReportAt(table, at, "MinKnifeNumber",
+                        "MinKnifeNumber " + std::to_string(c.MinKnifeNumber) + " is " + rimFull + "use " +
+                            std::to_string(MaxKnives) + " or less");
+    } else if (const int64_t most = MostDrawn(c.MinKnifeNumber, c.MaxKnifeNumber); most > MaxKnives) {
+        fields.ReportAt(table, at, "MaxKnifeNumber",
+                        "up to " + std::to_string(most) +
+                            " knives can be handed out (MaxKnifeNumber is excluded), " + rimFull +
+                            "lower MaxKnifeNumber to " + std::to_string(MaxKnives + 1) + " or less");
+    }
     CheckSpeed(fields, table, at, "MinTargetRotatingSpeed", c.MinTargetRotatingSpeed);
     fields.CheckOrdered(table, at, "MinTargetRotatingSpeed", c.MinTargetRotatingSpeed,
                         "MaxTargetRotatingSpeed", c.MaxTargetRotatingSpeed);
@@ -158,6 +176,39 @@ NormalStateConfig ReadNormal(TomlFields& fields, const toml::table& table, std::
     return c;
 }
 
+bool IsPictureNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+std::string Shown(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+        static constexpr char hex[] = "0123456789abcdef";
+        return std::string("byte 0x") + hex[byte >> 4] + hex[byte & 0xf];
+    }
+    return std::string("'") + c + "'";
+}
+
+// The name becomes a file name in the art folder: no folder separator, no "..", nothing that
+// a file system could refuse or read as something else.
+void CheckPictureName(TomlFields& fields, const toml::table& table, std::string_view at,
+                      const std::string& name) {
+    const std::string what =
+        "; name the SVG in assets/art/ without .svg, in letters, digits, '_' and '-', like \"boss_cheese\"";
+    if (name.size() > MaxPictureNameBytes) {
+        fields.ReportAt(table, at, "BossSprite",
+                        "the picture name is " + std::to_string(name.size()) + " bytes long, more than the " +
+                            std::to_string(MaxPictureNameBytes) + " allowed" + what);
+        return;
+    }
+    const auto bad = std::find_if_not(name.begin(), name.end(), IsPictureNameByte);
+    if (bad != name.end()) {
+        fields.ReportAt(table, at, "BossSprite",
+                        "the picture name \"" + name + "\" holds " + Shown(*bad) +
+                            ", which a picture name may not" + what);
+    }
+}
+
 BossStateConfig ReadBoss(TomlFields& fields, const toml::table& table, std::string_view at) {
     fields.RejectUnknownKeys(table, at, BossKeys, "a [[boss]] record");
     BossStateConfig b;
@@ -174,9 +225,19 @@ BossStateConfig ReadBoss(TomlFields& fields, const toml::table& table, std::stri
     b.ObstacleNumber = fields.ReadInt(table, at, "ObstacleNumber");
     b.LerpTypes = ReadCurves(fields, table, at);
 
+    CheckPictureName(fields, table, at, b.BossSprite);
     fields.CheckAtLeast(table, at, "FinishedState", b.FinishedState, 1,
                         "a boss comes after a normal stage, so use 1 or more");
+    fields.CheckAtMost(table, at, "FinishedState", b.FinishedState, static_cast<int32_t>(LastStage - 1),
+                       "a boss comes after a normal stage and the last one is " +
+                           std::to_string(LastStage - 1) + " (MaxState " + std::to_string(LastStage) +
+                           " is excluded), so no player could reach this boss; use " +
+                           std::to_string(LastStage - 1) + " or less");
     fields.CheckAtLeast(table, at, "KnifeNumber", b.KnifeNumber, 1, "the player needs at least 1 knife");
+    fields.CheckAtMost(table, at, "KnifeNumber", b.KnifeNumber, MaxKnives,
+                       "no more than " + std::to_string(MaxKnives) +
+                           " knives fit around the rim, so the boss could not be beaten; use " +
+                           std::to_string(MaxKnives) + " or less");
     CheckSpeed(fields, table, at, "MinRotatingSpeed", b.MinRotatingSpeed);
     fields.CheckOrdered(table, at, "MinRotatingSpeed", b.MinRotatingSpeed, "MaxRotatingSpeed",
                         b.MaxRotatingSpeed);
@@ -265,15 +326,20 @@ void CheckBosses(TomlFields& fields, const toml::table& root, const std::vector<
         fields.ReportAt(root, "", "boss", "no [[boss]] record; add at least one");
         return;
     }
-    for (std::size_t i = 0; i < bosses.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (bosses[j].FinishedState == bosses[i].FinishedState) {
-                fields.ReportAt(*tables[i], TomlFields::Indexed("boss", i), "FinishedState",
-                                "boss[" + std::to_string(j) + "] (line " +
-                                    std::to_string(tables[j]->source().begin.line) +
-                                    ") already comes after stage " + std::to_string(bosses[i].FinishedState) +
-                                    ", so this one could never be fought; give it another FinishedState");
-            }
+    // The next boss is the first record, in file order, whose FinishedState is above the one
+    // just beaten: a record not above the one before it would be skipped for ever. Comparing
+    // neighbours is enough, and keeps a long list quick to check.
+    for (std::size_t i = 1; i < bosses.size(); ++i) {
+        const int32_t before = bosses[i - 1].FinishedState;
+        if (bosses[i].FinishedState <= before) {
+            fields.ReportAt(
+                *tables[i], TomlFields::Indexed("boss", i), "FinishedState",
+                "FinishedState " + std::to_string(bosses[i].FinishedState) + " is not above the " +
+                    std::to_string(before) + " of boss[" + std::to_string(i - 1) + "] (line " +
+                    std::to_string(tables[i - 1]->source().begin.line) +
+                    "); bosses are met in the order written, so this one would never be fought; "
+                    "order the [[boss]] records by rising FinishedState, each above the one before");
+            return;
         }
     }
 }
@@ -289,6 +355,9 @@ StageData ReadStages(TomlFields& fields, const toml::table& root) {
     const std::vector<const toml::table*> bossTables = fields.Records(root, "boss");
     for (std::size_t i = 0; i < bossTables.size(); ++i) {
         data.bosses.push_back(ReadBoss(fields, *bossTables[i], TomlFields::Indexed("boss", i)));
+        const toml::node* sprite = bossTables[i]->get("BossSprite");
+        data.bossSpriteLines.push_back(sprite ? sprite->source().begin.line
+                                              : bossTables[i]->source().begin.line);
     }
     CheckCoverage(fields, root, data.normal, normalTables);
     CheckBosses(fields, root, data.bosses, bossTables);

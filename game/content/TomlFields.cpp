@@ -271,6 +271,13 @@ void TomlFields::CheckAtLeast(const toml::table& table, std::string_view at, std
     }
 }
 
+void TomlFields::CheckAtMost(const toml::table& table, std::string_view at, std::string_view key,
+                             int32_t value, int32_t most, std::string_view why) {
+    if (value > most) {
+        ReportAt(table, at, key, Str(key) + " is " + std::to_string(value) + "; " + Str(why));
+    }
+}
+
 std::optional<ContentError> TomlFields::TakeProblem() { return std::exchange(first, std::nullopt); }
 
 std::string TomlFields::Path(std::string_view record, std::string_view key) {

@@ -76,6 +76,10 @@ public:
     void CheckAtLeast(const toml::table& table, std::string_view at, std::string_view key, int32_t value,
                       int32_t least, std::string_view why);
 
+    // why says what goes wrong above most and what to use instead.
+    void CheckAtMost(const toml::table& table, std::string_view at, std::string_view key, int32_t value,
+                     int32_t most, std::string_view why);
+
     // The first problem noted, if any, leaving none behind.
     std::optional<ContentError> TakeProblem();
 

@@ -1,5 +1,11 @@
 #include "app/RunDriver.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 // A run of S seconds plays the frames that start before S: frame k starts at k / 60 s.
@@ -12,4 +18,56 @@ TEST(RunDriver, ASecondsLimitCountsTheFramesThatStartBeforeIt) {
                            Row{5.0, 300}, Row{280000.0, 16800000}, Row{1e9, 60000000000ULL}}) {
         EXPECT_EQ(whirlwood::RunDriver::FramesBefore(row.seconds), row.frames) << row.seconds;
     }
+}
+
+// A data folder that cannot be written stops nothing; the progress is saved once it can be.
+TEST(RunDriver, ProgressThatCouldNotBeSavedIsSavedOnceTheFolderCanBeWritten) {
+    auto scratch = std::filesystem::temp_directory_path() / ("whirlwood-retry-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    std::ofstream(scratch / "blocked") << "a file where the data folder should be";
+    auto folder = scratch / "blocked" / "data";
+
+    whirlwood::RunOptions options;
+    options.headless = true;
+    options.dataDir = folder.string();
+    whirlwood::RunDriver driver;
+    ASSERT_EQ(driver.Prepare(options), 0);
+    whirlwood::SessionOptions so;
+    so.dataDir = folder;
+    so.drawEveryFrame = false;
+    int exitCode = 0;
+    testing::internal::CaptureStderr();
+    auto session = whirlwood::GameSession::Open(std::move(so), engine::Clock::Simulated(1, 0), exitCode);
+    ASSERT_TRUE(session);
+    ASSERT_EQ(driver.Attach(*session), 0);
+    std::vector<std::string> saves;
+    session->Engine().Trace().SetObserver([&](const std::string& line) {
+        if (line.find("\"event\":\"save\"") != std::string::npos) saves.push_back(line);
+    });
+    session->Begin();
+    session->Prefs().SetInt("HIGHESTSTATE", 7);
+    EXPECT_FALSE(session->Prefs().Save());
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            driver.BeforeFrame();
+            uint64_t frame = session->Engine().FrameCount();
+            session->Engine().RunFrame(engine::Engine::kFixedDeltaTime);
+            driver.AfterFrame(frame);
+        }
+    };
+    run(600);  // retries fail quietly while the folder is blocked
+    EXPECT_TRUE(saves.empty());
+    std::filesystem::remove(scratch / "blocked");
+    std::filesystem::create_directories(folder);
+    run(60 * static_cast<int>(whirlwood::RunDriver::kSaveRetrySeconds) + 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saves.size(), 1u);
+    engine::PreferenceStore reread(folder / "preferences.txt");
+    reread.Load();
+    EXPECT_EQ(reread.GetInt("HIGHESTSTATE", 0), 7);
+    // One line at the start, one for the first failed save; the quiet retries add none.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    session.reset();
+    std::filesystem::remove_all(scratch);
 }

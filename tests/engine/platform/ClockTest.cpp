@@ -157,3 +157,42 @@ TEST(Clock, RejectsMalformedOrImpossibleIso8601Text) {
         EXPECT_FALSE(Clock::ParseIso8601(text).has_value()) << '"' << text << '"';
     }
 }
+
+TEST(Clock, TheSimulatedWallClockCanJumpWithoutPlayingTheFramesBetween) {
+    const TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    constexpr int64_t day = 86400 * second;
+    Clock clock = Clock::Simulated(1234, newYear2025Noon);
+    clock.SetGameTime(2.0);
+    ASSERT_EQ(clock.LocalUtcOffsetSeconds(), 3600);
+
+    clock.AdvanceWallClock(181 * day);  // to 2025-07-01, summer time
+    EXPECT_EQ(clock.UtcNowMicros(), newYear2025Noon + 2 * second + 181 * day);
+    EXPECT_EQ(clock.LocalUtcOffsetSeconds(), 7200);
+    EXPECT_EQ(clock.TickCount(), 1234 + 2000);  // no frame was played
+    EXPECT_EQ(clock.GameTime(), 2.0);
+
+    clock.SetGameTime(3.5);  // game time still moves it
+    EXPECT_EQ(clock.UtcNowMicros(), newYear2025Noon + 3'500'000 + 181 * day);
+
+    clock.AdvanceWallClock(-200 * day);  // a player sets the clock back, past the start
+    EXPECT_EQ(clock.UtcNowMicros(), newYear2025Noon + 3'500'000 - 19 * day);
+    EXPECT_EQ(clock.LocalUtcOffsetSeconds(), 3600);
+    EXPECT_EQ(clock.TickCount(), 1234 + 3500);
+
+    // Far jumps stop at the ends of the range instead of wrapping round.
+    clock.AdvanceWallClock(INT64_MAX);
+    clock.AdvanceWallClock(INT64_MAX);
+    EXPECT_EQ(clock.UtcNowMicros(), INT64_MAX);
+    clock.AdvanceWallClock(INT64_MIN);
+    clock.AdvanceWallClock(INT64_MIN);
+    EXPECT_EQ(clock.UtcNowMicros(), INT64_MIN + 3'500'000);
+}
+
+TEST(Clock, TheRealWallClockIsNotMoved) {
+    Clock clock = Clock::Real();
+    clock.AdvanceWallClock(365LL * 86400 * second);
+    const auto system = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    EXPECT_LT(std::llabs(clock.UtcNowMicros() - system), 60 * second);
+}

@@ -99,6 +99,19 @@ TEST(Folders, EnsureNamesTheFolderThatCannotBeMade) {
     }
 }
 
+TEST(Folders, EnsureReportsANameTooLongInsteadOfThrowing) {
+    PlatformTestFolder root;
+    for (const fs::path& dataDir : {root / std::string(300, 'x'), root / std::string(5000, 'y') / "sub",
+                                    root / fs::path(std::string(200, 'z')) / std::string(4000, 'w')}) {
+        std::string error;
+        bool ensured = true;
+        EXPECT_NO_THROW(ensured = Folders::Resolve(dataDir).Ensure(error));
+        EXPECT_FALSE(ensured);
+        EXPECT_NE(error.find("data folder"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
 TEST(Folders, WholeFileBytesRoundTrip) {
     PlatformTestFolder root;
     std::vector<uint8_t> everyByte;

@@ -1,5 +1,8 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -36,6 +39,18 @@ std::set<std::string> FileNames(const fs::path& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
+}
+
+void MakeFifo(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
 }
 
 size_t LineCount(const std::string& text) {
@@ -202,6 +217,8 @@ TEST(PreferenceStore, DamagedFileIsSetAsideReportedOnceAndTheBackupOrDefaultsUse
              fs::create_directory(f);
              WriteText(f / "inside", "kept");
          }},
+        // Opening a named pipe to read waits for a writer: the start would hang.
+        {"named pipe in its place", [](const fs::path& f) { MakeFifo(f); }},
     };
     for (const Damage& damage : damages) {
         for (const bool withBackup : {true, false}) {
@@ -214,8 +231,8 @@ TEST(PreferenceStore, DamagedFileIsSetAsideReportedOnceAndTheBackupOrDefaultsUse
                 fs::remove(store.BackupFile());
             }
             damage.apply(file);
-            const bool isFolder = fs::is_directory(file);
-            const std::string damagedBytes = isFolder ? "" : ReadText(file);
+            const fs::file_type type = fs::symlink_status(file).type();
+            const std::string damagedBytes = type == fs::file_type::regular ? ReadText(file) : "";
 
             Source source{};
             const std::string errors = LoadCapturingErrors(store, source);
@@ -228,9 +245,10 @@ TEST(PreferenceStore, DamagedFileIsSetAsideReportedOnceAndTheBackupOrDefaultsUse
             EXPECT_EQ(source, withBackup ? Source::Backup : Source::Defaults);
             EXPECT_EQ(store.GetInt("version", -1), withBackup ? 1 : -1);
             EXPECT_FALSE(fs::exists(file));
-            if (isFolder) {
+            EXPECT_EQ(fs::symlink_status(aside).type(), type);
+            if (type == fs::file_type::directory) {
                 EXPECT_EQ(ReadText(aside / "inside"), "kept");
-            } else {
+            } else if (type == fs::file_type::regular) {
                 EXPECT_EQ(ReadText(aside), damagedBytes);
             }
         }
@@ -330,4 +348,182 @@ TEST(PreferenceStore, SaveIntoAnUnwritableFolderFailsWithOneLine) {
     EXPECT_NE(errors.find("cannot save"), std::string::npos) << errors;
     EXPECT_EQ(store.GetInt("coins"), 5);  // still there for a later try
     EXPECT_EQ(ReadText(folder / "notAFolder"), "x");
+}
+
+TEST(PreferenceStore, ANamedPipeInPlaceOfTheBackupIsSetAsideAtOnce) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    SaveTwoVersions(file);
+    PreferenceStore store(file);
+    WriteText(file, "bad file");
+    MakeFifo(store.BackupFile());
+    Source source{};
+    const std::string errors = LoadCapturingErrors(store, source);
+
+    EXPECT_EQ(source, Source::Defaults);
+    EXPECT_EQ(LineCount(errors), 2u) << errors;
+    EXPECT_NE(errors.find("named pipe"), std::string::npos) << errors;
+    EXPECT_EQ(ReadText(folder / "prefs.txt.damaged-1"), "bad file");
+    EXPECT_TRUE(fs::is_fifo(folder / "prefs.txt.bak.damaged-1"));
+}
+
+TEST(PreferenceStore, SavingPastANamedPipeNeverWaitsAndKeepsTheGoodCopies) {
+    struct Case {
+        const char* name;
+        bool pipeIsTheFile;  // else the backup
+    };
+    for (const Case c : {Case{"pipe as the file", true}, Case{"pipe as the backup", false}}) {
+        SCOPED_TRACE(c.name);
+        PlatformTestFolder folder;
+        const fs::path file = folder / "prefs.txt";
+        SaveTwoVersions(file);
+        PreferenceStore store(file);
+        ASSERT_EQ(store.Load(), Source::File);
+        MakeFifo(c.pipeIsTheFile ? file : store.BackupFile());
+        store.SetInt("version", 3);
+
+        testing::internal::CaptureStderr();
+        const bool saved = store.Save();
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(saved) << errors;
+        PreferenceStore current(file);
+        EXPECT_EQ(current.Load(), Source::File);
+        EXPECT_EQ(current.GetInt("version"), 3);
+        PreferenceStore backup(store.BackupFile());
+        EXPECT_EQ(backup.Load(), Source::File);
+        // The pipe is set aside, never taken for the old file; a good file becomes the backup.
+        EXPECT_EQ(backup.GetInt("version"), c.pipeIsTheFile ? 1 : 2);
+        EXPECT_EQ(fs::is_fifo(folder / "prefs.txt.damaged-1"), c.pipeIsTheFile);
+        EXPECT_EQ(LineCount(errors), c.pipeIsTheFile ? 1u : 0u) << errors;
+    }
+}
+
+TEST(PreferenceStore, TheBackupIsTheOldFileItselfNotACopy) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    PreferenceStore store(file);
+    store.SetInt("version", 1);
+    ASSERT_TRUE(store.Save());
+    const ino_t old = InodeOf(file);
+    store.SetInt("version", 2);
+    ASSERT_TRUE(store.Save());
+
+    // Same inode: no second copy was written, so a nearly full disk cannot stop the save.
+    EXPECT_EQ(InodeOf(store.BackupFile()), old);
+    EXPECT_NE(InodeOf(file), old);
+    EXPECT_EQ(fs::hard_link_count(store.BackupFile()), 1u);
+    EXPECT_EQ(fs::hard_link_count(file), 1u);
+}
+
+TEST(PreferenceStore, TheNextSaveClearsWhatASaveCutShortLeftBehind) {
+    struct Leftover {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& backup)> apply;
+    };
+    const Leftover leftovers[] = {
+        {"stale backup temporary",
+         [](const fs::path&, const fs::path& backup) { WriteText(fs::path(backup) += ".tmp", "stale"); }},
+        {"backup temporary linked to the file",
+         [](const fs::path& file, const fs::path& backup) {
+             fs::create_hard_link(file, fs::path(backup) += ".tmp");
+         }},
+        {"backup and file one file",
+         [](const fs::path& file, const fs::path& backup) {
+             fs::remove(backup);
+             fs::create_hard_link(file, backup);
+         }},
+    };
+    for (const Leftover& leftover : leftovers) {
+        SCOPED_TRACE(leftover.name);
+        PlatformTestFolder folder;
+        const fs::path file = folder / "prefs.txt";
+        SaveTwoVersions(file);
+        PreferenceStore store(file);
+        ASSERT_EQ(store.Load(), Source::File);
+        leftover.apply(file, store.BackupFile());
+        store.SetInt("version", 3);
+        ASSERT_TRUE(store.Save());
+
+        EXPECT_EQ(FileNames(folder.Path()), (std::set<std::string>{"prefs.txt", "prefs.txt.bak"}));
+        PreferenceStore backup(store.BackupFile());
+        backup.Load();
+        EXPECT_EQ(backup.GetInt("version"), 2);
+        PreferenceStore current(file);
+        current.Load();
+        EXPECT_EQ(current.GetInt("version"), 3);
+    }
+}
+
+TEST(PreferenceStore, KnowsWhetherWhatIsInMemoryIsOnDisk) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    SaveTwoVersions(file);
+    const std::function<void(PreferenceStore&)> changes[] = {
+        [](PreferenceStore& s) { s.SetInt("version", 3); },
+        [](PreferenceStore& s) { s.SetString("name", "second"); },
+        [](PreferenceStore& s) { s.DeleteKey("name"); },
+        [](PreferenceStore& s) { s.DeleteAll(); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        changes[i](store);
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        store.Load();
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        changes[i](store);
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_FALSE(store.LastSaveFailed());
+        SaveTwoVersions(file);
+    }
+}
+
+TEST(PreferenceStore, AFolderThatCannotBeWrittenIsReportedOncePerRunOfFailedSaves) {
+    // A regular file where the folder should be stops even root, who ignores permission bits.
+    PlatformTestFolder folder;
+    const fs::path data = folder / "data";
+    WriteText(data, "x");
+    PreferenceStore store(data / "prefs.txt");
+    int saves = 0;
+    store.SetOnSaved([&saves] { ++saves; });
+    store.SetInt("coins", 5);
+
+    testing::internal::CaptureStderr();
+    const bool first = store.Save();
+    store.SetInt("coins", 6);
+    const bool second = store.Save();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(LineCount(errors), 1u) << errors;
+    EXPECT_NE(errors.find(data.string()), std::string::npos) << errors;
+    EXPECT_TRUE(store.LastSaveFailed());
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(saves, 0);
+
+    // The folder becomes writable: the next save goes through, quietly.
+    fs::remove(data);
+    fs::create_directory(data);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(store.LastSaveFailed());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(saves, 1);
+    PreferenceStore reloaded(data / "prefs.txt");
+    EXPECT_EQ(reloaded.Load(), Source::File);
+    EXPECT_EQ(reloaded.GetInt("coins"), 6);
+
+    // A new run of failures is told again, once.
+    fs::remove_all(data);
+    WriteText(data, "x");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(LineCount(testing::internal::GetCapturedStderr()), 1u);
+    EXPECT_TRUE(store.HasUnsavedChanges());
 }

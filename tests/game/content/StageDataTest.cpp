@@ -163,6 +163,18 @@ const BadCase BadCases[] = {
      "MinKnifeNumber = 0", ""},
     {"boss without knives", "\nKnifeNumber = 8", "\nKnifeNumber = -1", "boss[0].KnifeNumber",
      "KnifeNumber = -1", ""},
+    // No more knives than the rim can take, or the stage cannot be won (nor, at two billion,
+    // even built).
+    {"16 knives from a range", "MaxKnifeNumber = 8", "MaxKnifeNumber = 17", "normal[0].MaxKnifeNumber",
+     "MaxKnifeNumber = 17", "up to 16 knives"},
+    {"16 knives from equal ends", "MinKnifeNumber = 7\nMaxKnifeNumber = 7",
+     "MinKnifeNumber = 16\nMaxKnifeNumber = 16", "normal[1].MinKnifeNumber", "MinKnifeNumber = 16",
+     "15 or less"},
+    {"two billion knives", "MinKnifeNumber = 5\nMaxKnifeNumber = 8",
+     "MinKnifeNumber = 2000000000\nMaxKnifeNumber = 2000000000", "normal[0].MinKnifeNumber",
+     "MinKnifeNumber = 2000000000", "15 or less"},
+    {"16 boss knives", "\nKnifeNumber = 9", "\nKnifeNumber = 16", "boss[1].KnifeNumber", "KnifeNumber = 16",
+     "15 or less"},
     // Easing curves.
     {"no easing curve", R"(LerpTypes = ["EaseInOutQuad", "Liner"])", "LerpTypes = []", "normal[0].LerpTypes",
      "LerpTypes = []", ""},
@@ -201,11 +213,30 @@ const BadCase BadCases[] = {
     // Bosses.
     {"duplicate boss", "FinishedState = 10", "FinishedState = 5 # again", "boss[1].FinishedState", "# again",
      "never be fought"},
+    {"bosses out of order", "FinishedState = 10", "FinishedState = 4", "boss[1].FinishedState",
+     "FinishedState = 4", "boss[0]"},
+    {"boss after the stage that does not exist", "FinishedState = 10", "FinishedState = 2147483647",
+     "boss[1].FinishedState", "FinishedState = 2147483647", "2147483646 or less"},
     {"no boss", Bosses, "", "boss", "saved_states", ""},
     {"boss after stage 0", "FinishedState = 5", "FinishedState = 0", "boss[0].FinishedState",
      "FinishedState = 0", ""},
     {"boss without picture", R"(BossSprite = "boss_cheese")", R"(BossSprite = "")", "boss[0].BossSprite",
      R"(BossSprite = "")", ""},
+    // A picture name is a plain file name in the art folder.
+    {"picture name with a folder", R"("boss_cheese")", R"("../boss_cheese")", "boss[0].BossSprite",
+     "../boss_cheese", "'.'"},
+    {"picture name as a path", R"("boss_cheese")", R"("art/boss_cheese")", "boss[0].BossSprite",
+     "art/boss_cheese", "'/'"},
+    {"picture name with its extension", R"("boss_cheese")", R"("boss_cheese.svg")", "boss[0].BossSprite",
+     "boss_cheese.svg", "'.'"},
+    {"picture name with a space", R"("boss_cheese")", R"("boss cheese")", "boss[0].BossSprite", "boss cheese",
+     "' '"},
+    {"picture name with a control byte", R"("boss_cheese")", R"("boss\u0007")", "boss[0].BossSprite",
+     "boss\\u0007", "byte 0x07"},
+    {"picture name beyond ASCII", R"("boss_cheese")", R"("böss")", "boss[0].BossSprite", "böss", "byte 0xc3"},
+    {"picture name of 65 bytes", R"("boss_cheese")",
+     R"("a2345678901234567890123456789012345678901234567890123456789012345")", "boss[0].BossSprite",
+     "a23456789", "65 bytes"},
     {"boss without name", R"(BossName = "CHEESE WHEEL")", R"(BossName = "  ")", "boss[0].BossName",
      R"(BossName = "  ")", ""},
     // Save points.
@@ -252,9 +283,72 @@ TEST_F(StageDataTest, EveryBadRecordIsRefusedNamingFileLineAndField) {
             file.string() + ":" + std::to_string(line) + ": " + std::string(row.field) + ": ";
         EXPECT_EQ(formatted.rfind(prefix, 0), 0u) << formatted;
         EXPECT_GT(formatted.size(), prefix.size()) << "no explanation";
-        EXPECT_EQ(formatted.find('\n'), std::string::npos) << formatted;
+        EXPECT_EQ(std::count_if(formatted.begin(), formatted.end(),
+                                [](unsigned char c) { return c < 0x20 || c == 0x7f; }),
+                  0)
+            << formatted;
         EXPECT_NE(error->Message.find(row.mention), std::string::npos) << formatted;
     }
+}
+
+struct ShownCase {
+    std::string_view name;
+    std::string_view from;
+    std::string_view to;
+    std::string_view shown;  // the error line must hold this
+};
+
+// A control byte from the file can neither break the error line nor drive the terminal.
+const ShownCase ShownCases[] = {
+    {"key with a control byte", "MinState = 1", R"("Min\u0001State" = 1)", "normal[0].Min\\x01State: "},
+    {"key with a line break", "MinState = 1", R"("Min\nState" = 1)", "normal[0].Min\\x0aState: "},
+    {"value with an escape", R"("boss_cheese")", R"("boss\u001b[31m")", "\"boss\\x1b[31m\""},
+    {"value with a tab", R"("boss_cheese")", R"("boss\tx")", "\"boss\\x09x\""},
+    {"value with a delete", R"("boss_cheese")", R"("boss\u007f")", "\"boss\\x7f\""},
+};
+
+TEST_F(StageDataTest, ControlBytesInAnErrorLineAreShownEscaped) {
+    for (const ShownCase& row : ShownCases) {
+        SCOPED_TRACE(row.name);
+        const auto loaded = StageData::Parse(Edited(row.from, row.to), "stages.toml");
+        const auto* error = std::get_if<ContentError>(&loaded);
+        if (!error) {
+            ADD_FAILURE() << "loaded without complaint";
+            continue;
+        }
+        EXPECT_NE(error->Format().find(row.shown), std::string::npos) << error->Format();
+    }
+}
+
+// Bosses with FinishedState 2, 4, 6, ... after the base records; `last` replaces the final one.
+std::string ManyBosses(int count, int last) {
+    std::string text = std::string(Head) + std::string(Normals);
+    for (int i = 1; i <= count; ++i) {
+        text += "\n[[boss]]\nBossSprite = \"boss_" + std::to_string(i) +
+                "\"\nBossName = \"B\"\nFinishedState = " + std::to_string(i == count ? last : 2 * i) +
+                "\nKnifeNumber = 3\nMinRotatingSpeed = 90\nMaxRotatingSpeed = 90\nCoinNumber = 0\n"
+                "StaticKnifeNumber = 0\nObstacleNumber = 0\nLerpTypes = [\"Liner\"]\n";
+    }
+    return text;
+}
+
+TEST_F(StageDataTest, TenThousandBossesLoadAndTheLastOneOutOfOrderIsFound) {
+    constexpr int count = 10000;
+    const std::string text = ManyBosses(count, 2 * count);
+    const auto loaded = StageData::Parse(text, "stages.toml");
+    ASSERT_TRUE(std::holds_alternative<StageData>(loaded)) << std::get<ContentError>(loaded).Format();
+    const StageData& data = std::get<StageData>(loaded);
+    ASSERT_EQ(data.bosses.size(), std::size_t{count});
+    ASSERT_EQ(data.bossSpriteLines.size(), std::size_t{count});
+    EXPECT_EQ(data.bosses.back().FinishedState, 2 * count);
+    EXPECT_EQ(data.bossSpriteLines.back(), LineOf(text, "BossSprite = \"boss_10000\""));
+
+    const std::string late = ManyBosses(count, 17);  // a stage no other boss has
+    const auto refused = StageData::Parse(late, "stages.toml");
+    ASSERT_TRUE(std::holds_alternative<ContentError>(refused));
+    const ContentError& error = std::get<ContentError>(refused);
+    EXPECT_EQ(error.Field, "boss[9999].FinishedState");
+    EXPECT_EQ(error.Line, LineOf(late, "BossSprite = \"boss_10000\"") + 2);  // its FinishedState
 }
 
 // The same two records, the endless one written first.
@@ -271,6 +365,15 @@ struct EdgeCase {
 };
 
 const EdgeCase EdgeCases[] = {
+    {"15 knives from a range", "MaxKnifeNumber = 8", "MaxKnifeNumber = 16"},
+    {"15 knives from equal ends", "MinKnifeNumber = 7\nMaxKnifeNumber = 7",
+     "MinKnifeNumber = 15\nMaxKnifeNumber = 15"},
+    {"15 boss knives", "\nKnifeNumber = 9", "\nKnifeNumber = 15"},
+    {"boss after the last stage", "FinishedState = 10", "FinishedState = 2147483646"},
+    {"bosses far apart", "FinishedState = 10", "FinishedState = 6"},
+    {"picture name of 64 bytes", R"("boss_cheese")",
+     R"("Boss-_7890123456789012345678901234567890123456789012345678901234")"},
+    {"picture name in single quotes", R"("boss_cheese")", "'boss_cheese'"},
     {"exactly 16 objects", "maxObstacleNumber = 0", "maxObstacleNumber = 14"},
     {"exactly 16 boss objects", "\nObstacleNumber = 1", "\nObstacleNumber = 11"},
     {"equal ends", "MinKnifeNumber = 5\nMaxKnifeNumber = 8", "MinKnifeNumber = 6\nMaxKnifeNumber = 6"},
@@ -332,6 +435,9 @@ TEST_F(StageDataTest, ReadsEveryField) {
                                   .LerpTypes = {LerpType::EaseInQuad, LerpType::EaseOutCubic},
                               }));
     EXPECT_EQ(data.bosses[1].FinishedState, 10);
+    // Kept for messages about the pictures, which are looked for after the records are checked.
+    EXPECT_EQ(data.bossSpriteLines, (std::vector<uint32_t>{LineOf(Base(), R"(BossSprite = "boss_cheese")"),
+                                                           LineOf(Base(), R"(BossSprite = "boss_anvil")")}));
 }
 
 TEST_F(StageDataTest, FindNormalPicksTheFirstRecordCoveringTheStage) {
