@@ -17,6 +17,17 @@ void BM_GameSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneFrame);
 
+// The same frame drawn at 720 x 1280 every frame, as a window draws it.
+void BM_GameSceneDrawnFrame(benchmark::State& state) {
+    BenchGame game("", {720, 1280});
+    for (int i = 0; i < 10; ++i) game.Frame();
+    uint64_t before = bench::HeapAllocations();
+    for (auto _ : state) game.Frame();
+    state.counters["heapAllocationsPerFrame"] =
+        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GameSceneDrawnFrame)->Unit(benchmark::kMillisecond);
+
 void BM_GameSceneReload(benchmark::State& state) {
     BenchGame game;
     for (auto _ : state) {

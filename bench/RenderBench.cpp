@@ -9,6 +9,7 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "bench/AllocationCounter.h"
 #include "bench/BareSdlStage.h"
 
 namespace {
@@ -64,7 +65,10 @@ struct StageFrame {
 
 void BM_RenderStageFrame(benchmark::State& state) {
     StageFrame stage;
+    uint64_t before = bench::HeapAllocations();
     for (auto _ : state) stage.Frame();
+    state.counters["heapAllocationsPerFrame"] =
+        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RenderStageFrame)->Unit(benchmark::kMillisecond);
 

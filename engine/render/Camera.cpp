@@ -15,8 +15,10 @@ Camera* Camera::Main(Engine& engine) {
     for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
         for (const auto& o : scene->Objects()) {
             if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
-            for (Camera* c : o->GetComponents<Camera>()) {
-                if (c->Enabled()) return c;
+            // Walked in place: the renderer asks every frame, and a list would be an allocation.
+            for (const auto& component : o->Components()) {
+                auto* c = dynamic_cast<Camera*>(component.get());
+                if (c && c->IsAlive() && c->Enabled()) return c;
             }
         }
     }
