@@ -8,36 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string err;
-};
+using game_process::ReadFile;
+using game_process::Result;
 
-fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("whirlwood-run-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path Scratch(const std::string& name) { return game_process::Scratch("run", name); }
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs the real binary; standard error is kept for the checks.
+// Runs the real binary headless.
 Result RunGame(const std::string& args, const fs::path& scratch) {
-    fs::path errFile = scratch / "stderr.txt";
-    std::string cmd =
-        std::string(WHIRLWOOD_BINARY) + " --headless " + args + " 2>" + errFile.string() + " >/dev/null";
-    int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errFile)};
+    return game_process::Run("", "--headless " + args, scratch);
 }
 
 }  // namespace
@@ -198,12 +182,7 @@ TEST(HeadlessRun, HeadlessRunsAndTheDemoNeverTouchThePlayersData) {
     std::string env =
         "env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
         home.string() + " ";
-    auto run = [&](const std::string& args) {
-        std::string cmd =
-            env + WHIRLWOOD_BINARY + " " + args + " 2>" + (dir / "err.txt").string() + " >/dev/null";
-        int status = std::system(cmd.c_str());
-        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "err.txt")};
-    };
+    auto run = [&](const std::string& args) { return game_process::Run(env, args, dir); };
     auto headless = run("--headless --seconds 3 --bot perfect");
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     EXPECT_FALSE(fs::exists(home / ".local")) << "a headless run wrote into the player's data folder";

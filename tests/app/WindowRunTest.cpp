@@ -8,40 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using game_process::ReadFile;
+using game_process::Result;
 
 // The real binary in a window: a display is needed (CI runs the tests under a virtual one).
 // SDL's software renderer keeps the run free of GPU drivers, whose code generators do not mix
 // with the sanitizers' stack walks.
 Result RunWindowed(const std::string& args, const fs::path& scratch) {
-    std::string cmd = "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " +
-                      std::string(WHIRLWOOD_BINARY) + " " + args + " 2>" + (scratch / "err.txt").string() +
-                      " >/dev/null";
-    int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(scratch / "err.txt")};
+    return game_process::Run("SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ", args, scratch);
 }
 
-fs::path Scratch(const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("whirlwood-window-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path Scratch(const std::string& name) { return game_process::Scratch("window", name); }
 
 }  // namespace
 

@@ -1,0 +1,45 @@
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// The whirlwood binary run as its own process, the way a player or a script starts it.
+namespace game_process {
+
+struct Result {
+    int exitCode;
+    std::string err;  // what it wrote on standard error
+};
+
+// A fresh, empty folder for one test's files.
+inline std::filesystem::path Scratch(const std::string& kind, const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("whirlwood-" + kind + "-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs `prefix` (environment settings, or nothing), the binary and `args` through the shell;
+// standard output is dropped and standard error kept in the scratch folder for the checks.
+inline Result Run(const std::string& prefix, const std::string& args, const std::filesystem::path& scratch) {
+    auto errFile = scratch / "stderr.txt";
+    std::string cmd =
+        prefix + std::string(WHIRLWOOD_BINARY) + " " + args + " 2>" + errFile.string() + " >/dev/null";
+    int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errFile)};
+}
+
+}  // namespace game_process
