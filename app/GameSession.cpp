@@ -65,9 +65,11 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     s->prefs_ = std::make_unique<engine::PreferenceStore>(s->folders_->DataFolder() / "preferences.txt");
     s->prefs_->Load();
     s->prefs_->SetOnSaved([&e] { e.Emit("save"); });
+    s->prefs_->SetBackgroundSaving(options.backgroundSaving);
 
     engine::Platform::Install(*s->prefs_, *s->clock_, *s->folders_);
     e.AddModule(std::make_unique<engine::ClockFeed>(*s->clock_));
+    e.AddModule(std::make_unique<engine::SaveCollector>(*s->prefs_));
     e.AddModule(std::make_unique<engine::PhysicsWorld>());
     if (options.target) s->renderer_ = &engine::Renderer2D::Install(e, std::move(*options.target));
     engine::Random::Shared().InitState(options.seed);

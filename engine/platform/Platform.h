@@ -30,4 +30,15 @@ private:
     Clock* clock_;
 };
 
+// Collects the preference store's background saves at the start of every frame, on the main
+// thread, so that their bookkeeping and the `save` event happen between frames.
+class SaveCollector : public EngineModule {
+public:
+    explicit SaveCollector(PreferenceStore& prefs) : prefs_(&prefs) {}
+    void BeginFrame(double /*gameTime*/) override { prefs_->CollectBackgroundSaves(); }
+
+private:
+    PreferenceStore* prefs_;
+};
+
 }  // namespace engine

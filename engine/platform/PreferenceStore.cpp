@@ -110,9 +110,14 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) cons
     return value != nullptr ? *value : defaultValue;
 }
 
+void PreferenceStore::Changed() {
+    ++changeVersion;
+    unsavedChanges = true;
+}
+
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
     entries.insert_or_assign(std::string(key), value);
-    unsavedChanges = true;
+    Changed();
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -126,7 +131,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     entries.insert_or_assign(std::string(key), std::string(value));
-    unsavedChanges = true;
+    Changed();
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return entries.find(key) != entries.end(); }
@@ -135,12 +140,12 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (const auto found = entries.find(key); found != entries.end()) {
         entries.erase(found);
     }
-    unsavedChanges = true;
+    Changed();
 }
 
 void PreferenceStore::DeleteAll() {
     entries.clear();
-    unsavedChanges = true;
+    Changed();
 }
 
 // The file about to be replaced becomes the backup only if it is still good; a damaged one is
@@ -185,15 +190,20 @@ bool PreferenceStore::LinkAsBackup(std::string& reason) const {
     return replaced;
 }
 
-bool PreferenceStore::Save() {
+bool PreferenceStore::WriteToDisk(const std::string& bytes, std::string& reason) const {
     const fs::path temporary = TemporaryFile();
-    std::string reason;
-    const bool saved = DurableFile::WriteSynced(temporary, PreferenceFormat::Encode(entries), reason) &&
-                       KeepBackup(reason) && DurableFile::Replace(temporary, file, reason) &&
+    const bool saved = DurableFile::WriteSynced(temporary, bytes, reason) && KeepBackup(reason) &&
+                       DurableFile::Replace(temporary, file, reason) &&
                        DurableFile::SyncFolder(FolderOf(file), reason);
     if (!saved) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
+    }
+    return saved;
+}
+
+void PreferenceStore::FinishSave(bool written, const std::string& reason, uint64_t version) {
+    if (!written) {
         // A folder that cannot be written is retried often; one line says so, not every retry.
         if (!lastSaveFailed) {
             Report("cannot save " + file.string() + ": " + reason +
@@ -201,14 +211,51 @@ bool PreferenceStore::Save() {
         }
         lastSaveFailed = true;
         unsavedChanges = true;
-        return false;
+        return;
     }
     lastSaveFailed = false;
-    unsavedChanges = false;
+    // Changes made after the snapshot was taken are still only in memory.
+    unsavedChanges = version != changeVersion;
     if (onSaved) {
         onSaved();
     }
-    return true;
+}
+
+bool PreferenceStore::Save() {
+    // Never two writers on the same temporary file; what the background did counts first.
+    if (writer) {
+        writer->WaitIdle();
+        CollectBackgroundSaves();
+    }
+    std::string reason;
+    const bool saved = WriteToDisk(PreferenceFormat::Encode(entries), reason);
+    FinishSave(saved, reason, changeVersion);
+    return saved;
+}
+
+void PreferenceStore::SaveInBackground() {
+    if (!writer) {
+        Save();
+        return;
+    }
+    writer->Submit(PreferenceFormat::Encode(entries), changeVersion);
+}
+
+void PreferenceStore::SetBackgroundSaving(bool enabled) {
+    if (enabled && !writer) {
+        writer = std::make_unique<BackgroundWriter>(
+            [this](const std::string& bytes, std::string& reason) { return WriteToDisk(bytes, reason); });
+    } else if (!enabled && writer) {
+        writer->WaitIdle();
+        CollectBackgroundSaves();
+        writer.reset();
+    }
+}
+
+void PreferenceStore::CollectBackgroundSaves() {
+    if (!writer) return;
+    for (const BackgroundWriter::Result& r : writer->TakeResults())
+        FinishSave(r.written, r.reason, r.version);
 }
 
 }  // namespace engine

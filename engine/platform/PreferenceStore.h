@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/PreferenceFormat.h"
 
 namespace engine {
@@ -33,6 +35,9 @@ public:
     enum class Source { File, Backup, Defaults };
 
     explicit PreferenceStore(std::filesystem::path file);
+    // The background writer works on this very store.
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // Replaces the content in memory by what is on disk. Answers where it came from.
     Source Load();
@@ -50,6 +55,16 @@ public:
     // way, so a later Save() can try again. One line on standard error tells of a run of failed
     // saves, at its first failure: retrying into a folder that stays unwritable is quiet.
     bool Save();
+
+    // Saves without holding up the frame: the content is taken now and written, as Save() writes
+    // it, on a thread of the store's own; a newer request replaces one that still waits. Without
+    // background saving (headless runs, tests: the same bytes and events every run) it is Save().
+    void SaveInBackground();
+    void SetBackgroundSaving(bool enabled);
+    // Takes in the background saves that have finished, on the calling (main) thread: the flags
+    // below follow them and the observer hears of each that reached the disk. Save() waits for
+    // the background and collects too.
+    void CollectBackgroundSaves();
 
     // True after any Set*/Delete* since the last successful Save() or Load(), and after a
     // failed Save(): what is in memory may not be on disk.
@@ -71,6 +86,10 @@ private:
     static Attempt TryLoad(const std::filesystem::path& path, PreferenceFormat::Entries& out,
                            std::string& reason);
     bool KeepBackup(std::string& reason) const;
+    // The steps of a save on disk; touches nothing in memory, so the writer thread can run it.
+    bool WriteToDisk(const std::string& bytes, std::string& reason) const;
+    void FinishSave(bool written, const std::string& reason, uint64_t version);
+    void Changed();
     bool LinkAsBackup(std::string& reason) const;
 
     std::filesystem::path file;
@@ -78,6 +97,8 @@ private:
     std::function<void()> onSaved;
     bool unsavedChanges = false;
     bool lastSaveFailed = false;
+    uint64_t changeVersion = 0;  // counts the changes; a snapshot saves the count it was taken at
+    std::unique_ptr<BackgroundWriter> writer;
 };
 
 }  // namespace engine

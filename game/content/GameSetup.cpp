@@ -15,6 +15,7 @@
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "game/screens/UIManager.h"
+#include "game/services/ProgressSaver.h"
 #include "game/services/StateManager.h"
 
 namespace VarnelGames {
@@ -62,6 +63,7 @@ TargetController& BuildTarget(engine::Engine& engine) {
 
 void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates) {
     engine.CreateObject("StateManager").AddComponent<StateManager>();
+    engine.CreateObject("ProgressSaver").AddComponent<ProgressSaver>();
 
     engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -526,4 +527,55 @@ TEST(PreferenceStore, AFolderThatCannotBeWrittenIsReportedOncePerRunOfFailedSave
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(LineCount(testing::internal::GetCapturedStderr()), 1u);
     EXPECT_TRUE(store.HasUnsavedChanges());
+}
+
+// A background save writes the content as it was at the request; its completion is heard on the
+// calling thread only when collected, and changes made since keep the store marked unsaved.
+TEST(PreferenceStore, ABackgroundSaveWritesTheSnapshotAndIsHeardWhenCollected) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    PreferenceStore store(file);
+    std::vector<std::thread::id> heardOn;
+    store.SetOnSaved([&heardOn] { heardOn.push_back(std::this_thread::get_id()); });
+    store.SetBackgroundSaving(true);
+
+    store.SetInt("coins", 10);
+    store.SaveInBackground();
+    store.SetInt("coins", 11);         // after the snapshot
+    store.SetBackgroundSaving(false);  // waits for the writer and collects
+    ASSERT_EQ(heardOn.size(), 1u);
+    EXPECT_EQ(heardOn.front(), std::this_thread::get_id());
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_FALSE(store.LastSaveFailed());
+    PreferenceStore disk(file);
+    disk.Load();
+    EXPECT_EQ(disk.GetInt("coins"), 10);
+
+    // Without background saving a request is an ordinary save, done at once.
+    store.SaveInBackground();
+    EXPECT_EQ(heardOn.size(), 2u);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    disk.Load();
+    EXPECT_EQ(disk.GetInt("coins"), 11);
+}
+
+// Save() never writes while the background does: it waits, then writes the newest content.
+TEST(PreferenceStore, AnOrdinarySaveWaitsForTheBackgroundAndWritesLast) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    PreferenceStore store(file);
+    int saves = 0;
+    store.SetOnSaved([&saves] { ++saves; });
+    store.SetBackgroundSaving(true);
+    for (int i = 0; i < 50; ++i) {
+        store.SetInt("stage", i);
+        store.SaveInBackground();
+    }
+    ASSERT_TRUE(store.Save());
+    EXPECT_GE(saves, 2);  // at least one background save, and this one
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    PreferenceStore disk(file);
+    EXPECT_EQ(disk.Load(), PreferenceStore::Source::File);
+    EXPECT_EQ(disk.GetInt("stage"), 49);
+    EXPECT_FALSE(fs::exists(store.TemporaryFile()));
 }
