@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -6,7 +8,9 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include "game/content/Layout.h"
+#include "game/services/ShareManager.h"
 
+#include "tests/engine/platform/PlatformTestFolder.h"
 #include "tests/game/playfield/PlayfieldFixture.h"
 
 using engine::ParticleSystem;
@@ -14,6 +18,7 @@ using engine::Ref;
 using engine::Vector2;
 using VarnelGames::GameManager;
 using VarnelGames::Layout;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -148,4 +153,54 @@ TEST(EffectPools, EachStageStartsWithEmptyPools) {
     EXPECT_TRUE(RunCtl().ListHitTargetParticle().empty());
     EXPECT_TRUE(RunCtl().ListCoinExplodeParticle().empty());
     EXPECT_EQ(CountNamed(h, "HitTargetParticle"), 0);
+}
+
+namespace {
+
+struct PlayedRun {
+    std::vector<std::string> trace;
+    std::vector<std::vector<engine::Particle>> bursts;  // every hit burst's particles, each frame
+};
+
+// Throws every knife of a stage, losing none, shares a screenshot on the way, and keeps what
+// the run left: its trace and its hit bursts, frame by frame. Always in `folder`, so that the
+// paths in the trace are the same.
+PlayedRun PlayAStage(const fs::path& folder, bool drawEveryFrame) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    PlayedRun run;
+    GameHarness h(ThreeKnifeStages(), folder, 1, HarnessScreen{180, 320, drawEveryFrame});
+    h.Engine().Trace().SetObserver([&run](const std::string& line) { run.trace.push_back(line); });
+    StartPlaying(h);
+    for (int frame = 0; frame < 240; ++frame) {
+        auto* ready = RunCtl().ThrowableKnife();
+        if (ready && !ready->DecideThrow().fails) h.Tap();
+        if (frame == 5) VarnelGames::ShareManager::Instance()->NativeShare();
+        h.Frames(1);
+        std::vector<engine::Particle> now;
+        for (const auto& p : RunCtl().ListHitTargetParticle()) {
+            now.insert(now.end(), p->Particles().begin(), p->Particles().end());
+        }
+        run.bursts.push_back(std::move(now));
+        if (RunCtl().GameState() == VarnelGames::GameState::FinishState) break;
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST(EffectPools, ARunDrawnEveryFrameOrOnlyWhenNeededPlaysItsBurstsAlike) {
+    PlatformTestFolder folder;
+    PlayedRun always = PlayAStage(folder / "run", true);
+    PlayedRun needed = PlayAStage(folder / "run", false);
+    EXPECT_EQ(always.trace, needed.trace);
+    ASSERT_EQ(always.bursts.size(), needed.bursts.size());
+    for (size_t i = 0; i < always.bursts.size(); ++i) EXPECT_EQ(always.bursts[i], needed.bursts[i]) << i;
+    // It did play bursts, and took its picture.
+    EXPECT_EQ(std::count_if(always.trace.begin(), always.trace.end(),
+                            [](const std::string& l) { return l.find("\"particle\"") != std::string::npos; }),
+              3);
+    EXPECT_EQ(std::count_if(always.trace.begin(), always.trace.end(),
+                            [](const std::string& l) { return l.find("\"share\"") != std::string::npos; }),
+              1);
 }
