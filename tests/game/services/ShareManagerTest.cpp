@@ -113,7 +113,7 @@ TEST(ShareManager, NoScreenshotOrOneThatCannotBeReadGivesNoPicture) {
         std::function<void(const fs::path&)> spoil;
     };
     // A PNG header claiming a picture far larger than any screen: refused before decoding.
-    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 33);
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29);
     for (const Row& row : {Row{"removed", [](const fs::path& f) { fs::remove(f); }},
                            Row{"not a picture", [](const fs::path& f) { WriteBytes(f, "not a png"); }},
                            Row{"cut short", [](const fs::path& f) { WriteBytes(f, "\x89PNG\r\n\x1a\n"); }},
