@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/particles/ParticleWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -71,6 +72,7 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     e.AddModule(std::make_unique<engine::ClockFeed>(*s->clock_));
     e.AddModule(std::make_unique<engine::SaveCollector>(*s->prefs_));
     e.AddModule(std::make_unique<engine::PhysicsWorld>());
+    engine::ParticleWorld::Install(e);
     if (options.target) s->renderer_ = &engine::Renderer2D::Install(e, std::move(*options.target));
     engine::Random::Shared().InitState(options.seed);
     VarnelGames::GameManager::ResetProcessState();

@@ -297,6 +297,7 @@ void Engine::RunFrame(double deltaTime) {
 
     RunStartPass();
     RunUpdatePass();
+    for (auto& m : modules_) m->Update(deltaTime);
     scheduler_.ResumeFrameTasks(time_, framesBegun_);
 
     if (drawing_ || drawRequested_) {

@@ -22,8 +22,9 @@ class Behaviour;
 // loads. One engine is current at a time (a process runs one; each test makes its own).
 //
 // One frame, always in this order:
-//   1. input   2. physics steps   3. Start   4. Update   5. frame tasks (next frame, seconds)
-//   6. render, then end-of-frame tasks   7. end-of-frame and due delayed destruction, scene load
+//   1. input   2. physics steps   3. Start   4. Update, then the modules' update (particles)
+//   5. frame tasks (next frame, seconds)   6. render, then end-of-frame tasks
+//   7. end-of-frame and due delayed destruction, scene load
 class Engine {
 public:
     using SceneBuilder = std::function<void(Engine&)>;

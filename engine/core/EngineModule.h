@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// A part of the engine that takes a turn in the frame: physics steps in phase 2, drawing in
-// phase 6. Modules are owned by the engine and live as long as it does.
+// A part of the engine that takes a turn in the frame: physics steps in phase 2, particles in
+// phase 4, drawing in phase 6. Modules are owned by the engine and live as long as it does.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -13,6 +13,9 @@ public:
     virtual void FixedStep(double /*fixedDeltaTime*/) {}
     // After the step: deliver what the step found (trigger entries).
     virtual void AfterFixedStep() {}
+    // Phase 4, after every behaviour's Update: what the engine itself moves each frame
+    // (particles), whether or not the frame is drawn.
+    virtual void Update(double /*deltaTime*/) {}
     // Phase 6: draw the frame, when drawing is wanted.
     virtual void Render() {}
     // A scene has been loaded and its objects are awake, before its first frame.

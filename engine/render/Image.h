@@ -23,6 +23,10 @@ public:
     static Image FromRgba(int width, int height, std::vector<uint8_t> rgba, std::string* error = nullptr);
     // Empty, with `error` said, when the file is missing or is no picture SDL_image can read.
     static Image FromPng(const std::filesystem::path& file, std::string* error = nullptr);
+    // The same from a PNG file's bytes already read (a file checked and read by the caller).
+    // Empty, with `error` said, when they are no PNG, or its header gives a side larger than
+    // kLargestSide: that is refused before anything is decoded.
+    static Image FromPngBytes(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
     bool Empty() const { return data_ == nullptr; }
     int Width() const { return data_ ? data_->width : 0; }

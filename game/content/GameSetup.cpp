@@ -16,6 +16,7 @@
 #include "game/run/GameManager.h"
 #include "game/screens/UIManager.h"
 #include "game/services/ProgressSaver.h"
+#include "game/services/ShareManager.h"
 #include "game/services/StateManager.h"
 
 namespace VarnelGames {
@@ -27,6 +28,7 @@ void InstallGame(engine::Engine& engine, const GameContent& content) {
     engine.Overrides().RegisterType<GameManager>();
     engine.Overrides().RegisterType<TargetController>();
     engine.Overrides().RegisterType<DynamicKnifeController>();
+    engine.Overrides().RegisterType<ShareManager>();
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
     engine.RegisterScene(kGameplayScene, [&content, templates](engine::Engine& e) {
@@ -64,6 +66,7 @@ TargetController& BuildTarget(engine::Engine& engine) {
 void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates) {
     engine.CreateObject("StateManager").AddComponent<StateManager>();
     engine.CreateObject("ProgressSaver").AddComponent<ProgressSaver>();
+    engine.CreateObject("ShareManager").AddComponent<ShareManager>();
 
     engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -98,6 +101,9 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     run.listBossStateConfig = content.stages.bosses;
     run.targetControl = &target;
     run.dynamicKnifeTemplate = templates.dynamicKnife;
+    run.hitTargetParticleTemplate = templates.hitTargetParticle;
+    run.coinExplodeParticleTemplate = templates.coinExplodeParticle;
+    run.bossExplodeParticleTemplate = templates.bossExplodeParticle;
 }
 
 }  // namespace VarnelGames

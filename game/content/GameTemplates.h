@@ -8,6 +8,11 @@ namespace VarnelGames {
 // such as the chosen knife's picture, shows in every copy made afterwards).
 struct GameTemplates {
     engine::Ref<engine::SceneObject> dynamicKnife;
+    // Effects, each a particle system: the burst of a stuck knife, of a reward coin, and the
+    // explosion of a beaten boss.
+    engine::Ref<engine::SceneObject> hitTargetParticle;
+    engine::Ref<engine::SceneObject> coinExplodeParticle;
+    engine::Ref<engine::SceneObject> bossExplodeParticle;
 
     static GameTemplates Create(engine::Engine& engine);
 };

@@ -22,6 +22,7 @@ struct Layout {
     static constexpr int kKnifeOrder = 5;
     static constexpr int kTargetOrder = 10;
     static constexpr int kPieceOrder = 11;
+    static constexpr int kEffectOrder = 20;  // bursts over the target, its pieces and knives
     static constexpr int kHintOrder = 900;
     static constexpr int kCoverOrder = 1000;
 };

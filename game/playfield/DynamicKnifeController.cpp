@@ -13,6 +13,7 @@
 
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
+#include "game/services/ShareManager.h"
 
 namespace VarnelGames {
 
@@ -107,6 +108,8 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
     engine::Collider2D* met = hit.collider.Get();
 
     if (hit.fails || !met) {
+        // The picture of the lost run, taken as the player sees the knife meet what it met.
+        if (ShareManager* share = ShareManager::Instance()) share->CreateScreenshot();
         if (met) Engine::Current().Emit("fail", {{"hit", FailureKind(met->Owner())}});
         falling = true;
         if (boxCollider) boxCollider->SetEnabled(false);

@@ -1,11 +1,14 @@
 #include "game/run/GameManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/platform/Platform.h"
@@ -15,6 +18,7 @@
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/screens/UIManager.h"
+#include "game/services/ShareManager.h"
 #include "game/services/StateManager.h"
 
 namespace VarnelGames {
@@ -22,6 +26,11 @@ namespace VarnelGames {
 using engine::Engine;
 using engine::Platform;
 using engine::Random;
+
+namespace {
+// Far more than any screen's PNG: a file this large in its place is no screenshot of ours.
+constexpr std::uintmax_t kLargestScreenshotBytes = 256u * 1024u * 1024u;
+}  // namespace
 
 void GameManager::ResetProcessState() {
     isRestart = false;
@@ -43,6 +52,9 @@ void GameManager::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("testingBossState", testingBossState);
     v.Field("knifeDelayTime", knifeDelayTime);
     v.Field("knifeThrowSpeed", knifeThrowSpeed);
+    v.Field("hitTargetParticleTemplate", hitTargetParticleTemplate);
+    v.Field("coinExplodeParticleTemplate", coinExplodeParticleTemplate);
+    v.Field("bossExplodeParticleTemplate", bossExplodeParticleTemplate);
 }
 
 void GameManager::SetGameState(VarnelGames::GameState state) {
@@ -373,12 +385,90 @@ void GameManager::Update() {
 
 // --- effects ------------------------------------------------------------------------------
 
-void GameManager::PlayHitTargetParticle(engine::Vector2) {
-    // The hit burst comes with the effect pools.
+void GameManager::PlayHitTargetParticle(engine::Vector2 pos) {
+    size_t before = listHitTargetParticle.size();
+    engine::ParticleSystem* par = GetHitTargetParticle();
+    PlayPooled(par, pos, "hit", listHitTargetParticle.size() == before);
 }
 
-void GameManager::PlayBossExplodeParticle(engine::Vector2) {
-    // The boss explosion comes with the effect pools.
+void GameManager::PlayCoinExplodeParticle(engine::Vector2 pos) {
+    size_t before = listcoinExplodeParticle.size();
+    engine::ParticleSystem* par = GetCoinExplodeParticle();
+    PlayPooled(par, pos, "coin", listcoinExplodeParticle.size() == before);
+}
+
+void GameManager::PlayBossExplodeParticle(engine::Vector2 pos) {
+    engine::SceneObject* source = bossExplodeParticleTemplate.Get();
+    if (!source || !source->GetComponent<engine::ParticleSystem>()) return;
+    engine::SceneObject& copy =
+        Engine::Current().Instantiate(*source, {pos.x, pos.y, 0.0f}, {0.0f, 0.0f, 0.0f});
+    copy.GetTransform().SetPosition({pos.x, pos.y, 0.0f});
+    // Never pooled: put away after its play, and gone with the scene.
+    Engine::Current().Emit("particle", {{"kind", "boss"}, {"reused", false}});
+    StartTask(PlayParticle(copy.GetComponent<engine::ParticleSystem>()));
+}
+
+engine::ParticleSystem* GameManager::GetHitTargetParticle() {
+    return FetchFree(listHitTargetParticle, hitTargetParticleTemplate);
+}
+
+engine::ParticleSystem* GameManager::GetCoinExplodeParticle() {
+    return FetchFree(listcoinExplodeParticle, coinExplodeParticleTemplate);
+}
+
+engine::ParticleSystem* GameManager::FetchFree(std::vector<engine::Ref<engine::ParticleSystem>>& pool,
+                                               const engine::Ref<engine::SceneObject>& source) {
+    for (const auto& member : pool) {
+        engine::ParticleSystem* par = member.Get();
+        if (par && !par->Owner().ActiveInHierarchy()) return par;
+    }
+    // Every effect is busy: one more, made once and kept for the rest of the stage. A template
+    // without a particle system would make a useless copy at every call.
+    engine::SceneObject* made = source.Get();
+    if (!made || !made->GetComponent<engine::ParticleSystem>()) return nullptr;
+    engine::SceneObject& copy = Engine::Current().Instantiate(*made, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    auto* par = copy.GetComponent<engine::ParticleSystem>();
+    pool.emplace_back(par);
+    copy.SetActive(false);
+    return par;
+}
+
+void GameManager::PlayPooled(engine::ParticleSystem* par, engine::Vector2 pos, const char* kind,
+                             bool reused) {
+    if (!par) return;
+    engine::Transform& t = par->GetTransform();
+    t.SetPosition({pos.x, pos.y, 0.0f});
+    // Half a turn about x: the burst's up is the world's down, so a hit at the target's lowest
+    // point sprays out of the wood towards the thrower.
+    t.SetEulerAngles({180.0f, 0.0f, 0.0f});
+    par->Owner().SetActive(true);
+    Engine& e = Engine::Current();
+    if (e.Trace().Enabled()) e.Emit("particle", {{"kind", kind}, {"reused", reused}});
+    StartTask(PlayParticle(par));
+}
+
+engine::FrameTask GameManager::PlayParticle(engine::Ref<engine::ParticleSystem> par) {
+    engine::ParticleSystem* playing = par.Get();
+    if (!playing) co_return;
+    playing->Play();
+    float wait = playing->startLifetimeMultiplier;
+    co_await engine::Seconds{wait >= 0.0f ? wait : 0.0f};  // NaN too
+    // A pooled effect is free again from here.
+    if (engine::ParticleSystem* done = par.Get()) done->Owner().SetActive(false);
+}
+
+engine::Image GameManager::LoadedScrenshot() const {
+    ShareManager* share = ShareManager::Instance();
+    // No capture since the app started, or the last one never reached its file: no picture,
+    // rather than whatever an older run left there.
+    if (!share || !share->HasScreenshot() || share->ScreenshotPath().empty()) return {};
+    std::filesystem::path file = share->ScreenshotPath();
+    std::error_code error;
+    auto size = std::filesystem::file_size(file, error);
+    if (error || size > kLargestScreenshotBytes) return {};
+    auto bytes = engine::Folders::ReadAllBytes(file);
+    if (!bytes) return {};
+    return engine::Image::FromPngBytes(*bytes);
 }
 
 void GameManager::EmitStage(const std::string& bossName, int32_t coins, int32_t staticKnives,

@@ -8,6 +8,7 @@
 #include "engine/core/StaticEvent.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Image.h"
 
 #include "game/playfield/LerpType.h"
 #include "game/run/BossStateConfig.h"
@@ -15,6 +16,7 @@
 #include "game/run/NormalStateConfig.h"
 
 namespace engine {
+class ParticleSystem;
 class SceneObject;
 class Transform;
 }  // namespace engine
@@ -82,6 +84,23 @@ public:
     void PlayHitTargetParticle(engine::Vector2 pos);
     void PlayBossExplodeParticle(engine::Vector2 pos);
 
+    // --- effect pools and the game-over screenshot ---
+    // Templates carrying a particle system; the hit and coin bursts are pooled, the boss
+    // explosion is made anew each time.
+    engine::Ref<engine::SceneObject> hitTargetParticleTemplate;
+    engine::Ref<engine::SceneObject> coinExplodeParticleTemplate;
+    engine::Ref<engine::SceneObject> bossExplodeParticleTemplate;
+    void PlayCoinExplodeParticle(engine::Vector2 pos);
+    // The game-over screenshot, at the size it was stored; empty when none has been written
+    // since the app started, or its file cannot be read as a picture. A new picture each call.
+    engine::Image LoadedScrenshot() const;
+    const std::vector<engine::Ref<engine::ParticleSystem>>& ListHitTargetParticle() const {
+        return listHitTargetParticle;
+    }
+    const std::vector<engine::Ref<engine::ParticleSystem>>& ListCoinExplodeParticle() const {
+        return listcoinExplodeParticle;
+    }
+
     // Process-wide flags go back to a fresh start; for a new run of the app inside one process.
     static void ResetProcessState();
 
@@ -118,6 +137,17 @@ private:
 
     engine::FrameTask LoadingScene(std::string sceneName, float delay);
     engine::FrameTask EnableTouch(float delay);
+
+    // --- effect pools and the game-over screenshot ---
+    engine::ParticleSystem* GetHitTargetParticle();
+    engine::ParticleSystem* GetCoinExplodeParticle();
+    // The first effect of `pool` that is put away, else a new copy of `source` added to it.
+    engine::ParticleSystem* FetchFree(std::vector<engine::Ref<engine::ParticleSystem>>& pool,
+                                      const engine::Ref<engine::SceneObject>& source);
+    void PlayPooled(engine::ParticleSystem* par, engine::Vector2 pos, const char* kind, bool reused);
+    engine::FrameTask PlayParticle(engine::Ref<engine::ParticleSystem> par);
+    std::vector<engine::Ref<engine::ParticleSystem>> listHitTargetParticle;
+    std::vector<engine::Ref<engine::ParticleSystem>> listcoinExplodeParticle;
 
     static inline engine::Ref<GameManager> instance;
     static inline bool isRestart = false;

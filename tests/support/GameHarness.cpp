@@ -75,7 +75,8 @@ ObstacleNumber = 0
 LerpTypes = ["Liner"]
 )";
 
-GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path dataFolder, int seed) {
+GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path dataFolder, int seed,
+                         HarnessScreen screen) {
     auto parsed = VarnelGames::StageData::Parse(stagesToml, "stages.toml");
     if (auto* error = std::get_if<VarnelGames::ContentError>(&parsed)) {
         ADD_FAILURE() << error->Format();
@@ -88,6 +89,10 @@ GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path da
     if (!dataFolder.empty()) options.dataDir = dataFolder;
     options.seed = seed;
     options.drawEveryFrame = false;
+    if (screen.width > 0) {
+        options.target = engine::RenderTarget::Headless(screen.width, screen.height);
+        options.drawEveryFrame = screen.drawEveryFrame;
+    }
     int exitCode = 0;
     session_ = whirlwood::GameSession::Open(
         std::move(options),

@@ -11,9 +11,17 @@
 
 #include "app/GameSession.h"
 
+// A headless screen for a harness that draws; 0 x 0 draws nothing. Drawn every frame, or only the
+// frames whose pixels are read (a screenshot), as --draw needed does.
+struct HarnessScreen {
+    int width = 0;
+    int height = 0;
+    bool drawEveryFrame = false;
+};
+
 // Runs the real game headless for a test, built by the app's own GameSession: a fresh temporary
 // data folder (or a given one, to play a restart of the app), a simulated clock, the game's
-// scenes, no drawing, and the event trace kept as lines.
+// scenes, no drawing unless given a screen, and the event trace kept as lines.
 class GameHarness {
 public:
     // Stage records for tests: normal 1-9 with 5 knives, 10 on with 7; bosses after 3 and 6;
@@ -21,7 +29,7 @@ public:
     static const char* kSmallStages;
 
     explicit GameHarness(const std::string& stagesToml = kSmallStages, std::filesystem::path dataFolder = {},
-                         int seed = 1);
+                         int seed = 1, HarnessScreen screen = {});
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
@@ -42,6 +50,9 @@ public:
     engine::PreferenceStore& Prefs() { return session_->Prefs(); }
     engine::Clock& Clock() { return session_->Clock(); }
     const std::filesystem::path& DataFolder() const { return session_->Folders().DataFolder(); }
+    const std::filesystem::path& CacheFolder() const { return session_->Folders().CacheFolder(); }
+    // Null unless the harness was given a screen.
+    engine::Renderer2D* Renderer() { return session_->Renderer(); }
 
     // Trace lines of one event kind, and the values of one field of them (as JSON text).
     std::vector<std::string> Lines(const std::string& event) const;

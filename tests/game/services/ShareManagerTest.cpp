@@ -1,0 +1,250 @@
+#include "game/services/ShareManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Folders.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/TextRenderer.h"
+
+#include "tests/game/playfield/PlayfieldFixture.h"
+
+using VarnelGames::ShareManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window-sized screen wider than 9:16: the screen is the view between the bars, 360 x 640.
+constexpr HarnessScreen kScreen{400, 640, false};
+constexpr int kScreenWidth = 360;
+constexpr int kScreenHeight = 640;
+const std::string kDefaultShared = "Can you beat my score!!! https://whirlwood.example/store";
+
+// Throws the ready knife into a knife standing in its way and runs to the frame of the failure.
+void LoseAThrow(GameHarness& h) {
+    size_t fails = h.Lines("fail").size();
+    Blocker(h, 0.0f);
+    ASSERT_TRUE(h.WaitUntilThrowable());
+    h.Tap();
+    for (int i = 0; i < 60 && h.Lines("fail").size() == fails; ++i) h.Frames(1);
+    ASSERT_EQ(h.Lines("fail").size(), fails + 1);
+}
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    bool alpha = true;
+    std::vector<uint8_t> rgb;  // rows from the top
+};
+
+Png ReadPng(const fs::path& file) {
+    Png png;
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return png;
+    png.width = s->w;
+    png.height = s->h;
+    png.alpha = SDL_ISPIXELFORMAT_ALPHA(s->format->format) || s->format->BytesPerPixel != 3;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    for (int y = 0; rgb && y < rgb->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch;
+        png.rgb.insert(png.rgb.end(), row, row + rgb->w * 3);
+    }
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+    return png;
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    fs::remove_all(file);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(ShareManager, ALostRunIsCapturedAtTheEndOfTheFailingFrameAsThePlayerSawIt) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    StartPlaying(h);
+    LoseAThrow(h);
+    fs::path file = h.DataFolder() / "screenshot.png";
+    EXPECT_EQ(ShareManager::Instance()->ScreenshotPath(), file.string());
+    ASSERT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{"\"" + file.string() + "\""}));
+    // In the frame of the failure: the picture is complete before anything reads it.
+    EXPECT_EQ(GameHarness::FieldOf(h.Lines("screenshot")[0], "frame"),
+              GameHarness::FieldOf(h.Lines("fail")[0], "frame"));
+    Png png = ReadPng(file);
+    EXPECT_EQ(png.width, kScreenWidth);
+    EXPECT_EQ(png.height, kScreenHeight);
+    EXPECT_FALSE(png.alpha);
+    // Exactly the pixels of that drawn frame, though this run draws only frames it must.
+    int w = 0;
+    int hgt = 0;
+    std::vector<uint8_t> frame = h.Renderer()->ReadPixels(w, hgt);
+    ASSERT_EQ(static_cast<size_t>(w * hgt * 3), png.rgb.size());
+    std::vector<uint8_t> frameRgb;
+    for (size_t i = 0; i < frame.size(); i += 4) frameRgb.insert(frameRgb.end(), &frame[i], &frame[i] + 3);
+    EXPECT_TRUE(frameRgb == png.rgb);
+
+    auto picture = RunCtl().LoadedScrenshot();
+    EXPECT_EQ(picture.Width(), kScreenWidth);
+    EXPECT_EQ(picture.Height(), kScreenHeight);
+}
+
+TEST(ShareManager, TheGameOverPictureHasTheStoredImagesOwnSize) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    StartPlaying(h);
+    LoseAThrow(h);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 12, 20, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SavePNG(small, ShareManager::Instance()->ScreenshotPath().c_str()), 0);
+    SDL_FreeSurface(small);
+    auto picture = RunCtl().LoadedScrenshot();
+    EXPECT_EQ(picture.Width(), 12);
+    EXPECT_EQ(picture.Height(), 20);
+}
+
+TEST(ShareManager, NoScreenshotOrOneThatCannotBeReadGivesNoPicture) {
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+    };
+    // A PNG header claiming a picture far larger than any screen: refused before decoding.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29);
+    for (const Row& row : {Row{"removed", [](const fs::path& f) { fs::remove(f); }},
+                           Row{"not a picture", [](const fs::path& f) { WriteBytes(f, "not a png"); }},
+                           Row{"cut short", [](const fs::path& f) { WriteBytes(f, "\x89PNG\r\n\x1a\n"); }},
+                           Row{"a folder", [](const fs::path& f) { fs::remove(f), fs::create_directory(f); }},
+                           Row{"too large", [&](const fs::path& f) { WriteBytes(f, huge); }}}) {
+        GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+        StartPlaying(h);
+        EXPECT_TRUE(RunCtl().LoadedScrenshot().Empty()) << "before any capture";
+        LoseAThrow(h);
+        ASSERT_FALSE(RunCtl().LoadedScrenshot().Empty()) << row.what;
+        row.spoil(ShareManager::Instance()->ScreenshotPath());
+        EXPECT_TRUE(RunCtl().LoadedScrenshot().Empty()) << row.what;
+    }
+}
+
+TEST(ShareManager, AScreenshotThatCannotBeWrittenLeavesTheGameRunningAndSharesNothing) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    StartPlaying(h);
+    // A folder where each picture would go: neither file can be written.
+    fs::create_directories(h.DataFolder() / "screenshot.png");
+    fs::create_directories(h.CacheFolder() / "screenshot.png");
+    LoseAThrow(h);
+    ShareManager::Instance()->NativeShare();
+    for (int i = 0; i < 600 && RunCtl().GameState() != VarnelGames::GameState::GameOver; ++i) h.Frames(1);
+    EXPECT_EQ(RunCtl().GameState(), VarnelGames::GameState::GameOver);
+    EXPECT_TRUE(h.Lines("screenshot").empty());
+    EXPECT_TRUE(h.Lines("share").empty());
+    EXPECT_FALSE(ShareManager::Instance()->HasScreenshot());
+    EXPECT_TRUE(RunCtl().LoadedScrenshot().Empty());
+    h.Frames(10);  // and on it goes
+}
+
+TEST(ShareManager, AnOlderRunsPictureIsNotShownWhileTheNewOneIsNotWritten) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    StartPlaying(h);
+    LoseAThrow(h);
+    ASSERT_FALSE(RunCtl().LoadedScrenshot().Empty());
+    // A new capture is asked for: until the end of the frame the file holds the last loss's
+    // picture, which is not this run's.
+    ShareManager::Instance()->CreateScreenshot();
+    ASSERT_EQ(ReadPng(ShareManager::Instance()->ScreenshotPath()).width, kScreenWidth);
+    EXPECT_TRUE(RunCtl().LoadedScrenshot().Empty());
+    h.Frames(1);
+    EXPECT_EQ(h.Lines("screenshot").size(), 2u);
+    EXPECT_FALSE(RunCtl().LoadedScrenshot().Empty());
+}
+
+TEST(ShareManager, EachShareWritesAFreshPictureAndOpensTheSheetOnce) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    StartPlaying(h);
+    fs::path file = h.CacheFolder() / "screenshot.png";
+    for (int share = 1; share <= 2; ++share) {
+        ShareManager::Instance()->NativeShare();
+        EXPECT_EQ(h.Lines("share").size(), static_cast<size_t>(share - 1))
+            << "opened at the end of the frame";
+        h.Frames(1);
+        ASSERT_EQ(h.Lines("share").size(), static_cast<size_t>(share));
+        Png png = ReadPng(file);
+        EXPECT_EQ(png.width, kScreenWidth);
+        EXPECT_EQ(png.height, kScreenHeight);
+        EXPECT_FALSE(png.alpha);
+        WriteBytes(file, "spoilt");  // the next share must write it again
+    }
+    std::string quoted = "\"" + file.string() + "\"";
+    EXPECT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{quoted, quoted}));
+    EXPECT_EQ(h.Field("share", "path"), (std::vector<std::string>{quoted, quoted}));
+    EXPECT_EQ(h.Field("share", "subject"), (std::vector<std::string>{"\"Share Via\"", "\"Share Via\""}));
+    EXPECT_EQ(h.Field("share", "text").back(), "\"" + kDefaultShared + "\"");
+}
+
+TEST(ShareManager, TheSharedTextHasExactlyOneSpaceBeforeTheAddress) {
+    struct Row {
+        std::vector<std::string> sets;
+        std::string shared;
+    };
+    for (const Row& row : {
+             Row{{}, kDefaultShared},
+             Row{{"ShareManager.shareText=Beat this. "}, "Beat this. https://whirlwood.example/store"},
+             Row{{"ShareManager.shareText=Top that!\t", "ShareManager.appUrl= https://a.example/x"},
+                 "Top that! https://a.example/x"},
+             Row{{"ShareManager.shareText=", "ShareManager.appUrl=https://a.example/x"},
+                 "https://a.example/x"},
+         }) {
+        GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+        h.Start(row.sets);
+        h.Frames(1);
+        EXPECT_EQ(ShareManager::Instance()->SharedText(), row.shared);
+    }
+}
+
+TEST(ShareManager, TheFirstInstanceWinsAndSurvivesLoads) {
+    GameHarness h(ThreeKnifeStages());
+    StartPlaying(h);
+    ShareManager* first = ShareManager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->AppUrl(), "https://whirlwood.example/store");
+    h.FinishAndReload();
+    h.LoseAndReload();
+    EXPECT_EQ(ShareManager::Instance(), first);
+    EXPECT_EQ(&first->Owner().GetScene(), &h.Engine().PersistentScene());
+    int alive = 0;
+    for (const auto& o : h.Engine().ActiveScene().Objects())
+        alive += o->IsAlive() && o->Name() == "ShareManager";
+    EXPECT_EQ(alive, 0);  // each load's new one gave way at once
+    engine::Ref<engine::SceneObject> late(&h.Engine().CreateObject("LateShareManager"));
+    late->AddComponent<ShareManager>();
+    EXPECT_FALSE(late);
+    EXPECT_EQ(ShareManager::Instance(), first);
+}
+
+TEST(ShareManager, TheDesktopSheetSaysWhereThePictureIsForAFewSeconds) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    StartPlaying(h);
+    ShareManager::Instance()->NativeShare();
+    h.Frames(1);
+    auto notices = [&h] {
+        std::vector<engine::SceneObject*> out;
+        for (const auto& o : h.Engine().ActiveScene().Objects()) {
+            if (o->IsAlive() && o->Name() == "ShareNotice") out.push_back(o.get());
+        }
+        return out;
+    };
+    ASSERT_EQ(notices().size(), 1u);
+    std::vector<std::string> lines;
+    for (auto* t : notices()[0]->GetComponentsInChildren<engine::TextRenderer>()) lines.push_back(t->text);
+    // Headless there is no clipboard, and the notice does not claim one.
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Picture saved to", (h.CacheFolder() / "screenshot.png").string()}));
+    ShareManager::Instance()->NativeShare();
+    h.Frames(1);
+    EXPECT_EQ(notices().size(), 1u) << "a second share replaces the notice";
+    h.Frames(4 * 60 + 1);
+    EXPECT_TRUE(notices().empty());
+}
