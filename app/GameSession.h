@@ -43,6 +43,9 @@ struct SessionOptions {
     std::optional<engine::RenderTarget> target;
     // Draw every frame; otherwise only the frames whose pixels are read.
     bool drawEveryFrame = true;
+    // Sound through the system's audio output: only a run that someone hears (a window) opens
+    // it. Without it, and when there is none, the game plays the same in silence.
+    bool audio = false;
 };
 
 // Everything a run of the game needs, in the order it is made: the content (checked), the

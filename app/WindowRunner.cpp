@@ -31,6 +31,7 @@ int WindowRunner::Run() {
     so.sets = options_.sets;
     so.target = window->Target();
     so.drawEveryFrame = true;
+    so.audio = true;
     int exitCode = 0;
     auto session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!session) return exitCode;
