@@ -13,6 +13,7 @@
 
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
+#include "game/services/SoundManager.h"
 
 namespace VarnelGames {
 
@@ -108,6 +109,7 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
 
     if (hit.fails || !met) {
         if (met) Engine::Current().Emit("fail", {{"hit", FailureKind(met->Owner())}});
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver);
         falling = true;
         if (boxCollider) boxCollider->SetEnabled(false);
         if (rigid) {
@@ -118,6 +120,7 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
         co_return;
     }
 
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->hitTarget);
     engine::SceneObject& target = met->Owner();
     Vector2 c = target.GetTransform().Position().XY();
     auto* circle = target.GetComponent<engine::CircleCollider2D>();

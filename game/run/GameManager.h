@@ -119,6 +119,11 @@ private:
     engine::FrameTask LoadingScene(std::string sceneName, float delay);
     engine::FrameTask EnableTouch(float delay);
 
+    // --- background music: started by the first Playing of a run, stopped after its GameOver;
+    // both belong to this controller, so a scene load before the wait is over cancels them ---
+    engine::FrameTask PlayBackgroundMusic(float delay);
+    engine::FrameTask PauseBackgroundMusic(float delay);
+
     static inline engine::Ref<GameManager> instance;
     static inline bool isRestart = false;
     static inline bool isPlayMusic = false;
