@@ -45,6 +45,9 @@ void SoundManager::PlaySound(Sound& sound, bool autoScaleVolume, float maxVolume
 
 engine::FrameTask SoundManager::CRPlaySound(Sound* sound, bool autoScaleVolume, float maxVolumeScale) {
     float length = sound->clip ? sound->clip->Length() : 0.0f;
+    // The trace gives the length from the sample count, so that it reads as the clip was made.
+    double tracedLength =
+        sound->clip ? static_cast<double>(sound->clip->SampleCount()) / engine::AudioClip::kSampleRate : 0.0;
     Engine& e = Engine::Current();
     if (sound->simultaneousPlayCount >= kMostSimultaneousPlays) {
         e.Emit(
@@ -59,7 +62,7 @@ engine::FrameTask SoundManager::CRPlaySound(Sound* sound, bool autoScaleVolume, 
     e.Emit("sound", {{"name", std::string(NameOf(*sound))},
                      {"volume", volumeScale},
                      {"dropped", false},
-                     {"length", length}});
+                     {"length", tracedLength}});
     if (engine::AudioPlayer* player = AudioSource()) player->PlayOneShot(sound->clip, volumeScale);
     co_await engine::Seconds{length * kOverlappingPart};
     --sound->simultaneousPlayCount;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
