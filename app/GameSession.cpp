@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
@@ -74,6 +75,8 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     e.AddModule(std::make_unique<engine::PhysicsWorld>());
     engine::ParticleWorld::Install(e);
     if (options.target) s->renderer_ = &engine::Renderer2D::Install(e, std::move(*options.target));
+    if (options.audio && !engine::AudioDevice::Open(e, error))
+        std::cerr << "whirlwood: playing without sound: " << error << '\n';
     engine::Random::Shared().InitState(options.seed);
     VarnelGames::GameManager::ResetProcessState();
     e.SetSceneLoadedObserver([&e](const std::string& name) { e.Emit("scene", {{"name", name}}); });

@@ -47,6 +47,9 @@ struct SessionOptions {
     // for headless runs: their saves, and the trace's `save` events, come at the same frame
     // every run.
     bool backgroundSaving = false;
+    // Sound through the system's audio output: only a run that someone hears (a window) opens
+    // it. Without it, and when there is none, the game plays the same in silence.
+    bool audio = false;
 };
 
 // Everything a run of the game needs, in the order it is made: the content (checked), the

@@ -32,6 +32,7 @@ int WindowRunner::Run() {
     so.target = window->Target();
     so.drawEveryFrame = true;
     so.backgroundSaving = true;
+    so.audio = true;
     int exitCode = 0;
     auto session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!session) return exitCode;

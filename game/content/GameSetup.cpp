@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
@@ -11,12 +12,14 @@
 
 #include "game/content/GameTemplates.h"
 #include "game/content/Layout.h"
+#include "game/content/SoundSynth.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "game/screens/UIManager.h"
 #include "game/services/ProgressSaver.h"
 #include "game/services/ShareManager.h"
+#include "game/services/SoundManager.h"
 #include "game/services/StateManager.h"
 
 namespace VarnelGames {
@@ -31,8 +34,10 @@ void InstallGame(engine::Engine& engine, const GameContent& content) {
     engine.Overrides().RegisterType<ShareManager>();
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
-    engine.RegisterScene(kGameplayScene, [&content, templates](engine::Engine& e) {
-        BuildGameplayScene(e, content, *templates);
+    // Made once at start-up; every load of the scene hands the same clips to its sound service.
+    auto sounds = std::make_shared<const GameSounds>(SoundSynth::Synthesise());
+    engine.RegisterScene(kGameplayScene, [&content, templates, sounds](engine::Engine& e) {
+        BuildGameplayScene(e, content, *templates, *sounds);
     });
 }
 
@@ -63,10 +68,29 @@ TargetController& BuildTarget(engine::Engine& engine) {
 
 }  // namespace
 
-void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates) {
+void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates,
+                        const GameSounds& sounds) {
     engine.CreateObject("StateManager").AddComponent<StateManager>();
     engine.CreateObject("ProgressSaver").AddComponent<ProgressSaver>();
     engine.CreateObject("ShareManager").AddComponent<ShareManager>();
+
+    // Sound: the service and the one audio player that sounds its effects and music.
+    engine::SceneObject& soundObject = engine.CreateObject("SoundManager");
+    soundObject.AddComponent<engine::AudioPlayer>();
+    SoundManager& sound = soundObject.AddComponent<SoundManager>();
+    for (auto [record, clip] : {std::pair{&sound.background, sounds.background},
+                                {&sound.button, sounds.button},
+                                {&sound.throwKnife, sounds.throwKnife},
+                                {&sound.hitTarget, sounds.hitTarget},
+                                {&sound.hitCoin, sounds.hitCoin},
+                                {&sound.finishState, sounds.finishState},
+                                {&sound.bossExplode, sounds.bossExplode},
+                                {&sound.gameOver, sounds.gameOver},
+                                {&sound.rewarded, sounds.rewarded},
+                                {&sound.unlock, sounds.unlock},
+                                {&sound.tick, sounds.tick}}) {
+        record->clip = clip;
+    }
 
     engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();

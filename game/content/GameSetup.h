@@ -3,6 +3,7 @@
 
 #include "game/content/GameContent.h"
 #include "game/content/GameTemplates.h"
+#include "game/content/SoundSynth.h"
 
 namespace VarnelGames {
 
@@ -16,6 +17,7 @@ void InstallGame(engine::Engine& engine, const GameContent& content);
 
 // Fills a freshly made scene "Gameplay": the long-lived services first, then the run controller,
 // so that the services' Start runs before the first stage set-up.
-void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates);
+void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates,
+                        const GameSounds& sounds);
 
 }  // namespace VarnelGames

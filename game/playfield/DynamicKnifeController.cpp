@@ -14,6 +14,7 @@
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "game/services/ShareManager.h"
+#include "game/services/SoundManager.h"
 
 namespace VarnelGames {
 
@@ -111,6 +112,7 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
         // The picture of the lost run, taken as the player sees the knife meet what it met.
         if (ShareManager* share = ShareManager::Instance()) share->CreateScreenshot();
         if (met) Engine::Current().Emit("fail", {{"hit", FailureKind(met->Owner())}});
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver);
         falling = true;
         if (boxCollider) boxCollider->SetEnabled(false);
         if (rigid) {
@@ -121,6 +123,7 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
         co_return;
     }
 
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->hitTarget);
     engine::SceneObject& target = met->Owner();
     Vector2 c = target.GetTransform().Position().XY();
     auto* circle = target.GetComponent<engine::CircleCollider2D>();

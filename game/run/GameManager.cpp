@@ -19,6 +19,7 @@
 #include "game/playfield/TargetController.h"
 #include "game/screens/UIManager.h"
 #include "game/services/ShareManager.h"
+#include "game/services/SoundManager.h"
 #include "game/services/StateManager.h"
 
 namespace VarnelGames {
@@ -189,13 +190,14 @@ void GameManager::PlayingGame() {
     SetGameState(VarnelGames::GameState::Playing);
     if (!isPlayMusic) {
         isPlayMusic = true;
-        // The background music starts half a second later; it comes with the sound service.
+        StartTask(PlayBackgroundMusic(0.5f));
     }
     MoveKnifeToKnifePosition();
 }
 
 void GameManager::GameOver() {
     SetGameState(VarnelGames::GameState::GameOver);
+    StartTask(PauseBackgroundMusic(0.5f));
     isRestart = true;
     isPlayMusic = false;
     StateManager::Instance()->ResetState();
@@ -211,7 +213,12 @@ void GameManager::FinishState() {
         std::find(listSavedState.begin(), listSavedState.end(), current) != listSavedState.end()) {
         prefs.SetInt(StateSavedPoint_PPK, current);
     }
-    if (!isBossState) return;
+    SoundManager* sound = SoundManager::Instance();
+    if (!isBossState) {
+        if (sound) sound->PlaySound(sound->finishState, true, 1.0f);
+        return;
+    }
+    if (sound) sound->PlaySound(sound->bossExplode, true, 1.0f);
     if (testingBossState != 0) return;
     int32_t beaten = prefs.GetInt(BossState_PPK, 0);
     for (const auto& boss : listBossStateConfig) {
@@ -252,6 +259,21 @@ engine::FrameTask GameManager::LoadingScene(std::string sceneName, float delay) 
 engine::FrameTask GameManager::EnableTouch(float delay) {
     co_await engine::Seconds{delay};
     disableTouch = false;
+}
+
+// --- background music ---------------------------------------------------------------------
+
+engine::FrameTask GameManager::PlayBackgroundMusic(float delay) {
+    co_await engine::Seconds{delay};
+    SoundManager* sound = SoundManager::Instance();
+    if (sound && sound->background.clip) sound->PlayMusic(sound->background, true);
+}
+
+engine::FrameTask GameManager::PauseBackgroundMusic(float delay) {
+    co_await engine::Seconds{delay};
+    // Despite the name the music stops: the next run starts it from its beginning.
+    SoundManager* sound = SoundManager::Instance();
+    if (sound && sound->background.clip) sound->StopMusic();
 }
 
 // --- building a stage ---------------------------------------------------------------------
@@ -375,6 +397,7 @@ void GameManager::Update() {
     if (!Engine::Current().GetInput().GetPointerDown()) return;
     DynamicKnifeController* knife = ThrowableKnife();
     if (!knife) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->throwKnife, true, 1.0f);
     disableTouch = true;
     --knifeCount;
     Engine::Current().Emit("throw", {{"knivesLeft", knifeCount}});

@@ -148,6 +148,10 @@ private:
     engine::FrameTask PlayParticle(engine::Ref<engine::ParticleSystem> par);
     std::vector<engine::Ref<engine::ParticleSystem>> listHitTargetParticle;
     std::vector<engine::Ref<engine::ParticleSystem>> listcoinExplodeParticle;
+    // --- background music: started by the first Playing of a run, stopped after its GameOver;
+    // both belong to this controller, so a scene load before the wait is over cancels them ---
+    engine::FrameTask PlayBackgroundMusic(float delay);
+    engine::FrameTask PauseBackgroundMusic(float delay);
 
     static inline engine::Ref<GameManager> instance;
     static inline bool isRestart = false;

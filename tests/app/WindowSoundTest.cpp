@@ -1,0 +1,72 @@
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// SDL's disk driver stands in for a sound card: it writes what the game sounds, in real time,
+// as the device's own mono 16-bit samples at 44.1 kHz.
+std::string DiskAudio(const fs::path& file) {
+    return "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + file.string() + " ";
+}
+
+std::vector<int16_t> ReadSamples(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> s;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) s.push_back(v);
+    return s;
+}
+
+double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to && i < s.size(); ++i) sum += static_cast<double>(s[i]) * s[i];
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) / 32768.0 : 0.0;
+}
+
+}  // namespace
+
+// A window run is heard: the bot's throws, sticks and stage ends over the music.
+TEST(WindowSound, AWindowRunSoundsTheGame) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    fs::path dir = game_process::Scratch("sound", "window");
+    fs::path audio = dir / "out.raw";
+    auto r =
+        game_process::Run("SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " + DiskAudio(audio),
+                          "--bot perfect --seconds 4 --data-dir " + (dir / "data").string(), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int16_t> s = ReadSamples(audio);
+    if (s.empty() && r.err.find("playing without sound") != std::string::npos)
+        GTEST_SKIP() << "SDL has no disk audio driver here: " << r.err;
+    // Four seconds of play, in real time; the music starts half a second into the run.
+    ASSERT_GT(s.size(), 44100u * 3);
+    int peak = 0;
+    for (int16_t x : s) peak = std::max(peak, std::abs(static_cast<int>(x)));
+    EXPECT_GT(peak, 32768 / 4);
+    for (int second = 1; second < 3; ++second) {
+        EXPECT_GT(Rms(s, 44100u * second, 44100u * (second + 1)), 0.03) << "second " << second;
+    }
+    fs::remove_all(dir);
+}
+
+// Headless, nobody listens: no audio device is opened at all.
+TEST(WindowSound, AHeadlessRunOpensNoAudioDevice) {
+    fs::path dir = game_process::Scratch("sound", "headless");
+    fs::path audio = dir / "out.raw";
+    auto r = game_process::Run(
+        DiskAudio(audio), "--headless --bot perfect --seconds 3 --data-dir " + (dir / "data").string(), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(audio));
+    EXPECT_EQ(r.err.find("disk"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}
