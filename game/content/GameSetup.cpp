@@ -15,6 +15,7 @@
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "game/screens/UIManager.h"
+#include "game/services/CoinManager.h"
 #include "game/services/ProgressSaver.h"
 #include "game/services/StateManager.h"
 
@@ -27,6 +28,7 @@ void InstallGame(engine::Engine& engine, const GameContent& content) {
     engine.Overrides().RegisterType<GameManager>();
     engine.Overrides().RegisterType<TargetController>();
     engine.Overrides().RegisterType<DynamicKnifeController>();
+    engine.Overrides().RegisterType<CoinManager>();
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
     engine.RegisterScene(kGameplayScene, [&content, templates](engine::Engine& e) {
@@ -64,6 +66,7 @@ TargetController& BuildTarget(engine::Engine& engine) {
 void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates) {
     engine.CreateObject("StateManager").AddComponent<StateManager>();
     engine.CreateObject("ProgressSaver").AddComponent<ProgressSaver>();
+    engine.CreateObject("CoinManager").AddComponent<CoinManager>();
 
     engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -98,6 +101,9 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     run.listBossStateConfig = content.stages.bosses;
     run.targetControl = &target;
     run.dynamicKnifeTemplate = templates.dynamicKnife;
+    run.coinTemplate = templates.coin;
+    run.staticKnifeTemplate = templates.staticKnife;
+    run.obstacleTemplate = templates.obstacle;
 }
 
 }  // namespace VarnelGames

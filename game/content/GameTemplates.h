@@ -8,6 +8,10 @@ namespace VarnelGames {
 // such as the chosen knife's picture, shows in every copy made afterwards).
 struct GameTemplates {
     engine::Ref<engine::SceneObject> dynamicKnife;
+    // --- objects on the target and reward coins ---
+    engine::Ref<engine::SceneObject> coin;
+    engine::Ref<engine::SceneObject> staticKnife;
+    engine::Ref<engine::SceneObject> obstacle;
 
     static GameTemplates Create(engine::Engine& engine);
 };
