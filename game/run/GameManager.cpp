@@ -310,7 +310,9 @@ engine::FrameTask GameManager::CreateObjects(int32_t coinNumber, int32_t staticK
             const engine::SceneObject* original = originals[kind]->Get();
             if (!original || listTargetPos.empty()) break;
             PlaceObject(*original, kinds[kind].second);
-            co_await engine::NextFrame{};
+            // Play pressed on the home screen before the rim is complete: the rest is placed at
+            // once, before the first knife can be thrown at a rim still filling up.
+            if (gameState == VarnelGames::GameState::Prepare) co_await engine::NextFrame{};
         }
     }
     // A Play pressed while the objects were placed has shown the target already: it stays shown.
@@ -320,20 +322,27 @@ engine::FrameTask GameManager::CreateObjects(int32_t coinNumber, int32_t staticK
 
 void GameManager::PlaceObject(const engine::SceneObject& original, const char* kind) {
     const int k = Random::Shared().Range(0, static_cast<int>(listTargetPos.size()));
-    const engine::Vector2 p = listTargetPos[static_cast<size_t>(k)];
+    const engine::Vector2 slot = listTargetPos[static_cast<size_t>(k)];
     engine::Transform* target = targetControl ? &targetControl->GetTransform() : nullptr;
-    const engine::Vector2 c = target ? target->Position().XY() : engine::Vector2{};
+    const engine::Vector2 c = target ? target->Position().XY() : slotsCentre;
+    // The slots were taken before the target turned. A target that has turned since (play began
+    // during placement) carries them along, so that no two objects meet on the rim.
+    const float turn = (target ? target->EulerAngles().z - slotsAngle : 0.0f) * 0.017453292f;
+    const engine::Vector2 s = slot - slotsCentre;
+    const engine::Vector2 p = turn == 0.0f ? c + s
+                                           : c + engine::Vector2{s.x * std::cos(turn) - s.y * std::sin(turn),
+                                                                 s.x * std::sin(turn) + s.y * std::cos(turn)};
     const engine::Vector2 d = (p - c).Normalized();
     // Turned so that the object's up axis points away from the centre.
     const float a = engine::Vector2::Angle(d, engine::Vector2::Up());
     const float z = p.x > c.x ? 360.0f - a : a;
-    Engine::Current().Instantiate(original, {p.x, p.y, 0.0f}, {0.0f, 0.0f, z}, target);
-    listTargetPos.erase(std::find(listTargetPos.begin(), listTargetPos.end(), p));
     Engine& e = Engine::Current();
+    e.Instantiate(original, {p.x, p.y, 0.0f}, {0.0f, 0.0f, z}, target);
+    listTargetPos.erase(std::find(listTargetPos.begin(), listTargetPos.end(), slot));
     if (e.Trace().Enabled()) {
         // Counter-clockwise from the right, to a thousandth of a degree: 22.5, not 22.4999981.
         double angle =
-            std::atan2(static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 / 3.14159265358979323846;
+            std::atan2(static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 / 3.14159265358979;
         if (angle < 0.0) angle += 360.0;
         angle = std::round(angle * 1000.0) / 1000.0;
         if (angle >= 360.0) angle -= 360.0;
@@ -384,6 +393,8 @@ void GameManager::PrepareSlots() {
     if (!circle) return;
     float r = circle->radius;
     engine::Vector2 c = targetControl->GetTransform().Position().XY();
+    slotsCentre = c;
+    slotsAngle = targetControl->GetTransform().EulerAngles().z;
     using V = engine::Vector2;
     V up = V::Up(), down = V::Down(), left = V::Left(), right = V::Right();
     V a = (up + left).Normalized(), b = (up + right).Normalized();

@@ -149,6 +149,9 @@ private:
     engine::Ref<DynamicKnifeController> currentDynamicKnifeControl;
     engine::Vector2 knifePosition;
     std::vector<engine::Vector2> listTargetPos;
+    // --- objects on the target: where the target stood when the slots were taken ---
+    engine::Vector2 slotsCentre;
+    float slotsAngle = 0.0f;
 };
 
 }  // namespace VarnelGames
