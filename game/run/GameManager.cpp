@@ -317,7 +317,9 @@ engine::FrameTask GameManager::CreateObjects(int32_t coinNumber, int32_t staticK
     }
     // A Play pressed while the objects were placed has shown the target already: it stays shown.
     if (targetControl && gameState == VarnelGames::GameState::Prepare) targetControl->SetRenderers(false);
-    if (isRestart) PlayingGame();
+    // Play starts by itself from the stage's preparation only, never again in a stage already
+    // played or finished.
+    if (isRestart && gameState == VarnelGames::GameState::Prepare) PlayingGame();
 }
 
 void GameManager::PlaceObject(const engine::SceneObject& original, const char* kind) {
