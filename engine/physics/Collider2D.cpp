@@ -88,13 +88,13 @@ void Collider2D::Refresh() {
         }
         target = ownBody_;
     }
-    ColliderGeometry geometry = Geometry();
     Vector3 lossy = GetTransform().LossyScale();
     Vector2 scale{lossy.x, lossy.y};
     if (built_ && body_ == target && builtTrigger_ == isTrigger && builtScale_ == scale &&
-        builtGeometry_ == geometry) {
+        GeometryMatches(builtGeometry_)) {
         return;
     }
+    ColliderGeometry geometry = Geometry();
     DestroyFixtures();
     BuildFixtures(*target, geometry, scale);
     body_ = target;

@@ -42,6 +42,9 @@ public:
     bool IsSimulated() const;
 
     virtual ColliderGeometry Geometry() const = 0;
+    // Geometry() == built, without making a copy: the check runs for every collider at every
+    // step, and an edge's points would be copied each time.
+    virtual bool GeometryMatches(const ColliderGeometry& built) const { return Geometry() == built; }
 
 protected:
     void OnAttached() override;

@@ -10,4 +10,9 @@ ColliderGeometry EdgeCollider2D::Geometry() const {
     return g;
 }
 
+bool EdgeCollider2D::GeometryMatches(const ColliderGeometry& built) const {
+    return built.kind == ColliderGeometry::Kind::Edge && built.offset == offset && built.points == points &&
+           built.size == Vector2{} && built.radius == 0.0f;
+}
+
 }  // namespace engine

@@ -13,6 +13,7 @@ public:
     std::vector<Vector2> points{{-0.5f, 0.0f}, {0.5f, 0.0f}};
 
     ColliderGeometry Geometry() const override;
+    bool GeometryMatches(const ColliderGeometry& built) const override;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "game/screens/UIManager.h"
+#include "game/services/CoinManager.h"
 #include "game/services/ProgressSaver.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -32,6 +33,7 @@ void InstallGame(engine::Engine& engine, const GameContent& content) {
     engine.Overrides().RegisterType<TargetController>();
     engine.Overrides().RegisterType<DynamicKnifeController>();
     engine.Overrides().RegisterType<ShareManager>();
+    engine.Overrides().RegisterType<CoinManager>();
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
     // Made once at start-up; every load of the scene hands the same clips to its sound service.
@@ -91,6 +93,7 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
                                 {&sound.tick, sounds.tick}}) {
         record->clip = clip;
     }
+    engine.CreateObject("CoinManager").AddComponent<CoinManager>();
 
     engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -128,6 +131,9 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     run.hitTargetParticleTemplate = templates.hitTargetParticle;
     run.coinExplodeParticleTemplate = templates.coinExplodeParticle;
     run.bossExplodeParticleTemplate = templates.bossExplodeParticle;
+    run.coinTemplate = templates.coin;
+    run.staticKnifeTemplate = templates.staticKnife;
+    run.obstacleTemplate = templates.obstacle;
 }
 
 }  // namespace VarnelGames

@@ -13,6 +13,10 @@ struct GameTemplates {
     engine::Ref<engine::SceneObject> hitTargetParticle;
     engine::Ref<engine::SceneObject> coinExplodeParticle;
     engine::Ref<engine::SceneObject> bossExplodeParticle;
+    // --- objects on the target and reward coins ---
+    engine::Ref<engine::SceneObject> coin;
+    engine::Ref<engine::SceneObject> staticKnife;
+    engine::Ref<engine::SceneObject> obstacle;
 
     static GameTemplates Create(engine::Engine& engine);
 };

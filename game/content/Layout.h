@@ -16,10 +16,17 @@ struct Layout {
     static constexpr engine::Vector2 kPieceSize{2.2f, 2.2f};
     static constexpr engine::Vector2 kHintPosition{0.0f, -3.0f};  // below the target, above the thumb
     static constexpr engine::Vector2 kHintSize{2.2f, 2.2f};
+    // Objects on the rim, placed with their centre on it and their up axis outward. Coins and
+    // obstacles sit on the wood rather than in it: their picture and collider are moved outward.
+    static constexpr engine::Vector2 kCoinSize{0.7f, 0.7f};
+    static constexpr float kCoinLift = 0.3f;
+    static constexpr engine::Vector2 kObstacleSize{0.8f, 0.8f};
+    static constexpr float kObstacleLift = 0.35f;
     static constexpr engine::Color kBackground{0.09f, 0.07f, 0.08f, 1.0f};
 
     static constexpr int kBackgroundOrder = -100;
     static constexpr int kKnifeOrder = 5;
+    static constexpr int kRimObjectOrder = 6;  // behind the wood: what is in it does not show
     static constexpr int kTargetOrder = 10;
     static constexpr int kPieceOrder = 11;
     static constexpr int kEffectOrder = 20;  // bursts over the target, its pieces and knives

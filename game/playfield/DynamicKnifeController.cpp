@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 
+#include "game/playfield/StaticKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "game/services/ShareManager.h"
@@ -27,9 +28,11 @@ constexpr const char* kFinishTag = "Finish";
 
 bool CarriesFinish(const engine::Collider2D* c) { return c && c->Owner().CompareTag(kFinishTag); }
 
-// What a failed throw met, for the trace: another knife, or anything else fixed to the target.
+// What a failed throw met, for the trace: a knife (thrown or there from the start), or anything
+// else fixed to the target.
 const char* FailureKind(engine::SceneObject& o) {
-    return o.GetComponent<DynamicKnifeController>() ? "knife" : "obstacle";
+    return o.GetComponent<DynamicKnifeController>() || o.GetComponent<StaticKnifeController>() ? "knife"
+                                                                                               : "obstacle";
 }
 }  // namespace
 

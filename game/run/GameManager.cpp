@@ -1,9 +1,12 @@
 #include "game/run/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -15,9 +18,11 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 
+#include "game/playfield/CoinController.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/screens/UIManager.h"
+#include "game/services/CoinManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/StateManager.h"
@@ -56,6 +61,9 @@ void GameManager::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("hitTargetParticleTemplate", hitTargetParticleTemplate);
     v.Field("coinExplodeParticleTemplate", coinExplodeParticleTemplate);
     v.Field("bossExplodeParticleTemplate", bossExplodeParticleTemplate);
+    v.Field("coinTemplate", coinTemplate);
+    v.Field("staticKnifeTemplate", staticKnifeTemplate);
+    v.Field("obstacleTemplate", obstacleTemplate);
 }
 
 void GameManager::SetGameState(VarnelGames::GameState state) {
@@ -293,8 +301,9 @@ void GameManager::CreateState(NormalStateConfig o) {
                                : 0;
     int32_t obstacles =
         random.Value() <= o.ObstacleFrequency ? random.Range(o.minObstacleNumber, o.maxObstacleNumber) : 0;
+    FitObjects(coins, staticKnives, obstacles);
     EmitStage("", coins, staticKnives, obstacles);
-    CreateObjects(coins, staticKnives, obstacles);
+    StartTask(CreateObjects(coins, staticKnives, obstacles));
 }
 
 void GameManager::CreateBossState(BossStateConfig o) {
@@ -306,15 +315,100 @@ void GameManager::CreateBossState(BossStateConfig o) {
     targetRotatingSpeed = static_cast<float>(Random::Shared().Range(o.MinRotatingSpeed, o.MaxRotatingSpeed));
     listLerpType = o.LerpTypes;
     CreateKnifeSupply();
-    EmitStage(o.BossName, o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber);
-    CreateObjects(o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber);
+    int32_t coins = o.CoinNumber, staticKnives = o.StaticKnifeNumber, obstacles = o.ObstacleNumber;
+    FitObjects(coins, staticKnives, obstacles);
+    EmitStage(o.BossName, coins, staticKnives, obstacles);
+    StartTask(CreateObjects(coins, staticKnives, obstacles));
 }
 
-void GameManager::CreateObjects(int32_t, int32_t, int32_t) {
-    // Coins, stuck knives and obstacles come with their templates; until then the stage is
-    // ready at once.
-    if (targetControl) targetControl->SetRenderers(false);
-    if (isRestart) PlayingGame();
+void GameManager::FitObjects(int32_t& coins, int32_t& staticKnives, int32_t& obstacles) const {
+    int64_t free = static_cast<int64_t>(listTargetPos.size());
+    auto fit = [&free](int32_t& count, const engine::Ref<engine::SceneObject>& original) {
+        count = original ? static_cast<int32_t>(std::clamp<int64_t>(count, 0, free)) : 0;
+        free -= count;
+    };
+    fit(coins, coinTemplate);
+    fit(staticKnives, staticKnifeTemplate);
+    fit(obstacles, obstacleTemplate);
+}
+
+engine::FrameTask GameManager::CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber,
+                                             int32_t obstacleNumber) {
+    const std::pair<int32_t, const char*> kinds[] = {
+        {coinNumber, "coin"}, {staticKnifeNumber, "knife"}, {obstacleNumber, "obstacle"}};
+    const engine::Ref<engine::SceneObject>* originals[] = {&coinTemplate, &staticKnifeTemplate,
+                                                           &obstacleTemplate};
+    for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+        for (int32_t i = 0; i < kinds[kind].first; ++i) {
+            // Templates outlive scene loads, but the counts were fitted to the slots at the start.
+            const engine::SceneObject* original = originals[kind]->Get();
+            if (!original || listTargetPos.empty()) break;
+            PlaceObject(*original, kinds[kind].second);
+            // Play pressed on the home screen before the rim is complete: the rest is placed at
+            // once, before the first knife can be thrown at a rim still filling up.
+            if (gameState == VarnelGames::GameState::Prepare) co_await engine::NextFrame{};
+        }
+    }
+    // A Play pressed while the objects were placed has shown the target already: it stays shown.
+    if (targetControl && gameState == VarnelGames::GameState::Prepare) targetControl->SetRenderers(false);
+    // Play starts by itself from the stage's preparation only, never again in a stage already
+    // played or finished.
+    if (isRestart && gameState == VarnelGames::GameState::Prepare) PlayingGame();
+}
+
+void GameManager::PlaceObject(const engine::SceneObject& original, const char* kind) {
+    const int k = Random::Shared().Range(0, static_cast<int>(listTargetPos.size()));
+    const engine::Vector2 slot = listTargetPos[static_cast<size_t>(k)];
+    engine::Transform* target = targetControl ? &targetControl->GetTransform() : nullptr;
+    const engine::Vector2 c = target ? target->Position().XY() : slotsCentre;
+    // The slots were taken before the target turned. A target that has turned since (play began
+    // during placement) carries them along, so that no two objects meet on the rim.
+    const float turn = (target ? target->EulerAngles().z - slotsAngle : 0.0f) * 0.017453292f;
+    const engine::Vector2 s = slot - slotsCentre;
+    const engine::Vector2 p = turn == 0.0f ? c + s
+                                           : c + engine::Vector2{s.x * std::cos(turn) - s.y * std::sin(turn),
+                                                                 s.x * std::sin(turn) + s.y * std::cos(turn)};
+    const engine::Vector2 d = (p - c).Normalized();
+    // Turned so that the object's up axis points away from the centre.
+    const float a = engine::Vector2::Angle(d, engine::Vector2::Up());
+    const float z = p.x > c.x ? 360.0f - a : a;
+    Engine& e = Engine::Current();
+    e.Instantiate(original, {p.x, p.y, 0.0f}, {0.0f, 0.0f, z}, target);
+    listTargetPos.erase(std::find(listTargetPos.begin(), listTargetPos.end(), slot));
+    if (e.Trace().Enabled()) {
+        // Counter-clockwise from the right, to a thousandth of a degree: 22.5, not 22.4999981.
+        double angle =
+            std::atan2(static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 / 3.14159265358979;
+        if (angle < 0.0) angle += 360.0;
+        angle = std::round(angle * 1000.0) / 1000.0;
+        if (angle >= 360.0) angle -= 360.0;
+        e.Emit("placed", {{"kind", kind}, {"angle", angle}});
+    }
+}
+
+engine::FrameTask GameManager::CreatingCoins(int32_t coinNumber, float delay) {
+    co_await engine::Seconds{delay};
+    engine::Camera* camera = engine::Camera::Main();
+    const float leftX = camera ? camera->ViewportToWorldPoint({0.4f, 0.0f, 0.0f}).x : 0.0f;
+    const float rightX = camera ? camera->ViewportToWorldPoint({0.9f, 0.0f, 0.0f}).x : 0.0f;
+    const float y = camera ? camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f}).y : 0.0f;
+    Random& random = Random::Shared();
+    for (int32_t i = 0; i < coinNumber; ++i) {
+        random.InitState(Platform::GetClock().TickCount());
+        const float x = random.RangeFloat(leftX, rightX);
+        if (const engine::SceneObject* original = coinTemplate.Get()) {
+            engine::SceneObject& coin =
+                Engine::Current().Instantiate(*original, {x, y, 0.0f}, {0.0f, 0.0f, 0.0f});
+            if (auto* control = coin.GetComponent<CoinController>()) control->PlayRewardCoinsEffect();
+        }
+        if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(1);
+        co_await engine::NextFrame{};
+    }
+}
+
+void GameManager::CreateCoinsForReward(int32_t coinNumber, float delay) {
+    if (UIManager* ui = UIManager::Instance()) ui->DisableGameOverUI();
+    StartTask(CreatingCoins(coinNumber, delay));
 }
 
 // --- knife supply and throw input -----------------------------------------------------------
@@ -335,6 +429,8 @@ void GameManager::PrepareSlots() {
     if (!circle) return;
     float r = circle->radius;
     engine::Vector2 c = targetControl->GetTransform().Position().XY();
+    slotsCentre = c;
+    slotsAngle = targetControl->GetTransform().EulerAngles().z;
     using V = engine::Vector2;
     V up = V::Up(), down = V::Down(), left = V::Left(), right = V::Right();
     V a = (up + left).Normalized(), b = (up + right).Normalized();

@@ -59,6 +59,10 @@ public:
     engine::Ref<engine::SceneObject> dynamicKnifeTemplate;
     engine::Ref<engine::SceneObject> knifeIconTemplate;
     engine::Ref<engine::SceneObject> knifeCountUI;
+    // --- objects on the target and reward coins: the templates placed on the rim ---
+    engine::Ref<engine::SceneObject> coinTemplate;
+    engine::Ref<engine::SceneObject> staticKnifeTemplate;
+    engine::Ref<engine::SceneObject> obstacleTemplate;
 
     // --- the run ---
     void PrepareGame();
@@ -79,6 +83,11 @@ public:
     // in the ready position with at least one knife left.
     DynamicKnifeController* ThrowableKnife() const;
     const std::vector<engine::Vector2>& ListTargetPos() const { return listTargetPos; }
+
+    // --- reward coins ---
+    // Showers `coinNumber` coins from the bottom of the screen, one per frame after `delay`
+    // seconds, each paying 1 coin as it appears.
+    void CreateCoinsForReward(int32_t coinNumber, float delay);
 
     // --- effects ---
     void PlayHitTargetParticle(engine::Vector2 pos);
@@ -118,7 +127,13 @@ private:
     void HandleState();
     void CreateState(NormalStateConfig o);
     void CreateBossState(BossStateConfig o);
-    void CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber, int32_t obstacleNumber);
+    engine::FrameTask CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber, int32_t obstacleNumber);
+    // The counts the rim can take, in placing order: none of a kind without its template, and
+    // no more than the free slots.
+    void FitObjects(int32_t& coins, int32_t& staticKnives, int32_t& obstacles) const;
+    // One copy on a free slot, turned outward and made a child of the target.
+    void PlaceObject(const engine::SceneObject& original, const char* kind);
+    engine::FrameTask CreatingCoins(int32_t coinNumber, float delay);
     // The boss record fought after normal stage `finishedState`, the first in list order.
     const BossStateConfig* FindBoss(int64_t finishedState) const;
     // The first normal record covering `stage`, as play picks it.
@@ -168,6 +183,9 @@ private:
     engine::Ref<DynamicKnifeController> currentDynamicKnifeControl;
     engine::Vector2 knifePosition;
     std::vector<engine::Vector2> listTargetPos;
+    // --- objects on the target: where the target stood when the slots were taken ---
+    engine::Vector2 slotsCentre;
+    float slotsAngle = 0.0f;
 };
 
 }  // namespace VarnelGames

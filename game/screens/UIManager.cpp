@@ -84,6 +84,14 @@ engine::FrameTask UIManager::ShowRestartHint(float delay) {
     if (gameOverShown) Show(restartHint, true);
 }
 
+void UIManager::DisableGameOverUI() { StartTask(DisableAndEnableGameOverUI()); }
+
+engine::FrameTask UIManager::DisableAndEnableGameOverUI() {
+    Show(restartHint, false);
+    co_await engine::Seconds{3.0f};
+    if (gameOverShown) Show(restartHint, true);
+}
+
 void UIManager::UpdateKnifesImg(int32_t, engine::Color, engine::Color) {
     // The knife icons come with the heads-up display.
 }

@@ -31,6 +31,8 @@ public:
 
     void UpdateKnifesImg(int32_t knifeCount, engine::Color disableColor, engine::Color enableColor);
     void SetBossName(const std::string& name);
+    // Reward coins fly in: the restart hint steps aside for three seconds, from each call.
+    void DisableGameOverUI();
     const std::string& BossName() const { return bossName; }
     // What the screen shows now, for players that act through input only (bots).
     bool ShowingHomeScreen() const { return homeScreen; }
@@ -50,6 +52,7 @@ private:
     void GameManager_GameStateChanged(GameState obj);
     engine::FrameTask FadingInGameplayPanel(float delay);
     engine::FrameTask ShowRestartHint(float delay);
+    engine::FrameTask DisableAndEnableGameOverUI();
     static void Show(engine::Ref<engine::SpriteRenderer>& hint, bool visible);
 
     static inline engine::Ref<UIManager> instance;

@@ -65,7 +65,14 @@ Heard Through(const std::string& name, Play play) {
         EXPECT_EQ(device->DriverName(), "disk");
         AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
         play(player);
-        SDL_Delay(400);
+        // The disk driver writes as the output plays, at the pace of a real one: wait for 0.4 s
+        // of sound to be written, however busy the machine is, not for 0.4 s of wall time.
+        const std::uintmax_t wanted = AudioClip::kSampleRate * 2 * 4 / 10;
+        for (int waited = 0; waited < 10000; waited += 20) {
+            std::error_code ec;
+            if (fs::file_size(file, ec) >= wanted && !ec) break;
+            SDL_Delay(20);
+        }
     }
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");

@@ -79,19 +79,49 @@ TEST(Target, ItBreaksOnePiecePerFrameAfterTheNextPhysicsStep) {
     EXPECT_FALSE(target.GetComponent<engine::SpriteRenderer>()->Enabled());
     EXPECT_FALSE(target.CircleCollider()->Enabled());
     EXPECT_EQ(target.brokenPieces[0]->Owner().GetTransform().Parent(), nullptr);
-    EXPECT_GT(target.brokenPieces[0]->Velocity().y, 0.0f);  // thrown upward, whatever its side
-    h.Frames(125);
+    // The last piece left four frames after the finish, 118 frames ago here: not yet 2 s.
+    h.Frames(117);
+    EXPECT_TRUE(target.brokenPieces[3]);
+    h.Frames(6);
     for (auto& p : target.brokenPieces) EXPECT_FALSE(p);  // destroyed 2 s after their release
+}
+
+// Each piece leaves along its corner's direction with an impulse of 10, its upward part always
+// upward, and turns with an angular impulse of 5. Read in the frame of its release, before the
+// next step: the velocity is the impulse over the mass.
+TEST(Target, EachPieceIsThrownOutwardAndUpWithAnImpulseOfTen) {
+    GameHarness h(ThreeKnifeStages());
+    StartPlaying(h);
+    auto& target = Target(h);
+    const engine::Vector2 c = target.GetTransform().Position().XY();
+    RunCtl().FinishState();
+    for (size_t i = 0; i < target.brokenPieces.size(); ++i) {
+        h.Frames(1);
+        engine::RigidBody2D& piece = *target.brokenPieces[i];
+        ASSERT_TRUE(piece.Owner().ActiveSelf()) << i;
+        const engine::Vector2 at = piece.GetTransform().Position().XY();
+        const engine::Vector2 d = (at - c).Normalized();
+        const engine::Vector2 impulse{10.0f * d.x, std::abs(10.0f * d.y)};
+        EXPECT_NEAR(piece.Velocity().x, impulse.x / piece.mass, 1e-3) << i;
+        EXPECT_NEAR(piece.Velocity().y, impulse.y / piece.mass, 1e-3) << i;
+        // Pushed at the target's centre: the push turns it too, unless it points at its centre.
+        const engine::Vector2 arm = c - at;
+        const float moment = arm.x * impulse.y - arm.y * impulse.x;
+        const float inertia = 0.5f * piece.mass * 0.25f;  // no shape: a disc of radius 0.5
+        EXPECT_NEAR(piece.AngularVelocity(), (5.0f + moment) / inertia * 57.29578f, 0.05f) << i;
+    }
 }
 
 TEST(Target, AFinishedStageFadesAndLoadsTheNextStage) {
     GameHarness h(ThreeKnifeStages());
     StartPlaying(h);
     RunCtl().FinishState();
-    h.Frames(60 * 2 + 20);  // 1.5 s, then a 1 s fade
+    // 1.5 s, then a 1 s fade: the load is asked for at 2.5 s (frame 150), made two frames later.
+    h.Frames(152);
     EXPECT_EQ(h.Lines("scene").size(), 1u);
-    h.Frames(40);
+    h.Frames(1);
     EXPECT_EQ(h.Lines("scene").size(), 2u);
+    h.Frames(1);  // the new stage is built before its first frame
     EXPECT_EQ(h.Field("stage", "number"), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(h.Field("state", "state").back(), "\"Playing\"");  // straight into play
 }

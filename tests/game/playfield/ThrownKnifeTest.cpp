@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
 
 #include "game/content/Layout.h"
 #include "game/screens/UIManager.h"
@@ -51,12 +52,20 @@ TEST(ThrownKnife, TapsThrowOnlyAKnifeRestingInTheReadyPosition) {
 TEST(ThrownKnife, AStickSeatsTheKnifeOnTheLowestPointOfTheRimAndTurnsWithTheTarget) {
     GameHarness h(ThreeKnifeStages());
     StartPlaying(h);
+    // The target a little to the right of the throw: the centre ray meets the rim beside its
+    // lowest point, and the knife must still sit on that lowest point.
+    const float aside = 0.6f;
+    Target(h).GetTransform().SetPosition(
+        {Layout::kTargetPosition.x + aside, Layout::kTargetPosition.y, 0.0f});
     ASSERT_TRUE(h.WaitUntilThrowable());
     auto* knife = RunCtl().ThrowableKnife();
+    ASSERT_GT(std::abs(RunCtl().ThrowableKnife()->DecideThrow().point.y -
+                       (Layout::kTargetPosition.y - Layout::kTargetRadius)),
+              0.05f);
     h.Tap();
     while (h.Lines("stick").empty()) h.Frames(1);
     engine::Vector3 p = knife->GetTransform().Position();
-    EXPECT_NEAR(p.x, Layout::kTargetPosition.x, 1e-4);
+    EXPECT_NEAR(p.x, Layout::kTargetPosition.x + aside, 1e-4);
     EXPECT_NEAR(p.y, Layout::kTargetPosition.y - Layout::kTargetRadius, 1e-4);
     EXPECT_EQ(knife->GetTransform().Parent(), &Target(h).GetTransform());
     h.Frames(30);
@@ -94,12 +103,20 @@ TEST(ThrownKnife, AFailedKnifeFallsAndTheRunEndsOnlyOnceItIsOutOfView) {
     float inertia = body->mass * (size.x * size.x + size.y * size.y) / 12.0f;
     EXPECT_NEAR(body->AngularVelocity(), 10.0f / inertia * 57.29578f, 0.5f);
     int fallFrames = 0;
+    std::vector<float> viewY;  // where the run's own check saw it, frame by frame
+    engine::Camera* camera = engine::Camera::Main();
     while (RunCtl().GameState() != GameState::GameOver && fallFrames < 600) {
         ASSERT_TRUE(knife->Owner().ActiveSelf());
+        viewY.push_back(camera->WorldToViewportPoint(knife->GetTransform().Position()).y);
         h.Frames(1);
         ++fallFrames;
     }
     EXPECT_GT(fallFrames, 30);  // it falls for a while before the run ends
+    // The run ended in the first frame the knife was a tenth of the screen below the bottom.
+    ASSERT_GE(viewY.size(), 2u);
+    const float last = viewY.back(), step = viewY[viewY.size() - 2] - last;
+    EXPECT_GT(last, -0.1f);
+    EXPECT_LE(last - step * 1.5f, -0.1f);
     EXPECT_EQ(h.Field("state", "state"),
               (std::vector<std::string>{"\"Prepare\"", "\"Playing\"", "\"GameOver\""}));
     EXPECT_FALSE(knife->Owner().ActiveSelf());
@@ -128,19 +145,24 @@ TEST(ThrownKnife, AtTheEndOfTheStageTheLastKnifeLeavesStraightUpAndTheOthersOutw
         while (h.Lines("stick").size() < knives.size()) h.Frames(1);
     }
     ASSERT_EQ(RunCtl().GameState(), GameState::FinishState);
+    // Read in the frame of the finish, before the next step: velocity = impulse / mass and
+    // turn = angular impulse / inertia (each push points through the knife's own centre).
     engine::Vector2 c = Target(h).GetTransform().Position().XY();
     engine::Vector2 outward = (knives[0]->GetTransform().Position().XY() - c).Normalized();
-    h.Frames(1);
-    engine::Vector2 first = knives[0]->GetComponent<engine::RigidBody2D>()->Velocity();
-    engine::Vector2 last = knives[1]->GetComponent<engine::RigidBody2D>()->Velocity();
-    EXPECT_GT(last.y, 20.0f);
-    EXPECT_NEAR(last.x, 0.0f, 0.5f);
-    EXPECT_GT(engine::Vector2::Dot(first.Normalized(), outward), 0.9f);
-    EXPECT_NEAR(first.Magnitude(), 8.0f, 1.0f);
+    auto* firstBody = knives[0]->GetComponent<engine::RigidBody2D>();
+    auto* lastBody = knives[1]->GetComponent<engine::RigidBody2D>();
+    EXPECT_NEAR(lastBody->Velocity().x, 0.0f, 1e-3);
+    EXPECT_NEAR(lastBody->Velocity().y, 25.0f / lastBody->mass, 1e-3);
+    EXPECT_NEAR(lastBody->AngularVelocity(), 15.0f / lastBody->inertia * 57.29578f, 0.1f);
+    EXPECT_NEAR(firstBody->Velocity().x, 8.0f * outward.x / firstBody->mass, 1e-3);
+    EXPECT_NEAR(firstBody->Velocity().y, 8.0f * outward.y / firstBody->mass, 1e-3);
+    EXPECT_NEAR(firstBody->AngularVelocity(), 7.0f / firstBody->inertia * 57.29578f, 0.1f);
     EXPECT_EQ(knives[0]->GetTransform().Parent(), nullptr);
     engine::Ref<engine::SceneObject> gone(&knives[0]->Owner());
-    h.Frames(125);
-    EXPECT_FALSE(gone);  // destroyed 2 s later
+    h.Frames(118);
+    EXPECT_TRUE(gone);
+    h.Frames(1);
+    EXPECT_FALSE(gone);  // destroyed 2 s later: at the end of the frame that reaches them
 }
 
 TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeWithoutACrash) {

@@ -1,0 +1,51 @@
+#include "game/playfield/StaticKnifeController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+
+#include "game/playfield/TargetController.h"
+#include "game/run/GameManager.h"
+
+namespace VarnelGames {
+
+using engine::Vector2;
+
+void StaticKnifeController::Awake() {
+    SubscribeWhileEnabled<&StaticKnifeController::GameManager_GameStateChanged>(
+        GameManager::GameStateChanged);
+}
+
+void StaticKnifeController::Start() { FindParts(); }
+
+void StaticKnifeController::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("target", target);
+    v.Field("rigid", rigid);
+    v.Field("boxCollider", boxCollider);
+}
+
+void StaticKnifeController::FindParts() {
+    if (!target) target = engine::Engine::Current().FindFirst<TargetController>();
+    if (!rigid) rigid = GetComponent<engine::RigidBody2D>();
+    if (!boxCollider) boxCollider = GetComponent<engine::BoxCollider2D>();
+}
+
+void StaticKnifeController::GameManager_GameStateChanged(GameState obj) {
+    if (obj != GameState::FinishState) return;
+    // The stage can end before this knife's first frame; its parts are looked up now then.
+    FindParts();
+    engine::Transform& t = GetTransform();
+    t.SetParent(nullptr, true);
+    if (boxCollider) boxCollider->SetEnabled(false);
+    const Vector2 centre = target ? target->GetTransform().Position().XY() : t.Position().XY();
+    const Vector2 d = (t.Position().XY() - centre).Normalized();
+    if (rigid) {
+        rigid->SetBodyType(engine::BodyType::Dynamic);
+        rigid->AddForceAtPosition(d * kFlyOffImpulse, centre);
+        rigid->AddTorque(kFlyOffTorque);
+    }
+    engine::Engine::Current().Destroy(Owner(), 2.0f);
+}
+
+}  // namespace VarnelGames
