@@ -9,6 +9,7 @@
 
 #include "game/run/GameManager.h"
 #include "game/services/CoinManager.h"
+#include "game/services/SoundManager.h"
 
 namespace VarnelGames {
 
@@ -59,7 +60,7 @@ void CoinController::OnTriggerEnter(engine::Collider2D& other) {
     GameManager* run = GameManager::Instance();
     if (!run || run->GameState() != GameState::Playing || !other.Owner().CompareTag("Finish")) return;
     FindParts();
-    // The hitCoin sound plays here once the sound service is in the game.
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->hitCoin);
     if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(1);
     GetTransform().SetParent(nullptr, true);
     if (spRender) spRender->SetEnabled(false);
@@ -98,10 +99,11 @@ void CoinController::PlayRewardCoinsEffect() {
 
 engine::FrameTask CoinController::RewardingCoinsEffect() {
     while (rigid && rigid->Velocity().y > 0.0f) co_await engine::NextFrame{};
-    // The hitCoin sound plays here once the sound service is in the game.
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->hitCoin);
     if (spRender) spRender->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);
-    // The coin burst effect plays here once the effect pools are in the game.
+    if (GameManager* run = GameManager::Instance())
+        run->PlayCoinExplodeParticle(GetTransform().Position().XY());
     BurstPieces(kRewardPieceImpulse, kRewardPieceTorque);
     Engine::Current().Destroy(Owner());
 }

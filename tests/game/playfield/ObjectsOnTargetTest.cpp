@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ TEST(ObjectsOnTarget, ACoinOnTheKnifesPathPaysOneCoinBurstsAndLetsTheKnifeStick)
     EXPECT_FALSE(alive);  // gone at the end of the frame it was hit
     EXPECT_EQ(h.Field("coins", "delta"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(VarnelGames::CoinManager::Instance()->Coins(), 1);
+    // The chime of a coin hit, and no burst effect: only reward coins have one.
+    auto sounds = h.Field("sound", "name");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\"hitCoin\""), 1);
+    EXPECT_TRUE(h.Lines("particle").empty() || h.Field("particle", "kind").back() != "\"coin\"");
     for (auto& piece : pieces) {
         ASSERT_TRUE(piece);
         EXPECT_TRUE(piece->Owner().ActiveSelf());

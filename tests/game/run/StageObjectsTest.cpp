@@ -256,4 +256,10 @@ TEST(StageObjects, ARewardCoinBurstsAtTheTopOfItsFlightAndIgnoresTheEndOfAStage)
     // It rose for v0 / g seconds, then burst in the first frame it no longer rose.
     EXPECT_NEAR(frames, v0 / 9.81f * 60.0f + 1.0f, 1.5f);
     for (auto& piece : pieces) EXPECT_TRUE(piece && piece->Owner().ActiveSelf());
+    // It bursts with its chime and the coin burst effect, in that frame.
+    ASSERT_FALSE(h.Lines("particle").empty());
+    EXPECT_EQ(h.Field("particle", "kind").back(), "\"coin\"");
+    EXPECT_EQ(h.Field("sound", "name").back(), "\"hitCoin\"");
+    EXPECT_EQ(GameHarness::FieldOf(h.Lines("particle").back(), "frame"),
+              GameHarness::FieldOf(h.Lines("sound").back(), "frame"));
 }
