@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer2D.h"
+
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
 #include "game/services/CoinManager.h"
@@ -85,6 +88,41 @@ void BM_DrawnFrameWithAFullRim(benchmark::State& state) {
         static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DrawnFrameWithAFullRim)->Unit(benchmark::kMillisecond);
+
+// The same full rim with four hit bursts in the air all the time, drawn at 720 x 1280.
+void BM_DrawnFrameWithAFullRimAndFourHitBursts(benchmark::State& state) {
+    BenchGame game(FullRimStages(), {720, 1280});
+    for (int i = 0; i < 20; ++i) game.Frame();
+    game.Tap();
+    for (int i = 0; i < 30; ++i) game.Frame();
+    auto& run = BenchGame::Run();
+    for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) run.PlayHitTargetParticle({x, 0.5f});
+    const auto& pool = run.ListHitTargetParticle();
+    auto keepPlaying = [&pool] {
+        for (const auto& p : pool) {
+            if (p->IsPlaying()) continue;
+            p->Owner().SetActive(true);
+            p->Play();
+        }
+    };
+    // Every buffer at its steady size first: the bursts at their fullest, the rasters looked at.
+    for (int i = 0; i < 400; ++i) {
+        keepPlaying();
+        game.Frame();
+    }
+    for (const auto& p : pool) p->Play();
+    game.session->Renderer()->PrepareTextures();
+    game.Frame();
+    uint64_t before = bench::HeapAllocations();
+    for (auto _ : state) {
+        keepPlaying();
+        game.Frame();
+    }
+    state.counters["heapAllocationsPerFrame"] =
+        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    state.counters["pooledBursts"] = static_cast<double>(pool.size());
+}
+BENCHMARK(BM_DrawnFrameWithAFullRimAndFourHitBursts)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithAFullRim(benchmark::State& state) {
     BenchGame game(FullRimStages());
