@@ -38,6 +38,9 @@ TEST(HeadlessRun, TheSameSeedGivesTheSameTraceByteForByte) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     std::string a = ReadFile(dir / "a" / "trace.jsonl");
+    if (auto problems = game_process::TraceProblems(dir / "a" / "trace.jsonl")) {
+        EXPECT_EQ(*problems, "");
+    }
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, ReadFile(dir / "b" / "trace.jsonl"));
     EXPECT_NE(a.find("\"event\":\"scene\",\"name\":\"Gameplay\""), std::string::npos);
@@ -105,6 +108,9 @@ TEST(HeadlessRun, APerfectBotNeverFailsAndItsRecordingReplaysExactly) {
                           dir);
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     std::string trace = ReadFile(dir / "bot.jsonl");
+    if (auto problems = game_process::TraceProblems(dir / "bot.jsonl")) {
+        EXPECT_EQ(*problems, "");
+    }
     EXPECT_EQ(trace, ReadFile(dir / "replay.jsonl"));
     EXPECT_NE(trace.find("\"event\":\"stick\""), std::string::npos);
     EXPECT_NE(trace.find("\"state\":\"FinishState\""), std::string::npos);  // it clears stages
@@ -119,6 +125,9 @@ TEST(HeadlessRun, ARandomBotLosesRunsAndPlaysOn) {
                      dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string trace = ReadFile(dir / "t.jsonl");
+    if (auto problems = game_process::TraceProblems(dir / "t.jsonl")) {
+        EXPECT_EQ(*problems, "");
+    }
     EXPECT_NE(trace.find("\"event\":\"fail\""), std::string::npos);
     // After a loss it presses Restart and a new run starts.
     EXPECT_NE(trace.rfind("\"state\":\"Playing\""), trace.find("\"state\":\"Playing\""));
@@ -169,6 +178,9 @@ TEST(HeadlessRun, ADataFolderThatCannotBeMadeStillPlays) {
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_NE(r.err.find("progress cannot be saved"), std::string::npos) << r.err;
     std::string trace = ReadFile(dir / "t.jsonl");
+    if (auto problems = game_process::TraceProblems(dir / "t.jsonl")) {
+        EXPECT_EQ(*problems, "");
+    }
     EXPECT_NE(trace.find("\"event\":\"throw\""), std::string::npos);
     EXPECT_NE(trace.find("\"event\":\"end\",\"frames\":120"), std::string::npos);
     fs::remove_all(dir);

@@ -39,6 +39,9 @@ TEST(WindowRun, TheCommandLineDrivesAWindowAsItDrivesAHeadlessRun) {
                          dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string trace = ReadFile(dir / "t.jsonl");
+    if (auto problems = game_process::TraceProblems(dir / "t.jsonl")) {
+        EXPECT_EQ(*problems, "");
+    }
     EXPECT_NE(trace.find("\"event\":\"throw\""), std::string::npos) << trace;
     EXPECT_NE(trace.find("\"event\":\"end\",\"frames\":150,\"reason\":\"frames\""), std::string::npos)
         << trace;

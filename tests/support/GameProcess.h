@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -40,6 +41,23 @@ inline Result Run(const std::string& prefix, const std::string& args, const std:
         prefix + std::string(WHIRLWOOD_BINARY) + " " + args + " 2>" + errFile.string() + " >/dev/null";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errFile)};
+}
+
+// Checks a trace file against the studio's description of the trace with the shared checker,
+// when this checkout has it beside it (../shared/tools/trace-check); empty when it has none.
+// The checker's findings otherwise, "" when it found nothing wrong.
+inline std::optional<std::string> TraceProblems(const std::filesystem::path& trace) {
+    auto tool =
+        std::filesystem::path(WHIRLWOOD_SOURCE_DIR).parent_path() / "shared" / "tools" / "trace-check";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(tool, ec)) return std::nullopt;
+    auto out = trace.parent_path() / (trace.filename().string() + ".check.txt");
+    std::string cmd = "cd " + std::string(WHIRLWOOD_SOURCE_DIR) + " && " + tool.string() + " " +
+                      trace.string() + " >" + out.string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    std::string said = ReadFile(out);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::string();
+    return said.empty() ? std::string("trace-check failed") : said;
 }
 
 }  // namespace game_process
