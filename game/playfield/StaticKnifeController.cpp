@@ -5,12 +5,11 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 
+#include "game/playfield/FlyOff.h"
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 
 namespace VarnelGames {
-
-using engine::Vector2;
 
 void StaticKnifeController::Awake() {
     SubscribeWhileEnabled<&StaticKnifeController::GameManager_GameStateChanged>(
@@ -35,17 +34,7 @@ void StaticKnifeController::GameManager_GameStateChanged(GameState obj) {
     if (obj != GameState::FinishState) return;
     // The stage can end before this knife's first frame; its parts are looked up now then.
     FindParts();
-    engine::Transform& t = GetTransform();
-    t.SetParent(nullptr, true);
-    if (boxCollider) boxCollider->SetEnabled(false);
-    const Vector2 centre = target ? target->GetTransform().Position().XY() : t.Position().XY();
-    const Vector2 d = (t.Position().XY() - centre).Normalized();
-    if (rigid) {
-        rigid->SetBodyType(engine::BodyType::Dynamic);
-        rigid->AddForceAtPosition(d * kFlyOffImpulse, centre);
-        rigid->AddTorque(kFlyOffTorque);
-    }
-    engine::Engine::Current().Destroy(Owner(), 2.0f);
+    FlyOff::Launch(Owner(), target.Get(), rigid.Get(), boxCollider.Get(), kFlyOffImpulse, kFlyOffTorque);
 }
 
 }  // namespace VarnelGames
