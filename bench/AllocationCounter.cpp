@@ -25,6 +25,12 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 uint64_t bench::HeapAllocations() { return allocations.load(std::memory_order_relaxed); }
 
+void bench::ReportAllocationsPerFrame(benchmark::State& state, uint64_t before, double frames) {
+    const auto made = static_cast<double>(HeapAllocations() - before);
+    if (frames <= 0.0) frames = static_cast<double>(state.iterations());
+    state.counters["heapAllocationsPerFrame"] = made / frames;
+}
+
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {

@@ -12,8 +12,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) game.Frame();  // past the stage's set-up
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Engine().RunFrame(engine::Engine::kFixedDeltaTime);
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportAllocationsPerFrame(state, before);
 }
 BENCHMARK(BM_GameSceneFrame);
 
@@ -23,8 +22,7 @@ void BM_GameSceneDrawnFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) game.Frame();
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportAllocationsPerFrame(state, before);
 }
 BENCHMARK(BM_GameSceneDrawnFrame)->Unit(benchmark::kMillisecond);
 

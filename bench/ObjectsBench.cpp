@@ -2,15 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/particles/ParticleSystem.h"
-#include "engine/render/Renderer2D.h"
-
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
 #include "game/services/CoinManager.h"
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
+#include "bench/FourHitBursts.h"
+#include "tests/support/StageToml.h"
 
 namespace {
 
@@ -34,18 +33,7 @@ ObstacleFrequency = 1.0
 minObstacleNumber = 5
 maxObstacleNumber = 5
 LerpTypes = ["EaseInOutQuad", "Liner"]
-[[boss]]
-BossSprite = "boss_cheese"
-BossName = "Far Away"
-FinishedState = 1000
-KnifeNumber = 3
-MinRotatingSpeed = 90
-MaxRotatingSpeed = 91
-CoinNumber = 0
-StaticKnifeNumber = 0
-ObstacleNumber = 0
-LerpTypes = ["Liner"]
-)";
+)" + std::string(kFarAwayBoss);
 }
 
 // A stage built from its record: the scene load, then sixteen frames of one object each and
@@ -84,8 +72,7 @@ void BM_DrawnFrameWithAFullRim(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) game.Frame();  // turning, every picture rasterised
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportAllocationsPerFrame(state, before);
 }
 BENCHMARK(BM_DrawnFrameWithAFullRim)->Unit(benchmark::kMillisecond);
 
@@ -95,31 +82,12 @@ void BM_DrawnFrameWithAFullRimAndFourHitBursts(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) game.Frame();
     game.Tap();
     for (int i = 0; i < 30; ++i) game.Frame();
-    auto& run = BenchGame::Run();
-    for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) run.PlayHitTargetParticle({x, 0.5f});
-    const auto& pool = run.ListHitTargetParticle();
-    auto keepPlaying = [&pool] {
-        for (const auto& p : pool) {
-            if (p->IsPlaying()) continue;
-            p->Owner().SetActive(true);
-            p->Play();
-        }
-    };
-    // Every buffer at its steady size first: the bursts at their fullest, the rasters looked at.
-    for (int i = 0; i < 400; ++i) {
-        keepPlaying();
-        game.Frame();
-    }
-    for (const auto& p : pool) p->Play();
-    game.session->Renderer()->PrepareTextures();
-    game.Frame();
+    FourHitBursts bursts(game);
+    bursts.WarmUp(400);
     uint64_t before = bench::HeapAllocations();
-    for (auto _ : state) {
-        keepPlaying();
-        game.Frame();
-    }
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    for (auto _ : state) bursts.Frame();
+    bench::ReportAllocationsPerFrame(state, before);
+    const auto& pool = bursts.Pool();
     state.counters["pooledBursts"] = static_cast<double>(pool.size());
 }
 BENCHMARK(BM_DrawnFrameWithAFullRimAndFourHitBursts)->Unit(benchmark::kMillisecond);
@@ -131,8 +99,7 @@ void BM_FrameWithAFullRim(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) game.Frame();
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportAllocationsPerFrame(state, before);
 }
 BENCHMARK(BM_FrameWithAFullRim);
 

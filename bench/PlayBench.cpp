@@ -35,8 +35,7 @@ void BM_PlayFrameWithSixteenKnivesStuck(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) game.Frame();
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportAllocationsPerFrame(state, before);
     state.counters["knivesLeft"] = game.Run().KnifeCount();
 }
 BENCHMARK(BM_PlayFrameWithSixteenKnivesStuck);

@@ -67,8 +67,7 @@ void BM_RenderStageFrame(benchmark::State& state) {
     StageFrame stage;
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) stage.Frame();
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportAllocationsPerFrame(state, before);
 }
 BENCHMARK(BM_RenderStageFrame)->Unit(benchmark::kMillisecond);
 

@@ -46,8 +46,7 @@ void BM_FrameWithSoundsPlaying(benchmark::State& state) {
         benchmark::DoNotOptimize(player->Time());
         ++frames;
     }
-    state.counters["heapAllocationsPerFrame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(frames);
+    bench::ReportAllocationsPerFrame(state, before, static_cast<double>(frames));
     state.counters["musicPlaying"] = player->IsPlaying() ? 1 : 0;
     state.counters["playsStillCounted"] =
         sound.bossExplode.simultaneousPlayCount + sound.gameOver.simultaneousPlayCount;

@@ -365,9 +365,8 @@ void GameManager::PlaceObject(const engine::SceneObject& original, const char* k
     // during placement) carries them along, so that no two objects meet on the rim.
     const float turn = (target ? target->EulerAngles().z - slotsAngle : 0.0f) * 0.017453292f;
     const engine::Vector2 s = slot - slotsCentre;
-    const engine::Vector2 p = turn == 0.0f ? c + s
-                                           : c + engine::Vector2{s.x * std::cos(turn) - s.y * std::sin(turn),
-                                                                 s.x * std::sin(turn) + s.y * std::cos(turn)};
+    const engine::Vector2 p = c + engine::Vector2{s.x * std::cos(turn) - s.y * std::sin(turn),
+                                                  s.x * std::sin(turn) + s.y * std::cos(turn)};
     const engine::Vector2 d = (p - c).Normalized();
     // Turned so that the object's up axis points away from the centre.
     const float a = engine::Vector2::Angle(d, engine::Vector2::Up());

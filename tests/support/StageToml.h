@@ -1,6 +1,20 @@
 #pragma once
 #include <string>
 
+// The one boss stage records must hold, after a stage no test or benchmark reaches.
+inline constexpr const char* kFarAwayBoss = R"([[boss]]
+BossSprite = "boss_cheese"
+BossName = "Far Away"
+FinishedState = 1000
+KnifeNumber = 3
+MinRotatingSpeed = 90
+MaxRotatingSpeed = 91
+CoinNumber = 0
+StaticKnifeNumber = 0
+ObstacleNumber = 0
+LerpTypes = ["Liner"]
+)";
+
 // Stage records for tests and benchmarks: one normal record for every stage, and one boss far
 // away, with the given knife count and turning speed and nothing placed on the target.
 inline std::string UniformStages(int knives, int speed, const std::string& curves = "\"Liner\"",
@@ -24,17 +38,5 @@ ObstacleFrequency = 0.0
 minObstacleNumber = 0
 maxObstacleNumber = 0
 LerpTypes = [)" +
-           curves + R"(]
-[[boss]]
-BossSprite = "boss_cheese"
-BossName = "Far Away"
-FinishedState = 1000
-KnifeNumber = 3
-MinRotatingSpeed = 90
-MaxRotatingSpeed = 91
-CoinNumber = 0
-StaticKnifeNumber = 0
-ObstacleNumber = 0
-LerpTypes = ["Liner"]
-)";
+           curves + "]\n" + kFarAwayBoss;
 }

@@ -14,6 +14,7 @@
 #include "game/screens/UIManager.h"
 
 #include "support/GameHarness.h"
+#include "support/StageToml.h"
 
 // Every record of the shipped stages file can be won by a player who throws only when the throw
 // will stick: a record that fills the rim beyond what its knives can get past is caught here,
@@ -94,18 +95,7 @@ std::string HardestOf(const VarnelGames::NormalStateConfig& r) {
                  Most(r.minStaticKnifeNumber, r.maxStaticKnifeNumber)) +
            "ObstacleFrequency = 1.0\n" +
            Range("minObstacleNumber", "maxObstacleNumber", Most(r.minObstacleNumber, r.maxObstacleNumber)) +
-           "LerpTypes = [" + curves + "]\n" + R"([[boss]]
-BossSprite = "boss_cheese"
-BossName = "Far Away"
-FinishedState = 1000
-KnifeNumber = 3
-MinRotatingSpeed = 90
-MaxRotatingSpeed = 91
-CoinNumber = 0
-StaticKnifeNumber = 0
-ObstacleNumber = 0
-LerpTypes = ["Liner"]
-)";
+           "LerpTypes = [" + curves + "]\n" + kFarAwayBoss;
 }
 
 const char* Describe(Outcome o) {
