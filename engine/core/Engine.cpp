@@ -277,6 +277,15 @@ void Engine::EndOfFrame() {
     FlushGraveyard();
 }
 
+void Engine::RunPosted() {
+    running_.clear();
+    running_.swap(posted_);
+    for (auto& callback : running_) {
+        if (callback) callback();
+    }
+    running_.clear();
+}
+
 void Engine::RunFrame(double deltaTime) {
     assert(!inFrame_ && "RunFrame inside a frame");
     inFrame_ = true;
@@ -284,6 +293,8 @@ void Engine::RunFrame(double deltaTime) {
     ++framesBegun_;
     for (auto& m : modules_) m->BeginFrame(time_);
     input_.BeginFrame();
+    for (auto& m : modules_) m->AfterInput();
+    RunPosted();
 
     physicsAccumulator_ += deltaTime;
     while (physicsAccumulator_ + 1e-9 >= kFixedDeltaTime) {

@@ -22,7 +22,8 @@ class Behaviour;
 // loads. One engine is current at a time (a process runs one; each test makes its own).
 //
 // One frame, always in this order:
-//   1. input   2. physics steps   3. Start   4. Update, then the modules' update (particles)
+//   1. input, then the modules' input turn (widgets) and posted callbacks   2. physics steps   3. Start   4.
+//   Update, then the modules' update (particles)
 //   5. frame tasks (next frame, seconds)   6. render, then end-of-frame tasks
 //   7. end-of-frame and due delayed destruction, scene load
 class Engine {
@@ -110,6 +111,13 @@ public:
     bool Drawing() const { return drawing_; }
     void RequestDraw() { drawRequested_ = true; }
 
+    // Runs `callback` on the main thread at a fixed point of a frame: in phase 1, right after
+    // the input, in the order posted. A callback posted during that phase waits for the next
+    // frame, so no callback ever runs in the middle of another handler. Platform stand-ins (an
+    // advert's completion, a sign-in) deliver their notifications through it.
+    void Post(std::function<void()> callback) { posted_.push_back(std::move(callback)); }
+    size_t PendingPosts() const { return posted_.size(); }
+
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -150,6 +158,7 @@ private:
     void Awaken(SceneObject& root);
     void RunStartPass();
     void RunUpdatePass();
+    void RunPosted();
     void EndOfFrame();
     void PerformSceneLoad(const std::string& name);
     bool CheckSceneName(const std::string& name) const;
@@ -174,6 +183,8 @@ private:
     bool inFrame_ = false;
     bool loading_ = false;
     std::function<void(const std::string&)> onSceneLoaded_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;  // the posts of this frame, kept for its buffer
 
     TaskScheduler scheduler_;
     Input input_;

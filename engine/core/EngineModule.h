@@ -9,6 +9,9 @@ public:
     virtual ~EngineModule() = default;
     // Phase 1, before input: the frame's start time is known.
     virtual void BeginFrame(double /*gameTime*/) {}
+    // Phase 1, after input: what reacts to this frame's input before anything else runs
+    // (widgets take their presses and clicks here).
+    virtual void AfterInput() {}
     // One fixed step of 1/60 s; may run several times per frame, or not at all.
     virtual void FixedStep(double /*fixedDeltaTime*/) {}
     // After the step: deliver what the step found (trigger entries).
