@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ const std::vector<std::string> kRoundPictures = {
     "target",    "coin",        "boss_cheese", "boss_lemon", "boss_tomato",  "boss_donut",
     "boss_tire", "boss_shield", "boss_clock",  "boss_pizza", "boss_compass", "boss_sun",
 };
-const std::vector<std::string> kKnives = {"knife", "knife_2", "knife_3", "knife_4"};
+// The shop's knives, the first the one a new player throws.
+const std::vector<std::string> kKnives = {"knife",   "knife_2", "knife_3", "knife_4", "knife_5",
+                                          "knife_6", "knife_7", "knife_8", "knife_9", "knife_10"};
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -222,5 +225,49 @@ TEST(Art, KnivesPointUpWithTheBladeOnTop) {
             return n ? sum / n : 0.0;
         };
         EXPECT_GT(brightness(s->h / 10, s->h / 2), brightness(s->h * 2 / 3, s->h * 9 / 10) + 20);
+    }
+}
+
+TEST(Art, EveryKnifeFillsTheFirstKnifesBox) {
+    // The game draws every knife in one box and seats it by the box's top edge, so the tip is there.
+    auto first = SvgInfo::NaturalSize(SvgInfo::ReadFile(kArt / "knife.svg").value_or(""));
+    ASSERT_TRUE(first.has_value());
+    for (const auto& name : kKnives) {
+        SCOPED_TRACE(name);
+        auto size = SvgInfo::NaturalSize(SvgInfo::ReadFile(kArt / (name + ".svg")).value_or(""));
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(size->x, first->x);
+        EXPECT_EQ(size->y, first->y);
+        Surface s = Rasterise(name, 80, 360);
+        ASSERT_NE(s, nullptr);
+        int top = 0;
+        while (top < s->h && RowWidth(s, top) == 0) ++top;
+        int bottom = s->h - 1;
+        while (bottom > 0 && RowWidth(s, bottom) == 0) --bottom;
+        EXPECT_LE(top, 6) << "the tip reaches the top edge";
+        EXPECT_GE(bottom, s->h - 7) << "the handle reaches the bottom edge";
+    }
+}
+
+TEST(Art, EveryKnifeInTheShopLooksItsOwn) {
+    std::vector<Surface> knives;
+    for (const auto& name : kKnives) {
+        knives.push_back(Rasterise(name, 40, 180));
+        ASSERT_NE(knives.back(), nullptr) << name;
+    }
+    for (size_t i = 0; i < knives.size(); ++i) {
+        for (size_t j = i + 1; j < knives.size(); ++j) {
+            int differ = 0;
+            for (int y = 0; y < 180; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    const uint8_t* p = Pixel(knives[i], x, y);
+                    const uint8_t* q = Pixel(knives[j], x, y);
+                    int most = 0;
+                    for (int c = 0; c < 4; ++c) most = std::max(most, std::abs(p[c] - q[c]));
+                    differ += most > 48 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(differ, 40 * 180 / 20) << kKnives[i] << " and " << kKnives[j];
+        }
     }
 }
