@@ -11,7 +11,9 @@
 
 #include "game/content/GameSetup.h"
 #include "game/content/StageOverrides.h"
+#include "game/mobile/MobileServices.h"
 #include "game/run/GameManager.h"
+#include "game/services/AdManager.h"
 
 namespace whirlwood {
 
@@ -79,6 +81,8 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
         std::cerr << "whirlwood: playing without sound: " << error << '\n';
     engine::Random::Shared().InitState(options.seed);
     VarnelGames::GameManager::ResetProcessState();
+    VarnelGames::AdManager::ResetProcessState();
+    VarnelGames::MobileServices::InstallDesktop(options.ads, options.window);
     e.SetSceneLoadedObserver([&e](const std::string& name) { e.Emit("scene", {{"name", name}}); });
     exitCode = 0;
     return s;
@@ -93,6 +97,8 @@ void GameSession::Begin() { engine_->LoadSceneNow(VarnelGames::kGameplayScene); 
 
 GameSession::~GameSession() {
     engine_.reset();
+    // The stand-ins keep what this session showed; the next session of the process starts clean.
+    VarnelGames::MobileServices::Reset();
     if (prefs_) engine::Platform::Uninstall();
 }
 

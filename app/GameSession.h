@@ -14,6 +14,7 @@
 #include "engine/render/RenderTarget.h"
 
 #include "game/content/GameContent.h"
+#include "game/mobile/AdvertMode.h"
 
 #include "app/TemporaryFolder.h"
 
@@ -50,6 +51,11 @@ struct SessionOptions {
     // Sound through the system's audio output: only a run that someone hears (a window) opens
     // it. Without it, and when there is none, the game plays the same in silence.
     bool audio = false;
+    // How the advert stand-in behaves (--ads).
+    VarnelGames::AdvertMode ads = VarnelGames::AdvertMode::Ready;
+    // The game plays in a window: the URL opener may open the browser. Headless runs and tests
+    // never do.
+    bool window = false;
 };
 
 // Everything a run of the game needs, in the order it is made: the content (checked), the

@@ -22,6 +22,7 @@ int HeadlessRunner::Run() {
     if (options_.dataDir) so.dataDir = *options_.dataDir;
     so.seed = options_.seed;
     so.sets = options_.sets;
+    so.ads = options_.Ads();
     so.target = engine::RenderTarget::Headless(kScreenWidth, kScreenHeight);
     so.drawEveryFrame = options_.DrawEveryFrame();
     int exitCode = 0;

@@ -23,6 +23,10 @@ const std::string& RunOptions::ClockStart() const {
     return clock ? *clock : fallback;
 }
 
+VarnelGames::AdvertMode RunOptions::Ads() const {
+    return VarnelGames::ParseAdvertMode(ads).value_or(VarnelGames::AdvertMode::Ready);
+}
+
 std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     CLI::App app{"Whirlwood: throw knives into the spinning target. Without options it opens a window.",
                  "whirlwood"};
@@ -52,6 +56,10 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     app.add_flag("--screenshot-every-state", out.screenshotEveryState,
                  "With --screenshot-dir: also at every change of the run state");
     app.add_option("--clock", out.clock, "Headless: the simulated wall clock starts at this ISO 8601 moment");
+    app.add_option("--ads", out.ads,
+                   "Advert stand-in: 'ready' (every advert is ready; a rewarded one completes after 2 s), "
+                   "'never' (none is ever ready) or 'close' (rewarded adverts are closed before the end)")
+        ->check(CLI::IsMember({"ready", "never", "close"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/mobile/AdvertMode.h"
+
 namespace whirlwood {
 
 // What the command line asked for, checked: everything here can be used as it is.
@@ -28,9 +30,11 @@ struct RunOptions {
     std::optional<std::string> screenshotDir;
     bool screenshotEveryState = false;
     std::optional<std::string> clock;  // headless
+    std::string ads = "ready";         // ready | never | close: how the advert stand-in behaves
 
     bool DrawEveryFrame() const { return draw.value_or("needed") == "always"; }
     const std::string& ClockStart() const;
+    VarnelGames::AdvertMode Ads() const;
 
     // Parses argv. Returns an exit code when the run should end here (--help and --version: 0;
     // a bad command line: 2, after one line on standard error).

@@ -29,10 +29,12 @@ int WindowRunner::Run() {
     so.playerData = true;
     so.seed = options_.seed;
     so.sets = options_.sets;
+    so.ads = options_.Ads();
     so.target = window->Target();
     so.drawEveryFrame = true;
     so.backgroundSaving = true;
     so.audio = true;
+    so.window = true;
     int exitCode = 0;
     auto session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!session) return exitCode;

@@ -14,10 +14,13 @@
 #include "game/content/Layout.h"
 #include "game/content/SoundSynth.h"
 #include "game/playfield/DynamicKnifeController.h"
+#include "game/playfield/PlayerController.h"
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
 #include "game/screens/UIManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/CoinManager.h"
+#include "game/services/DailyRewardManager.h"
 #include "game/services/ProgressSaver.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -34,6 +37,8 @@ void InstallGame(engine::Engine& engine, const GameContent& content) {
     engine.Overrides().RegisterType<DynamicKnifeController>();
     engine.Overrides().RegisterType<ShareManager>();
     engine.Overrides().RegisterType<CoinManager>();
+    engine.Overrides().RegisterType<AdManager>();
+    engine.Overrides().RegisterType<DailyRewardManager>();
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
     // Made once at start-up; every load of the scene hands the same clips to its sound service.
@@ -94,6 +99,8 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
         record->clip = clip;
     }
     engine.CreateObject("CoinManager").AddComponent<CoinManager>();
+    engine.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();
+    engine.CreateObject("AdManager").AddComponent<AdManager>();
 
     engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -121,6 +128,8 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
         r.SetEnabled(false);
         *hint = &r;
     }
+
+    engine.CreateObject("Player").AddComponent<PlayerController>();
 
     GameManager& run = engine.CreateObject("GameManager").AddComponent<GameManager>();
     run.listSavedState = content.stages.savedStates;

@@ -163,7 +163,7 @@ engine::FrameTask DynamicKnifeController::DisableObject() {
             if (boxCollider) boxCollider->SetEnabled(true);
             falling = false;
             Owner().SetActive(false);
-            if (GameManager* run = GameManager::Instance()) run->GameOver();
+            if (GameManager* run = GameManager::Instance()) run->ReviveOrGameOver();
             co_return;
         }
         co_await engine::NextFrame{};

@@ -63,9 +63,10 @@ void TargetController::BounceTarget() { StartTask(Bouncing()); }
 engine::FrameTask TargetController::RotatingTarget() {
     engine::Random& random = engine::Random::Shared();
     engine::Transform& t = GetTransform();
+    const int turning = ++rotationRun;
     for (;;) {
         GameManager* run = GameManager::Instance();
-        if (!run || run->GameState() != GameState::Playing) co_return;
+        if (!run || run->GameState() != GameState::Playing || turning != rotationRun) co_return;
         random.InitState(engine::Platform::GetClock().TickCount());
         Vector3 currentAngles = t.LocalEulerAngles();
         int32_t a = random.Range(minRotatingAngle, maxRotatingAngle);
@@ -83,6 +84,7 @@ engine::FrameTask TargetController::RotatingTarget() {
         LerpType lerpType = curves[static_cast<size_t>(random.Range(0, static_cast<int>(curves.size())))];
         float elapsed = 0.0f;
         while (elapsed < rotatingTime) {
+            if (turning != rotationRun) co_return;
             elapsed += Engine::Current().DeltaTime();
             float e = std::clamp(EasyType::MatchedLerpType(lerpType, elapsed / rotatingTime), 0.0f, 1.0f);
             t.SetLocalEulerAngles({currentAngles.x + (endAngles.x - currentAngles.x) * e,

@@ -45,6 +45,9 @@ private:
 
     engine::Ref<engine::SpriteRenderer> spRender;
     engine::Ref<engine::CircleCollider2D> circleCollider;
+    // Counts the turning tasks started: play that resumes after a second chance starts a new
+    // one while the old one may still be in its leg, and only the newest turns the target.
+    int rotationRun = 0;
 };
 
 }  // namespace VarnelGames

@@ -22,6 +22,7 @@
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/screens/UIManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -241,6 +242,15 @@ void GameManager::FinishState() {
 }
 
 void GameManager::Revive() { SetGameState(VarnelGames::GameState::Revive); }
+
+void GameManager::ReviveOrGameOver() {
+    AdManager* ads = AdManager::Instance();
+    if (gameState == VarnelGames::GameState::Playing && !isRevived && ads && ads->CanShowRewardedAd()) {
+        Revive();
+        return;
+    }
+    GameOver();
+}
 
 void GameManager::SetContinueGame() {
     isRevived = true;

@@ -70,6 +70,10 @@ public:
     void FinishState();
     void GameOver();
     void Revive();
+    // A failed knife has left the screen. A second chance is offered (Revive) while play is on,
+    // a rewarded advert can buy it and none has been bought in this stage; otherwise the run
+    // ends (GameOver).
+    void ReviveOrGameOver();
     void SetContinueGame();
     void LoadScene(std::string sceneName, float delay);
 

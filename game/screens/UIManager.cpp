@@ -60,7 +60,30 @@ void UIManager::GameManager_GameStateChanged(GameState obj) {
         StartTask(ShowRestartHint(kRestartDelay));
     } else if (obj == GameState::FinishState) {
         StartTask(FadingInGameplayPanel(1.5f));
+    } else if (obj == GameState::Revive) {
+        StartTask(ReviveCountDown(kReviveDelay));
     }
+}
+
+engine::FrameTask UIManager::ReviveCountDown(float delay) {
+    co_await engine::Seconds{delay};
+    // Counted on the game clock, whose frames add up exactly, so a wait of 1 s is 60 frames.
+    const double start = Engine::Current().GameTime();
+    for (;;) {
+        GameManager* run = GameManager::Instance();
+        // Gone on (the advert bought the second chance) or ended already: nothing left to count.
+        if (!run || run->GameState() != GameState::Revive) co_return;
+        const double t = Engine::Current().GameTime() - start;
+        if (!(t + 1e-9 < static_cast<double>(run->reviveWaitTime))) {
+            run->GameOver();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void UIManager::setContinueAfterVideo() {
+    if (GameManager* run = GameManager::Instance()) run->SetContinueGame();
 }
 
 engine::FrameTask UIManager::FadingInGameplayPanel(float delay) {

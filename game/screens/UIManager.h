@@ -15,9 +15,11 @@ class SpriteRenderer;
 
 namespace VarnelGames {
 
-// The game screen. For now it carries the two paths a run needs: at the first start a tap
+// The game screen. For now it carries the paths a run needs: at the first start a tap
 // anywhere plays (the home screen's Play), and a finished stage fades the cover in and reloads
-// the scene. A lost run waits on GameOver; a tap a second after it restarts.
+// the scene. A lost run waits on GameOver; a tap a second after it restarts. A run offered a
+// second chance waits in Revive for the run controller's reviveWaitTime (after the half second
+// the revive panel takes to show), then ends, unless it has gone on in the meantime.
 class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager)
 public:
@@ -31,6 +33,8 @@ public:
 
     void UpdateKnifesImg(int32_t knifeCount, engine::Color disableColor, engine::Color enableColor);
     void SetBossName(const std::string& name);
+    // A rewarded advert asked for to continue the lost run has been watched to its end.
+    void setContinueAfterVideo();
     // Reward coins fly in: the restart hint steps aside for three seconds, from each call.
     void DisableGameOverUI();
     const std::string& BossName() const { return bossName; }
@@ -47,12 +51,15 @@ public:
 
     // How long after the run is lost a tap restarts it.
     static constexpr float kRestartDelay = 1.0f;
+    // How long after the run enters Revive its countdown starts.
+    static constexpr float kReviveDelay = 0.5f;
 
 private:
     void GameManager_GameStateChanged(GameState obj);
     engine::FrameTask FadingInGameplayPanel(float delay);
     engine::FrameTask ShowRestartHint(float delay);
     engine::FrameTask DisableAndEnableGameOverUI();
+    engine::FrameTask ReviveCountDown(float delay);
     static void Show(engine::Ref<engine::SpriteRenderer>& hint, bool visible);
 
     static inline engine::Ref<UIManager> instance;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/physics/BoxCollider2D.h"
@@ -6,6 +7,8 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "game/mobile/DesktopAdverts.h"
+#include "game/mobile/MobileServices.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
@@ -38,4 +41,10 @@ inline engine::SceneObject& Blocker(GameHarness& h, float x, float width = 0.2f)
     o.AddComponent<engine::BoxCollider2D>().size = {width, 0.5f};
     o.AddComponent<VarnelGames::DynamicKnifeController>();
     return o;
+}
+
+// No advert is ever ready in this session: a failed knife ends the run with no second chance.
+inline void WithoutAdverts() {
+    VarnelGames::MobileServices::InstallAdverts(
+        std::make_unique<VarnelGames::DesktopAdverts>(VarnelGames::AdvertMode::Never));
 }

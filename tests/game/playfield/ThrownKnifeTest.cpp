@@ -84,6 +84,7 @@ TEST(ThrownKnife, AStickSeatsTheKnifeOnTheLowestPointOfTheRimAndTurnsWithTheTarg
 
 TEST(ThrownKnife, AFailedKnifeFallsAndTheRunEndsOnlyOnceItIsOutOfView) {
     GameHarness h(ThreeKnifeStages());
+    WithoutAdverts();  // no second chance to buy: the run ends
     StartPlaying(h);
     Blocker(h, -0.3f);
     ASSERT_TRUE(h.WaitUntilThrowable());
@@ -167,6 +168,7 @@ TEST(ThrownKnife, AtTheEndOfTheStageTheLastKnifeLeavesStraightUpAndTheOthersOutw
 
 TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeWithoutACrash) {
     GameHarness h(ThreeKnifeStages());
+    WithoutAdverts();
     StartPlaying(h);
     Target(h).CircleCollider()->SetEnabled(false);  // nothing left for the rays to meet
     ASSERT_TRUE(h.WaitUntilThrowable());
