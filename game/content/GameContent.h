@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/content/KnifeData.h"
 #include "game/content/StageData.h"
 
 namespace VarnelGames {
@@ -12,6 +13,7 @@ struct GameContent {
     std::filesystem::path dataFolder;  // assets/data
     std::filesystem::path artFolder;   // assets/art
     StageData stages;
+    KnifeData knives;
 
     // The content folder beside the build (or the one given); empty and an error line when a
     // file is missing or a record cannot be played.
@@ -19,6 +21,8 @@ struct GameContent {
     // An error line, at the line of its BossSprite, for the first boss whose picture is not a
     // file in the art folder; else empty. Nothing here throws.
     std::string MissingBossPicture() const;
+    // The same for the first knife whose picture is not a file in the art folder.
+    std::string MissingKnifePicture() const;
     // assets/data of the source tree this binary was built from.
     static std::filesystem::path DefaultDataFolder();
 };

@@ -10,6 +10,7 @@
 
 #include <toml++/toml.h>
 
+#include "game/content/PictureName.h"
 #include "game/content/TomlFields.h"
 
 namespace VarnelGames {
@@ -23,8 +24,6 @@ constexpr int64_t LastStage = std::numeric_limits<int32_t>::max();
 // takes a slice of the rim that the next one must miss. A stage that hands out more could
 // never be won.
 constexpr int32_t MaxKnives = 15;
-// A boss picture is a plain file name in the art folder, short enough for any file system.
-constexpr std::size_t MaxPictureNameBytes = 64;
 
 constexpr std::array<std::string_view, 3> RootKeys{"saved_states", "normal", "boss"};
 constexpr std::array<std::string_view, 16> NormalKeys{
@@ -176,36 +175,10 @@ NormalStateConfig ReadNormal(TomlFields& fields, const toml::table& table, std::
     return c;
 }
 
-bool IsPictureNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
-std::string Shown(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7f) {
-        static constexpr char hex[] = "0123456789abcdef";
-        return std::string("byte 0x") + hex[byte >> 4] + hex[byte & 0xf];
-    }
-    return std::string("'") + c + "'";
-}
-
-// The name becomes a file name in the art folder: no folder separator, no "..", nothing that
-// a file system could refuse or read as something else.
 void CheckPictureName(TomlFields& fields, const toml::table& table, std::string_view at,
                       const std::string& name) {
-    const std::string what =
-        "; name the SVG in assets/art/ without .svg, in letters, digits, '_' and '-', like \"boss_cheese\"";
-    if (name.size() > MaxPictureNameBytes) {
-        fields.ReportAt(table, at, "BossSprite",
-                        "the picture name is " + std::to_string(name.size()) + " bytes long, more than the " +
-                            std::to_string(MaxPictureNameBytes) + " allowed" + what);
-        return;
-    }
-    const auto bad = std::find_if_not(name.begin(), name.end(), IsPictureNameByte);
-    if (bad != name.end()) {
-        fields.ReportAt(table, at, "BossSprite",
-                        "the picture name \"" + name + "\" holds " + Shown(*bad) +
-                            ", which a picture name may not" + what);
+    if (std::string problem = PictureName::Problem(name, "boss_cheese"); !problem.empty()) {
+        fields.ReportAt(table, at, "BossSprite", std::move(problem));
     }
 }
 

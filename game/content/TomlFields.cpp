@@ -188,6 +188,19 @@ float TomlFields::ReadChance(const toml::table& table, std::string_view at, std:
     return static_cast<float>(chance);
 }
 
+bool TomlFields::ReadFlag(const toml::table& table, std::string_view at, std::string_view key) {
+    const toml::node* node = Require(table, at, key, "true");
+    if (!node) {
+        return false;
+    }
+    const auto* value = node->as_boolean();
+    if (!value) {
+        WrongType(*node, Path(at, key), "true or false");
+        return false;
+    }
+    return value->get();
+}
+
 std::string TomlFields::ReadText(const toml::table& table, std::string_view at, std::string_view key,
                                  std::string_view hint) {
     const toml::node* node = Require(table, at, key, "\"...\"");

@@ -59,6 +59,9 @@ public:
     // A required chance: 0 never, 1 always. A whole number is taken as a decimal.
     float ReadChance(const toml::table& table, std::string_view at, std::string_view key);
 
+    // A required true/false.
+    bool ReadFlag(const toml::table& table, std::string_view at, std::string_view key);
+
     // Required text that is not blank; hint says what belongs there.
     std::string ReadText(const toml::table& table, std::string_view at, std::string_view key,
                          std::string_view hint);

@@ -22,7 +22,8 @@ uint32_t LineOf(std::string_view text, std::string_view marker) {
                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
-// A content folder of its own: data/stages.toml and an art folder beside it.
+// A content folder of its own: data/stages.toml, data/knives.toml (one knife, whose picture is
+// there) and an art folder beside it.
 class GameContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,6 +32,9 @@ protected:
                ("whirlwood_" + std::string(test->name()) + "_" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "data");
         fs::create_directories(root / "art");
+        std::ofstream(root / "art" / "knife.svg") << "<svg/>";
+        std::ofstream(root / "data" / "knives.toml")
+            << "[[knife]]\nname = \"Plain\"\npicture = \"knife\"\nprice = 0\nfree = true\n";
     }
     void TearDown() override {
         std::error_code ignored;
