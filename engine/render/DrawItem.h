@@ -22,10 +22,10 @@ enum class FillOrigin : uint8_t { Left, Right, Bottom, Top };
 
 // One thing to draw this frame, in output pixels, as a Drawable hands it to the renderer: a
 // picture, a flat rectangle, an image or a line of text. Items are drawn by sorting layer, then
-// by order within it, then by the creation of the drawable that made them (for widgets: of their
-// canvas), then by their place in the canvas's tree, then in the order they were added. An item only points
-// at what it draws (a picture id, an image, a text), so that filling the list allocates nothing; what it
-// points at lives at least as long as the frame.
+// by order within it, then by the creation of the drawable that made them (a widget's: its
+// canvas's), then by a widget's place in its canvas's tree, then in the order they were added.
+// An item only points at what it draws (a picture id, an image, a text), so that filling the
+// list allocates nothing; what it points at lives at least as long as the frame.
 struct DrawItem {
     enum class Kind : uint8_t { Picture, Rect, Image, Text };
 

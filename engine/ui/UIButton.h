@@ -86,6 +86,7 @@ private:
     struct Runtime {
         bool pressed = false;
         Traced traced;
+        Traced now;         // what the trace's check in progress found
         uint64_t seen = 0;  // the trace's last check that met it
         std::vector<std::function<void()>> handlers;
     };

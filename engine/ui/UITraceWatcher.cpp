@@ -10,18 +10,41 @@ namespace engine {
 
 void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMetrics& metrics) {
     ++check_;
+    changes_.clear();
     auto visit = [&](SceneObject& o, const UILayoutNode& n) { return Visit(o, n, metrics); };
     for (Canvas* c : canvases) {
         if (c->Showing()) WalkCanvas(*c, metrics, visit);
     }
+    SayGone();
+    for (const Change& c : changes_) {
+        if (c.button) SayButton(*c.button);
+        if (c.text) SayText(*c.text);
+    }
+    changes_.clear();
+    // Texts the walk did not meet are hidden: showing again, they are news again.
+    size_t kept = 0;
+    for (size_t i = 0; i < shownTexts_.size(); ++i) {
+        UIText* t = shownTexts_[i].Get();
+        if (!t) continue;
+        if (t->traced_->seen != check_) t->traced_->visible = false;
+        if (!t->traced_->visible) continue;
+        if (kept != i) shownTexts_[kept] = std::move(shownTexts_[i]);
+        ++kept;
+    }
+    shownTexts_.resize(kept);
+}
+
+void UITraceWatcher::SayGone() {
     // What the walk did not meet is gone: destroyed, under an inactive object, or in a canvas
     // that no longer shows.
     size_t kept = 0;
     for (size_t i = 0; i < shown_.size(); ++i) {
         Shown& s = shown_[i];
+        if (!s.said.visible) continue;  // said to have gone already
         UIButton* b = s.button.Get();
         if (b && b->runtime_->seen == check_) {
-            if (s.said.visible) shown_[kept++] = std::move(s);
+            if (kept != i) shown_[kept] = std::move(s);
+            ++kept;
             continue;
         }
         s.said.visible = false;
@@ -29,14 +52,6 @@ void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMet
         if (b) b->runtime_->traced = s.said;
     }
     shown_.resize(kept);
-    kept = 0;
-    for (size_t i = 0; i < shownTexts_.size(); ++i) {
-        UIText* t = shownTexts_[i].Get();
-        if (!t) continue;
-        if (t->traced_->seen != check_) t->traced_->visible = false;
-        if (t->traced_->visible) shownTexts_[kept++] = std::move(shownTexts_[i]);
-    }
-    shownTexts_.resize(kept);
 }
 
 bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const CanvasMetrics& metrics) {
@@ -54,8 +69,9 @@ bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const Canva
 
 void UITraceWatcher::SeeButton(UIButton& b, const UILayoutNode& node, const CanvasMetrics& metrics) {
     b.runtime_->seen = check_;
-    UIButton::Traced& said = b.runtime_->traced;
-    UIButton::Traced now = said;
+    const UIButton::Traced& said = b.runtime_->traced;
+    UIButton::Traced& now = b.runtime_->now;
+    now = said;
     now.visible = node.Shows();
     if (!now.visible && !said.visible) return;  // nothing to say of a button nobody can see
     now.said = true;
@@ -67,16 +83,7 @@ void UITraceWatcher::SeeButton(UIButton& b, const UILayoutNode& node, const Canv
         now.w = static_cast<int>(std::lround(px.XMax())) - now.x;
         now.h = static_cast<int>(std::lround(px.YMax())) - now.y;
     }
-    if (now == said) return;
-    said = now;
-    Say(b.traceName, now);
-    for (Shown& s : shown_) {
-        if (s.button.Get() == &b) {
-            s.said = now;
-            return;
-        }
-    }
-    if (now.visible) shown_.push_back({Ref<UIButton>(&b), b.traceName, now});
+    if (now != said) changes_.push_back({&b, nullptr});
 }
 
 void UITraceWatcher::SeeText(UIText& t, const UILayoutNode& node) {
@@ -87,6 +94,24 @@ void UITraceWatcher::SeeText(UIText& t, const UILayoutNode& node) {
         return;
     }
     if (said.visible && said.text == t.text) return;
+    changes_.push_back({nullptr, &t});
+}
+
+void UITraceWatcher::SayButton(UIButton& b) {
+    const UIButton::Traced& now = b.runtime_->now;
+    b.runtime_->traced = now;
+    Say(b.traceName, now);
+    for (Shown& s : shown_) {
+        if (s.button.Get() == &b) {
+            s.said = now;
+            return;
+        }
+    }
+    if (now.visible) shown_.push_back({Ref<UIButton>(&b), b.traceName, now});
+}
+
+void UITraceWatcher::SayText(UIText& t) {
+    UIText::Traced& said = t.traced_.value;
     if (!said.visible) shownTexts_.push_back(Ref<UIText>(&t));
     said.visible = true;
     said.text = t.text;

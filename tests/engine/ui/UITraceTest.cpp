@@ -158,3 +158,27 @@ TEST(UITrace, TheTraceIsTheSameWhetherFramesAreDrawnOrNot) {
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(traces[0].size(), 4u) << "appears, moves twice, goes";
 }
+
+// A scene load replaces every button with one of the same name: the old one is said to go
+// before the new one is said to be there.
+TEST(UITrace, AButtonThatReplacesOneOfItsNameComesAfterTheOldOneGoes) {
+    Engine e;
+    TracedScene t(e);
+    e.RegisterScene("menu", [](Engine& engine) {
+        Canvas& canvas = MakeCanvas(engine);
+        SceneObject& o = Box(canvas.Owner(), "play", {}, {300, 120}).Owner();
+        o.AddComponent<UIButton>().traceName = "PlayBtn";
+    });
+    e.LoadSceneNow("menu");
+    Frames(e);
+    ASSERT_EQ(t.Take().size(), 1u);
+    e.LoadScene("menu");
+    Frames(e);  // the load at its end
+    Frames(e);
+    auto lines = t.Take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"visible\":false"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"visible\":true"), std::string::npos) << lines[1];
+    Frames(e, 2);
+    EXPECT_TRUE(t.Take().empty());
+}
