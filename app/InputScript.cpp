@@ -16,6 +16,22 @@ bool ParseFloat(const std::string& s, float& out) {
     return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+struct PointerWord {
+    const char* word;
+    engine::InputEvent::Kind kind;
+};
+// The pointer inputs that must say where.
+constexpr PointerWord kPlacedPointer[] = {{"press", engine::InputEvent::Kind::Press},
+                                          {"move", engine::InputEvent::Kind::Move},
+                                          {"release", engine::InputEvent::Kind::Release}};
+
+const char* WordOf(engine::InputEvent::Kind kind) {
+    for (const auto& p : kPlacedPointer) {
+        if (p.kind == kind) return p.word;
+    }
+    return "tap";
+}
+
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
@@ -33,7 +49,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) {
             error = fileName + ":" + std::to_string(number) + ": " + what +
-                    " (expected 'FRAME tap [X Y]' or 'FRAME key NAME')";
+                    " (expected 'FRAME tap [X Y]', 'FRAME press|move|release X Y' or 'FRAME key NAME')";
             return std::nullopt;
         };
         uint64_t frame = 0;
@@ -42,7 +58,17 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             return fail("'" + w[0] + "' is not a frame number");
         if (w.size() < 2) return fail("no input after the frame number");
         engine::InputEvent e;
-        if (w[1] == "tap") {
+        const PointerWord* placed = nullptr;
+        for (const auto& p : kPlacedPointer) {
+            if (w[1] == p.word) placed = &p;
+        }
+        if (placed) {
+            e.kind = placed->kind;
+            if (w.size() != 4) return fail(std::string("a ") + placed->word + " takes two coordinates");
+            if (!ParseFloat(w[2], e.viewPoint.x) || !ParseFloat(w[3], e.viewPoint.y)) {
+                return fail(std::string("the ") + placed->word + "'s coordinates are not numbers");
+            }
+        } else if (w[1] == "tap") {
             e.kind = engine::InputEvent::Kind::Tap;
             if (w.size() == 4) {
                 if (!ParseFloat(w[2], e.viewPoint.x) || !ParseFloat(w[3], e.viewPoint.y)) {
@@ -99,8 +125,9 @@ void InputScript::Write(std::ostream& out, uint64_t frame, const engine::InputEv
     }
     // Nine decimals: the replay lands on the same view point the game saw.
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%llu tap %.9g %.9g\n", static_cast<unsigned long long>(frame),
-                  static_cast<double>(event.viewPoint.x), static_cast<double>(event.viewPoint.y));
+    std::snprintf(buf, sizeof buf, "%llu %s %.9g %.9g\n", static_cast<unsigned long long>(frame),
+                  WordOf(event.kind), static_cast<double>(event.viewPoint.x),
+                  static_cast<double>(event.viewPoint.y));
     out << buf;
 }
 

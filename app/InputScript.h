@@ -11,10 +11,15 @@
 namespace whirlwood {
 
 // A replay: the inputs of a run by frame, in the text form of --taps and --record:
-//   FRAME tap X Y    a press of the pointer at view coordinates (0..1 from the bottom-left)
-//   FRAME tap        a press in the middle of the screen
-//   FRAME key NAME   a key going down ("o", "space", "escape", ...)
-// '#' starts a comment; frames count from 0 at the start of the run.
+//   FRAME tap X Y      a press and release of the pointer at view coordinates (0..1 from the
+//                      bottom-left) within the frame
+//   FRAME tap          the same in the middle of the screen
+//   FRAME press X Y    the pointer going down there (and staying down)
+//   FRAME move X Y     the held pointer moving there
+//   FRAME release X Y  the pointer going up there
+//   FRAME key NAME     a key going down ("o", "space", "escape", ...)
+// '#' starts a comment; frames count from 0 at the start of the run. Inputs of one frame take
+// effect in the order of their lines.
 class InputScript {
 public:
     // Empty and one error line ("FILE:LINE: what is wrong") when a line is malformed.

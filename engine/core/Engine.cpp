@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CloneMap.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace engine {
 
@@ -17,6 +18,9 @@ Engine::Engine()
       templates_(std::make_unique<Scene>("Templates")) {
     assert(!current_ && "one engine at a time");
     current_ = this;
+    // Widgets lay out, take presses and trace in every engine, drawn or not, so that a session
+    // without a drawing target can still press its buttons.
+    modules_.push_back(std::make_unique<UIEventSystem>(*this));
 }
 
 Engine::~Engine() {
@@ -311,6 +315,7 @@ void Engine::RunFrame(double deltaTime) {
     for (auto& m : modules_) m->Update(deltaTime);
     scheduler_.ResumeFrameTasks(time_, framesBegun_);
 
+    for (auto& m : modules_) m->BeforeRender();
     if (drawing_ || drawRequested_) {
         for (auto& m : modules_) m->Render();
     }

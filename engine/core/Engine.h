@@ -22,10 +22,12 @@ class Behaviour;
 // loads. One engine is current at a time (a process runs one; each test makes its own).
 //
 // One frame, always in this order:
-//   1. input, then the modules' input turn (widgets) and posted callbacks   2. physics steps   3. Start   4.
-//   Update, then the modules' update (particles)
-//   5. frame tasks (next frame, seconds)   6. render, then end-of-frame tasks
+//   1. input, then the modules' input turn (widgets: presses and clicks) and posted callbacks
+//   2. physics steps   3. Start   4. Update, then the modules' update (particles)
+//   5. frame tasks (next frame, seconds)
+//   6. the modules' turn before drawing (widget layout and trace), render, end-of-frame tasks
 //   7. end-of-frame and due delayed destruction, scene load
+// Every engine has the widget layer's module (UIEventSystem) from the start.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Engine&)>;

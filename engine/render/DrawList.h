@@ -13,7 +13,8 @@ class DrawList {
 public:
     void Clear() { items_.clear(); }
     void Add(DrawItem item);
-    // Layer, then order, then the drawable's creation, then the order added.
+    // Layer, then order, then the drawable's creation, then the place in a canvas's tree, then
+    // the order added.
     void Sort();
     std::span<const DrawItem> Items() const { return items_; }
     size_t Size() const { return items_.size(); }

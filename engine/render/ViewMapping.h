@@ -2,17 +2,9 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/PixelRect.h"
 
 namespace engine {
-
-// A rectangle of whole output pixels: its top-left corner, then its size.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool operator==(const PixelRect&) const = default;
-};
 
 // Where the 9:16 view sits in an output of some pixel size, and how view, world and pixel
 // coordinates turn into each other there. A wider output gets bars left and right, a taller one

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/FillShape.h"
 #include "engine/render/sdl/TextureCache.h"
 
 namespace engine {
@@ -22,17 +23,32 @@ bool Upright(const DrawItem& item) {
 }  // namespace
 
 int DrawListPainter::Paint(const DrawList& list) {
+    const PixelRect view = mapping_.ViewRect();
+    PixelRect current = view;
     int drawn = 0;
     for (const DrawItem& item : list.Items()) {
+        area_ = item.clipped ? view.Intersect(item.clip) : view;
+        if (area_.Empty()) continue;
+        // Clipped items come in runs (a scroll view's content), so the clip rarely changes.
+        if (!(area_ == current)) {
+            SetClip(area_);
+            current = area_;
+        }
         if (Draw(item)) ++drawn;
     }
+    if (!(current == view)) SetClip(view);
     return drawn;
 }
 
+void DrawListPainter::SetClip(const PixelRect& area) {
+    SDL_Rect r{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
 bool DrawListPainter::OffView(Vector2 c, float w, float h) const {
-    // Off the view whatever its angle.
+    // Off the view (or the item's clip) whatever its angle.
     float reach = 0.5f * std::sqrt(w * w + h * h);
-    PixelRect view = mapping_.ViewRect();
+    const PixelRect& view = area_;
     return c.x + reach < static_cast<float>(view.x) || c.x - reach > static_cast<float>(view.x + view.w) ||
            c.y + reach < static_cast<float>(view.y) || c.y - reach > static_cast<float>(view.y + view.h);
 }
@@ -55,12 +71,50 @@ bool DrawListPainter::Draw(const DrawItem& item) {
     }
     if (OffView(item.centre, static_cast<float>(item.pixelWidth), static_cast<float>(item.pixelHeight)))
         return false;
-    if (item.kind == DrawItem::Kind::Rect) return Fill(item);
-    if (const TextureCache::Raster* raster = cache_.Get(item))
-        return Copy(item, raster->texture, raster->opaque, true);
+    const bool partial = item.fill != FillMethod::None && !(item.fillAmount >= 1.0f);
+    if (partial && !(item.fillAmount > 0.0f)) return false;  // NaN too
+    if (item.kind == DrawItem::Kind::Rect) return partial ? Geometry(item, nullptr, true) : Fill(item);
+    if (const TextureCache::Raster* raster = cache_.Get(item)) {
+        return partial ? Geometry(item, raster->texture, true)
+                       : Copy(item, raster->texture, raster->opaque, true);
+    }
     if (item.kind != DrawItem::Kind::Picture) return false;
     SDL_Texture* placeholder = cache_.Placeholder();
-    return placeholder && Copy(item, placeholder, false, false);
+    if (!placeholder) return false;
+    return partial ? Geometry(item, placeholder, false) : Copy(item, placeholder, false, false);
+}
+
+bool DrawListPainter::Geometry(const DrawItem& item, SDL_Texture* texture, bool tinted) {
+    FillShape shape =
+        FillShape::Of(item.centre, static_cast<float>(item.pixelWidth), static_cast<float>(item.pixelHeight),
+                      item.fill, item.fillOrigin, item.fillClockwise, item.fillAmount);
+    if (shape.count < 3) return false;
+    SDL_Color c{255, 255, 255, ToByte(item.color.a)};
+    if (tinted || !texture) c = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b), c.a};
+    if (c.a == 0) return false;
+    SDL_Vertex v[FillShape::kMaxPoints];
+    for (int i = 0; i < shape.count; ++i) {
+        v[i].position = {shape.points[i].x, shape.points[i].y};
+        v[i].color = c;
+        v[i].tex_coord = {shape.uv[i].x, shape.uv[i].y};
+    }
+    int indices[3 * (FillShape::kMaxPoints - 2)];
+    int n = 0;
+    for (int i = 1; i + 1 < shape.count; ++i) {
+        indices[n++] = 0;
+        indices[n++] = i;
+        indices[n++] = i + 1;
+    }
+    if (texture) {
+        // The vertices carry the tint; the texture's own modulation stays neutral.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        // Geometry without a texture takes its blending from the renderer's draw mode.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    return SDL_RenderGeometry(renderer_, texture, v, shape.count, indices, n) == 0;
 }
 
 bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted) {

@@ -20,40 +20,80 @@ Vector2 EventTranslator::PointToView(float pointX, float pointY, const WindowGeo
 }
 
 std::string EventTranslator::KeyName(int32_t keycode) {
-    std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(keycode));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // One word that an input file can hold: "Left Shift" is "left_shift", "#" is "hash" ('#'
+    // starts a comment there).
+    std::string name;
+    for (unsigned char c : std::string(SDL_GetKeyName(static_cast<SDL_Keycode>(keycode)))) {
+        if (c == '#') {
+            name += "hash";
+        } else if (std::isspace(c)) {
+            name += '_';
+        } else {
+            name += static_cast<char>(std::tolower(c));
+        }
+    }
     return name;
 }
 
 std::optional<InputEvent> EventTranslator::ToInput(const SDL_Event& e, const WindowGeometry& g) {
+    auto pointer = [&](InputEvent::Kind kind, float x, float y) {
+        return InputEvent{kind, PointToView(x, y, g), ""};
+    };
+    // Finger positions are fractions of the window.
+    auto finger = [&](InputEvent::Kind kind) {
+        return pointer(kind, e.tfinger.x * static_cast<float>(g.pointWidth),
+                       e.tfinger.y * static_cast<float>(g.pointHeight));
+    };
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
                 return std::nullopt;
-            return InputEvent{InputEvent::Kind::Tap,
-                              PointToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g),
-                              ""};
+            mouseDown_ = true;
+            return pointer(InputEvent::Kind::Press, static_cast<float>(e.button.x),
+                           static_cast<float>(e.button.y));
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+                return std::nullopt;
+            mouseDown_ = false;
+            return pointer(InputEvent::Kind::Release, static_cast<float>(e.button.x),
+                           static_cast<float>(e.button.y));
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
+            return pointer(InputEvent::Kind::Move, static_cast<float>(e.motion.x),
+                           static_cast<float>(e.motion.y));
         case SDL_FINGERDOWN: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
             bool first = fingersDown_.empty();
             fingersDown_.insert(e.tfinger.fingerId);
             if (!first) return std::nullopt;
-            // Finger positions are fractions of the window.
-            return InputEvent{InputEvent::Kind::Tap,
-                              PointToView(e.tfinger.x * static_cast<float>(g.pointWidth),
-                                          e.tfinger.y * static_cast<float>(g.pointHeight), g),
-                              ""};
+            primaryFinger_ = e.tfinger.fingerId;
+            return finger(InputEvent::Kind::Press);
         }
+        case SDL_FINGERMOTION:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || primaryFinger_ != e.tfinger.fingerId)
+                return std::nullopt;
+            return finger(InputEvent::Kind::Move);
         case SDL_FINGERUP:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
             fingersDown_.erase(e.tfinger.fingerId);
-            return std::nullopt;
-        case SDL_KEYDOWN:
+            if (primaryFinger_ != e.tfinger.fingerId) return std::nullopt;
+            primaryFinger_.reset();
+            return finger(InputEvent::Kind::Release);
+        case SDL_KEYDOWN: {
             if (e.key.repeat != 0) return std::nullopt;
-            return InputEvent{InputEvent::Kind::Key, {0.5f, 0.5f}, KeyName(e.key.keysym.sym)};
+            std::string name = KeyName(e.key.keysym.sym);
+            if (name.empty()) return std::nullopt;  // a key SDL has no name for
+            return InputEvent{InputEvent::Kind::Key, {0.5f, 0.5f}, std::move(name)};
+        }
         default:
             return std::nullopt;
     }
+}
+
+void EventTranslator::ForgetPointer() {
+    fingersDown_.clear();
+    primaryFinger_.reset();
+    mouseDown_ = false;
 }
 
 void EventTranslator::Translate(const SDL_Event& e, const WindowGeometry& g, Input& input, WindowSignals& s) {
@@ -70,7 +110,7 @@ void EventTranslator::Translate(const SDL_Event& e, const WindowGeometry& g, Inp
             s.willEnterBackground = true;
             // A finger lifted while the app was away is never reported; forget them all, or
             // the next touch would not count as the first.
-            fingersDown_.clear();
+            ForgetPointer();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             s.didEnterForeground = true;
@@ -79,7 +119,7 @@ void EventTranslator::Translate(const SDL_Event& e, const WindowGeometry& g, Inp
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     s.focusLost = true;
-                    fingersDown_.clear();
+                    ForgetPointer();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     s.focusGained = true;

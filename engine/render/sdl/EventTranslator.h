@@ -15,14 +15,17 @@ namespace engine {
 // Turns SDL events into the game's input and the app's signals; the window's logic, kept apart
 // from the window so that tests can feed it events of their own.
 //
-// - A left mouse press, or a finger touching down while no other finger is down, is a Tap at
-//   the view point under it. A tap on the bars beside the 9:16 view is clamped onto the view's
-//   edge: phones taller than 9:16 put bars right where the thumb rests, and a throw must not be
-//   lost there.
-// - The mouse presses SDL makes up from touches, and the touches it makes up from the mouse,
-//   are dropped, so one press is one tap.
-// - A key going down (not its auto-repeat) is a Key with SDL's key name in lower case:
-//   "o", "space", "escape", "return".
+// - The left mouse button, or the first finger (one touching down while no other is down), is
+//   the primary pointer: going down it is a Press at the view point under it, moving while down
+//   a Move, going up a Release. A point on the bars beside the 9:16 view is clamped onto the
+//   view's edge: phones taller than 9:16 put bars right where the thumb rests, and a throw must
+//   not be lost there. Other fingers, and a release of what never went down, are no input.
+// - The mouse events SDL makes up from touches, and the touches it makes up from the mouse, are
+//   dropped, so one press is one press.
+// - When the window loses the focus (or the app goes to the background) the pointer is
+//   forgotten: a lift it never hears of cannot click, and the next touch is a first one again.
+// - A key going down (not its auto-repeat) is a Key with SDL's key name in lower case, as one
+//   word: "o", "space", "escape", "return", "left_shift", "hash"; a key without a name is none.
 class EventTranslator {
 public:
     // Queues what the event means for the game into `input`, and adds what it means for the app
@@ -38,7 +41,11 @@ public:
     static std::string KeyName(int32_t keycode);
 
 private:
+    void ForgetPointer();
+
     std::set<int64_t> fingersDown_;
+    std::optional<int64_t> primaryFinger_;
+    bool mouseDown_ = false;
 };
 
 }  // namespace engine

@@ -15,13 +15,28 @@ constexpr WindowGeometry kPortrait{450, 800, 450, 800};
 constexpr WindowGeometry kRetina{450, 800, 900, 1600};  // two pixels to the point
 constexpr WindowGeometry kLandscape{800, 450, 1600, 900};
 
-SDL_Event Mouse(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+SDL_Event Mouse(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0,
+                Uint32 type = SDL_MOUSEBUTTONDOWN) {
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
+    e.type = type;
     e.button.button = button;
     e.button.which = which;
     e.button.x = x;
     e.button.y = y;
+    return e;
+}
+
+SDL_Event MouseUp(int x, int y, Uint32 which = 0) {
+    return Mouse(x, y, SDL_BUTTON_LEFT, which, SDL_MOUSEBUTTONUP);
+}
+
+SDL_Event Motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
     return e;
 }
 
@@ -52,7 +67,7 @@ SDL_Event OfType(Uint32 type, Uint8 windowEvent = 0) {
 
 }  // namespace
 
-TEST(EventTranslator, PressesBecomeTapsAtTheViewPoint) {
+TEST(EventTranslator, PressesBecomePressesAtTheViewPoint) {
     struct Case {
         const char* name;
         SDL_Event event;
@@ -80,28 +95,63 @@ TEST(EventTranslator, PressesBecomeTapsAtTheViewPoint) {
         auto event = translator.ToInput(c.event, c.geometry);
         ASSERT_EQ(event.has_value(), c.tap.has_value()) << c.name;
         if (!event) continue;
-        EXPECT_EQ(event->kind, InputEvent::Kind::Tap) << c.name;
+        EXPECT_EQ(event->kind, InputEvent::Kind::Press) << c.name;
         EXPECT_NEAR(event->viewPoint.x, c.tap->x, 2e-3f) << c.name;
         EXPECT_NEAR(event->viewPoint.y, c.tap->y, 2e-3f) << c.name;
     }
 }
 
-TEST(EventTranslator, OnlyAFingerThatTouchesFirstTaps) {
+TEST(EventTranslator, OnlyAFingerThatTouchesFirstIsThePointer) {
     EventTranslator translator;
-    auto taps = [&](SDL_Event e) { return translator.ToInput(e, kPortrait).has_value(); };
-    EXPECT_TRUE(taps(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)));
-    EXPECT_FALSE(taps(Finger(SDL_FINGERDOWN, 8, 0.2f, 0.2f)));  // a second thumb joins
-    EXPECT_FALSE(taps(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)));
-    EXPECT_FALSE(taps(Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f)));  // finger 8 is still down
-    EXPECT_FALSE(taps(Finger(SDL_FINGERUP, 8, 0.5f, 0.5f)));
-    EXPECT_FALSE(taps(Finger(SDL_FINGERUP, 9, 0.5f, 0.5f)));
-    EXPECT_TRUE(taps(Finger(SDL_FINGERDOWN, 10, 0.5f, 0.5f)));
+    auto kind = [&](SDL_Event e) -> std::optional<InputEvent::Kind> {
+        auto event = translator.ToInput(e, kPortrait);
+        if (!event) return std::nullopt;
+        return event->kind;
+    };
+    using K = InputEvent::Kind;
+    EXPECT_EQ(kind(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)), K::Press);
+    EXPECT_EQ(kind(Finger(SDL_FINGERDOWN, 8, 0.2f, 0.2f)), std::nullopt);  // a second thumb joins
+    EXPECT_EQ(kind(Finger(SDL_FINGERMOTION, 8, 0.3f, 0.3f)), std::nullopt);
+    EXPECT_EQ(kind(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.6f)), K::Move);
+    EXPECT_EQ(kind(Finger(SDL_FINGERUP, 7, 0.5f, 0.6f)), K::Release);
+    EXPECT_EQ(kind(Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f)), std::nullopt);  // finger 8 is still down
+    EXPECT_EQ(kind(Finger(SDL_FINGERUP, 8, 0.5f, 0.5f)), std::nullopt);
+    EXPECT_EQ(kind(Finger(SDL_FINGERUP, 9, 0.5f, 0.5f)), std::nullopt);
+    EXPECT_EQ(kind(Finger(SDL_FINGERDOWN, 10, 0.5f, 0.5f)), K::Press);
 
     // A finger still down when the app went away never reports its lift.
     Input input;
     WindowSignals signals;
     translator.Translate(OfType(SDL_APP_WILLENTERBACKGROUND), kPortrait, input, signals);
-    EXPECT_TRUE(taps(Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f)));
+    EXPECT_EQ(kind(Finger(SDL_FINGERUP, 10, 0.5f, 0.5f)), std::nullopt);
+    EXPECT_EQ(kind(Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f)), K::Press);
+}
+
+TEST(EventTranslator, TheLeftButtonPressesMovesAndReleasesWhereItIs) {
+    EventTranslator translator;
+    auto event = [&](SDL_Event e) { return translator.ToInput(e, kPortrait); };
+    EXPECT_FALSE(event(Motion(100, 100)).has_value()) << "moving without a press";
+    EXPECT_FALSE(event(MouseUp(100, 100)).has_value()) << "a release of what never went down";
+    ASSERT_EQ(event(Mouse(225, 400))->kind, InputEvent::Kind::Press);
+    auto move = event(Motion(225, 600));
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(move->kind, InputEvent::Kind::Move);
+    EXPECT_NEAR(move->viewPoint.y, 0.25f, 2e-3f);
+    EXPECT_FALSE(event(Motion(225, 600, SDL_TOUCH_MOUSEID)).has_value()) << "made up from a touch";
+    EXPECT_FALSE(event(Mouse(225, 600, SDL_BUTTON_RIGHT, 0, SDL_MOUSEBUTTONUP)).has_value());
+    auto up = event(MouseUp(0, 800));
+    ASSERT_TRUE(up.has_value());
+    EXPECT_EQ(up->kind, InputEvent::Kind::Release);
+    EXPECT_NEAR(up->viewPoint.x, 0.0f, 2e-3f);
+    EXPECT_FALSE(event(MouseUp(0, 800)).has_value()) << "released once";
+    EXPECT_FALSE(event(Motion(10, 10)).has_value());
+
+    // Focus lost while held: the release it may never hear of is no input either.
+    Input input;
+    WindowSignals signals;
+    ASSERT_TRUE(event(Mouse(225, 400)).has_value());
+    translator.Translate(OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST), kPortrait, input, signals);
+    EXPECT_FALSE(event(MouseUp(225, 400)).has_value());
 }
 
 TEST(EventTranslator, KeysGoDownOnceUnderTheirLowerCaseName) {
@@ -110,8 +160,18 @@ TEST(EventTranslator, KeysGoDownOnceUnderTheirLowerCaseName) {
         const char* name;
     };
     const std::vector<Case> cases = {
-        {SDLK_o, "o"},       {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "return"},
-        {SDLK_LEFT, "left"}, {SDLK_F1, "f1"},       {SDLK_1, "1"},
+        {SDLK_o, "o"},
+        {SDLK_SPACE, "space"},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_RETURN, "return"},
+        {SDLK_LEFT, "left"},
+        {SDLK_F1, "f1"},
+        {SDLK_1, "1"},
+        // One word each, so that a recording can hold it.
+        {SDLK_LSHIFT, "left_shift"},
+        {SDLK_PAGEUP, "pageup"},
+        {SDLK_HASH, "hash"},
+        {SDLK_KP_ENTER, "keypad_enter"},
     };
     EventTranslator translator;
     for (const Case& c : cases) {

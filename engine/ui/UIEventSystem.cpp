@@ -1,0 +1,155 @@
+#include "engine/ui/UIEventSystem.h"
+
+#include <algorithm>
+#include <cassert>
+#include <tuple>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIGridLayout.h"
+#include "engine/ui/UIPointer.h"
+#include "engine/ui/UIScrollView.h"
+#include "engine/ui/UITraceWatcher.h"
+#include "engine/ui/UITreeWalk.h"
+
+namespace engine {
+
+UIEventSystem::UIEventSystem(Engine& engine)
+    : engine_(engine),
+      pointer_(std::make_unique<UIPointer>(*this)),
+      trace_(std::make_unique<UITraceWatcher>(engine)) {}
+
+UIEventSystem::~UIEventSystem() = default;
+
+UIEventSystem& UIEventSystem::Of(Engine& engine) {
+    UIEventSystem* ui = engine.GetModule<UIEventSystem>();
+    assert(ui && "every engine has its widget layer");
+    return *ui;
+}
+
+ViewMapping UIEventSystem::CurrentMapping() const {
+    if (!renderer_) renderer_ = engine_.GetModule<Renderer2D>();
+    int w = 0;
+    int h = 0;
+    if (!renderer_ || !renderer_->Target().OutputSize(w, h)) {
+        // Nothing to draw on: the reference output, so that the layout is still the game's.
+        w = static_cast<int>(CanvasMetrics::kReferenceWidth);
+        h = static_cast<int>(CanvasMetrics::kReferenceHeight);
+    }
+    return ViewMapping::Fit(w, h);
+}
+
+UIBox UIEventSystem::PixelRectOf(const SceneObject& object) const {
+    CanvasMetrics m = CurrentMetrics();
+    UILayoutNode n = UILayoutNode::Resolve(object, m);
+    return n.canvas ? m.ToPixels(n.PlacedRect()) : UIBox{};
+}
+
+UIBox UIEventSystem::PixelsToView(const UIBox& px) const {
+    if (px.Empty()) return {};
+    ViewMapping mapping = CurrentMapping();
+    Vector2 low = mapping.PixelToView({px.x, px.YMax()});
+    Vector2 high = mapping.PixelToView({px.XMax(), px.y});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+Vector2 UIEventSystem::ViewToCanvas(Vector2 viewPoint) const {
+    ViewMapping mapping = CurrentMapping();
+    return CanvasMetrics::Of(mapping, safeArea_).ToCanvas(mapping.ViewToPixel(viewPoint));
+}
+
+void UIEventSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void UIEventSystem::RemoveCanvas(Canvas& canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+void UIEventSystem::SortCanvases() {
+    // Few canvases: the sort allocates nothing.
+    std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return std::make_tuple(a->sortingLayer, a->sortingOrder, a->CreationSerial()) <
+               std::make_tuple(b->sortingLayer, b->sortingOrder, b->CreationSerial());
+    });
+}
+
+void UIEventSystem::LayOut(SceneObject& object, bool parentActive, uint32_t& order) {
+    bool active = parentActive && object.ActiveSelf();
+    UIScrollView* scroll = nullptr;
+    for (const auto& c : object.Components()) {
+        Component* component = c.get();
+        if (!component->IsAlive()) continue;
+        if (auto* g = dynamic_cast<UIGraphic*>(component)) {
+            g->treeOrder_ = ++order;
+        } else if (auto* grid = dynamic_cast<UIGridLayout*>(component)) {
+            // Before the children: their own grids then see the cells this one gives them.
+            if (active && grid->Enabled()) grid->Arrange();
+        } else if (auto* s = dynamic_cast<UIScrollView*>(component)) {
+            if (active && s->Enabled()) scroll = s;
+        }
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        SceneObject& c = child->Owner();
+        if (c.IsAlive() && !c.GetComponent<Canvas>()) LayOut(c, active, order);
+    }
+    // After the children: the content's grid has given it its height.
+    if (scroll) scroll->Clamp();
+}
+
+void UIEventSystem::Refresh() {
+    SortCanvases();
+    for (Canvas* c : canvases_) {
+        uint32_t order = 0;
+        LayOut(c->Owner(), c->Owner().ActiveInHierarchy(), order);
+    }
+}
+
+SceneObject* UIEventSystem::HitTest(Vector2 viewPoint) {
+    ViewMapping mapping = CurrentMapping();
+    CanvasMetrics metrics = CanvasMetrics::Of(mapping, safeArea_);
+    Vector2 at = metrics.ToCanvas(mapping.ViewToPixel(viewPoint));
+    SceneObject* hit = nullptr;
+    // Everything is walked in draw order, so the last one found is the one on top.
+    auto visit = [&](SceneObject& o, const UILayoutNode& n) {
+        if (!o.ActiveSelf()) return false;
+        if (!n.Takes(at)) return true;  // its children may lie outside it
+        for (const auto& c : o.Components()) {
+            if (!c->IsAlive() || !c->Enabled()) continue;
+            auto* g = dynamic_cast<const UIGraphic*>(c.get());
+            if ((g && g->raycastTarget) || dynamic_cast<const UIScrollView*>(c.get())) {
+                hit = &o;
+                break;
+            }
+        }
+        return true;
+    };
+    for (Canvas* c : canvases_) {
+        if (c->Showing()) WalkCanvas(*c, metrics, visit);
+    }
+    return hit;
+}
+
+UIButton* UIEventSystem::PressedButton() const { return pointer_->Pressed(); }
+
+void UIEventSystem::AfterInput() {
+    Refresh();
+    pointer_->Check();
+    Input& input = engine_.GetInput();
+    for (const InputEvent& e : input.ThisFrame()) {
+        if (e.IsPointer()) pointer_->Take(e, input);
+    }
+}
+
+void UIEventSystem::BeforeRender() {
+    Refresh();
+    pointer_->Check();
+    trace_->Check(canvases_, CurrentMetrics());
+}
+
+void UIEventSystem::AfterSceneLoad() { Refresh(); }
+
+}  // namespace engine

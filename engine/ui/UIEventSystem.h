@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/ViewMapping.h"
+#include "engine/ui/CanvasMetrics.h"
+#include "engine/ui/SafeAreaInsets.h"
+#include "engine/ui/UIBox.h"
+#include "engine/ui/UILayoutNode.h"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class Renderer2D;
+class SceneObject;
+class UIButton;
+class UIPointer;
+class UITraceWatcher;
+
+// The widget layer's turn in the frame; every engine has one from the start, drawn or not (a
+// session without a drawing target lays its widgets out on a 720 x 1280 output).
+//
+// - Right after the input (phase 1) it lays the canvases out, then takes the frame's pointer
+//   events in order: a press goes to the topmost visible raycast target under it (the draw
+//   order, canvases by layer) and the nearest button at or above that; the press marks the
+//   input as taken by a widget (Input::PointerTakenByWidget) and holds the button down; a
+//   release over the same button, still visible and interactable, clicks it, here, so click
+//   handlers run at one point of the frame; a Tap presses and releases at once. A press that
+//   moves more than its scroll view's threshold scrolls it instead, and clicks nothing.
+// - Before drawing (phase 6, every frame, drawn or not) it lays the canvases out again, then
+//   writes the `button` and `label` trace events of what changed, in tree order: a traced
+//   button that appears, disappears, moves or changes interactable; a visible traced text that
+//   changes or becomes visible.
+// - Laying out: every active grid arranges its cells (parents first), every scroll view keeps
+//   its content within its ends, and every widget learns its place in its canvas's tree.
+class UIEventSystem : public EngineModule {
+public:
+    explicit UIEventSystem(Engine& engine);
+    ~UIEventSystem() override;
+    UIEventSystem(const UIEventSystem&) = delete;
+    UIEventSystem& operator=(const UIEventSystem&) = delete;
+
+    // The engine's widget layer.
+    static UIEventSystem& Of(Engine& engine);
+
+    // The screen edges widgets keep clear of (output pixels); zero until someone says.
+    void SetSafeArea(SafeAreaInsets insets) { safeArea_ = insets; }
+    const SafeAreaInsets& SafeArea() const { return safeArea_; }
+
+    // The output the widgets lie on now: the drawing target's, or 720 x 1280 without one.
+    ViewMapping CurrentMapping() const;
+    CanvasMetrics CurrentMetrics() const { return CanvasMetrics::Of(CurrentMapping(), safeArea_); }
+    // Where an object lies now; `canvas` null when it is in no canvas's tree.
+    UILayoutNode NodeOf(const SceneObject& object) const {
+        return UILayoutNode::Resolve(object, CurrentMetrics());
+    }
+    // An object's placed rect in output pixels (y down); empty when in no canvas.
+    UIBox PixelRectOf(const SceneObject& object) const;
+    // Output pixels as view coordinates (0..1 of the 9:16 view, y up), and back.
+    UIBox PixelsToView(const UIBox& pixels) const;
+    Vector2 ViewToCanvas(Vector2 viewPoint) const;
+
+    // Lays the canvases out now. It happens by itself after the input, before drawing and after
+    // a scene load; the queries above read the grids and scroll views as it last left them.
+    void Refresh();
+    // The object of the topmost widget a press at `viewPoint` would land on: a visible raycast
+    // target, or a scroll view's viewport; null when none.
+    SceneObject* HitTest(Vector2 viewPoint);
+    // The button the pointer holds down now; null when none.
+    UIButton* PressedButton() const;
+    // The canvases of the running world, in draw order (bottom first) as the last layout sorted
+    // them, showing or not.
+    const std::vector<Canvas*>& Canvases() const { return canvases_; }
+
+    void AfterInput() override;
+    void BeforeRender() override;
+    void AfterSceneLoad() override;
+
+    // Canvases say when they join and leave the running world.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+private:
+    void SortCanvases();
+    void LayOut(SceneObject& object, bool parentActive, uint32_t& order);
+
+    Engine& engine_;
+    mutable Renderer2D* renderer_ = nullptr;  // found once it is there
+    SafeAreaInsets safeArea_;
+    std::vector<Canvas*> canvases_;
+    std::unique_ptr<UIPointer> pointer_;
+    std::unique_ptr<UITraceWatcher> trace_;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/ui/UITraceWatcher.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UITreeWalk.h"
+
+namespace engine {
+
+void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMetrics& metrics) {
+    ++check_;
+    changes_.clear();
+    auto visit = [&](SceneObject& o, const UILayoutNode& n) { return Visit(o, n, metrics); };
+    for (Canvas* c : canvases) {
+        if (c->Showing()) WalkCanvas(*c, metrics, visit);
+    }
+    SayGone();
+    for (const Change& c : changes_) {
+        if (c.button) SayButton(*c.button);
+        if (c.text) SayText(*c.text);
+    }
+    changes_.clear();
+    // Texts the walk did not meet are hidden: showing again, they are news again.
+    size_t kept = 0;
+    for (size_t i = 0; i < shownTexts_.size(); ++i) {
+        UIText* t = shownTexts_[i].Get();
+        if (!t) continue;
+        if (t->traced_->seen != check_) t->traced_->visible = false;
+        if (!t->traced_->visible) continue;
+        if (kept != i) shownTexts_[kept] = std::move(shownTexts_[i]);
+        ++kept;
+    }
+    shownTexts_.resize(kept);
+}
+
+void UITraceWatcher::SayGone() {
+    // What the walk did not meet is gone: destroyed, under an inactive object, or in a canvas
+    // that no longer shows.
+    size_t kept = 0;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        Shown& s = shown_[i];
+        if (!s.said.visible) continue;  // said to have gone already
+        UIButton* b = s.button.Get();
+        if (b && b->runtime_->seen == check_) {
+            if (kept != i) shown_[kept] = std::move(s);
+            ++kept;
+            continue;
+        }
+        s.said.visible = false;
+        Say(s.name, s.said);
+        if (b) b->runtime_->traced = s.said;
+    }
+    shown_.resize(kept);
+}
+
+bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const CanvasMetrics& metrics) {
+    if (!o.ActiveSelf()) return false;
+    for (const auto& c : o.Components()) {
+        if (!c->IsAlive()) continue;
+        if (auto* b = dynamic_cast<UIButton*>(c.get()); b && !b->traceName.empty()) {
+            SeeButton(*b, node, metrics);
+        } else if (auto* t = dynamic_cast<UIText*>(c.get()); t && !t->traceName.empty()) {
+            SeeText(*t, node);
+        }
+    }
+    return true;
+}
+
+void UITraceWatcher::SeeButton(UIButton& b, const UILayoutNode& node, const CanvasMetrics& metrics) {
+    b.runtime_->seen = check_;
+    const UIButton::Traced& said = b.runtime_->traced;
+    UIButton::Traced& now = b.runtime_->now;
+    now = said;
+    now.visible = node.Shows();
+    if (!now.visible && !said.visible) return;  // nothing to say of a button nobody can see
+    now.said = true;
+    now.interactable = b.interactable && b.Enabled();
+    if (now.visible) {
+        UIBox px = metrics.ToPixels(node.PlacedRect());
+        now.x = static_cast<int>(std::lround(px.x));
+        now.y = static_cast<int>(std::lround(px.y));
+        now.w = static_cast<int>(std::lround(px.XMax())) - now.x;
+        now.h = static_cast<int>(std::lround(px.YMax())) - now.y;
+    }
+    if (now != said) changes_.push_back({&b, nullptr});
+}
+
+void UITraceWatcher::SeeText(UIText& t, const UILayoutNode& node) {
+    UIText::Traced& said = t.traced_.value;
+    said.seen = check_;
+    if (!node.Shows()) {
+        said.visible = false;
+        return;
+    }
+    if (said.visible && said.text == t.text) return;
+    changes_.push_back({nullptr, &t});
+}
+
+void UITraceWatcher::SayButton(UIButton& b) {
+    const UIButton::Traced& now = b.runtime_->now;
+    b.runtime_->traced = now;
+    Say(b.traceName, now);
+    for (Shown& s : shown_) {
+        if (s.button.Get() == &b) {
+            s.said = now;
+            return;
+        }
+    }
+    if (now.visible) shown_.push_back({Ref<UIButton>(&b), b.traceName, now});
+}
+
+void UITraceWatcher::SayText(UIText& t) {
+    UIText::Traced& said = t.traced_.value;
+    if (!said.visible) shownTexts_.push_back(Ref<UIText>(&t));
+    said.visible = true;
+    said.text = t.text;
+    engine_.Emit("label", {{"name", t.traceName}, {"text", t.text}});
+}
+
+void UITraceWatcher::Say(const std::string& name, const UIButton::Traced& s) {
+    engine_.Emit("button", {{"name", name},
+                            {"visible", s.visible},
+                            {"interactable", s.interactable},
+                            {"x", s.x},
+                            {"y", s.y},
+                            {"w", s.w},
+                            {"h", s.h}});
+}
+
+}  // namespace engine

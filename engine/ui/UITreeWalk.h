@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UILayoutNode.h"
+
+namespace engine {
+
+// Walks a canvas's tree in draw order (an object before its children, earlier siblings first),
+// resolving each object's layout from its parent's on the way down. `visit(object, node)`
+// returns whether to go on into the object's children. A canvas further down starts a tree of
+// its own and is left out, with everything below it.
+template <class Visit>
+void WalkUITree(SceneObject& object, const UILayoutNode& node, Visit& visit) {
+    if (!visit(object, node)) return;
+    for (Transform* child : object.GetTransform().Children()) {
+        SceneObject& c = child->Owner();
+        if (!c.IsAlive() || c.GetComponent<Canvas>()) continue;
+        WalkUITree(c, node.Child(c), visit);
+    }
+}
+
+template <class Visit>
+void WalkCanvas(Canvas& canvas, const CanvasMetrics& metrics, Visit& visit) {
+    WalkUITree(canvas.Owner(), UILayoutNode::Root(canvas, metrics), visit);
+}
+
+}  // namespace engine
