@@ -33,6 +33,9 @@ public:
             options.content.emplace();
             options.content->stages = std::move(*stages);
             options.content->artFolder = std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "art";
+            auto knives = VarnelGames::KnifeData::Load(std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "data" /
+                                                       "knives.toml");
+            if (auto* shop = std::get_if<VarnelGames::KnifeData>(&knives)) options.content->knives = *shop;
         }
         options.drawEveryFrame = screen.width > 0;
         if (screen.width > 0) options.target = engine::RenderTarget::Headless(screen.width, screen.height);

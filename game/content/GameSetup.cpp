@@ -12,6 +12,7 @@
 
 #include "game/content/GameTemplates.h"
 #include "game/content/Layout.h"
+#include "game/content/ShopSceneBuilder.h"
 #include "game/content/SoundSynth.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/PlayerController.h"
@@ -43,9 +44,15 @@ void InstallGame(engine::Engine& engine, const GameContent& content) {
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
     // Made once at start-up; every load of the scene hands the same clips to its sound service.
     auto sounds = std::make_shared<const GameSounds>(SoundSynth::Synthesise());
-    engine.RegisterScene(kGameplayScene, [&content, templates, sounds](engine::Engine& e) {
+    // The knives' shop entries, made once like the other templates.
+    auto knives = std::make_shared<const std::vector<engine::Ref<engine::SceneObject>>>(
+        ShopSceneBuilder::CreateEntryTemplates(engine, content.knives));
+    engine.RegisterScene(kGameplayScene, [&content, templates, sounds, knives](engine::Engine& e) {
         BuildGameplayScene(e, content, *templates, *sounds);
+        ShopSceneBuilder::AddCharacterManager(e, *knives);
     });
+    engine.RegisterScene(kCharacterScene,
+                         [](engine::Engine& e) { ShopSceneBuilder::BuildCharacterScene(e); });
 }
 
 namespace {

@@ -71,8 +71,9 @@ KnifeRecord ReadKnife(TomlFields& fields, const toml::table& table, std::string_
     fields.RejectUnknownKeys(table, at, KnifeKeys, "a [[knife]] record");
     KnifeRecord k;
     k.name = fields.ReadText(table, at, "name", "give the knife a name, like \"Hunter\"");
-    k.picture = fields.ReadText(table, at, "picture",
-                                "name the knife's picture, an SVG in assets/art/ without .svg, like \"knife_2\"");
+    k.picture =
+        fields.ReadText(table, at, "picture",
+                        "name the knife's picture, an SVG in assets/art/ without .svg, like \"knife_2\"");
     k.price = fields.ReadInt(table, at, "price");
     k.free = fields.ReadFlag(table, at, "free");
     const toml::node* picture = table.get("picture");
@@ -83,9 +84,9 @@ KnifeRecord ReadKnife(TomlFields& fields, const toml::table& table, std::string_
         fields.ReportAt(table, at, "picture", std::move(problem));
     }
     fields.CheckAtLeast(table, at, "price", k.price, 0, "a price is a number of coins, 0 or more");
-    fields.CheckAtMost(table, at, "price", k.price, KnifeData::kHighestPrice,
-                       "no player saves up that many coins; use " + std::to_string(KnifeData::kHighestPrice) +
-                           " or less");
+    fields.CheckAtMost(
+        table, at, "price", k.price, KnifeData::kHighestPrice,
+        "no player saves up that many coins; use " + std::to_string(KnifeData::kHighestPrice) + " or less");
     return k;
 }
 
@@ -99,7 +100,8 @@ KnifeData ReadKnives(TomlFields& fields, const toml::table& root) {
     if (tables.empty()) {
         fields.ReportAt(root, "", "knife", "no [[knife]] record; the shop needs at least one knife");
     } else if (tables.size() > KnifeData::kMostKnives) {
-        fields.Report(tables[KnifeData::kMostKnives]->source(), TomlFields::Indexed("knife", KnifeData::kMostKnives),
+        fields.Report(tables[KnifeData::kMostKnives]->source(),
+                      TomlFields::Indexed("knife", KnifeData::kMostKnives),
                       "more than the " + std::to_string(KnifeData::kMostKnives) +
                           " knives the shop shows; remove some");
     } else if (!data.knives.front().free) {

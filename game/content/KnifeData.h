@@ -13,10 +13,10 @@ namespace VarnelGames {
 
 // One knife of the shop, as assets/data/knives.toml describes it.
 struct KnifeRecord {
-    std::string name;     // as written; in capitals it is the key of the knife's bought flag
-    std::string picture;  // an SVG of the art folder, named without .svg
-    int32_t price = 0;    // coins
-    bool free = false;    // owned without buying
+    std::string name;          // as written; in capitals it is the key of the knife's bought flag
+    std::string picture;       // an SVG of the art folder, named without .svg
+    int32_t price = 0;         // coins
+    bool free = false;         // owned without buying
     uint32_t pictureLine = 0;  // the line of `picture` in the file, for messages about the picture
 };
 

@@ -21,15 +21,17 @@ std::string Shown(char c) {
 }  // namespace
 
 std::string PictureName::Problem(const std::string& name, std::string_view example) {
-    const std::string what = "; name the SVG in assets/art/ without .svg, in letters, digits, '_' and '-', like \"" +
-                             std::string(example) + "\"";
+    const std::string what =
+        "; name the SVG in assets/art/ without .svg, in letters, digits, '_' and '-', like \"" +
+        std::string(example) + "\"";
     if (name.size() > kMostBytes) {
         return "the picture name is " + std::to_string(name.size()) + " bytes long, more than the " +
                std::to_string(kMostBytes) + " allowed" + what;
     }
     const auto bad = std::find_if_not(name.begin(), name.end(), IsPictureNameByte);
     if (bad != name.end()) {
-        return "the picture name \"" + name + "\" holds " + Shown(*bad) + ", which a picture name may not" + what;
+        return "the picture name \"" + name + "\" holds " + Shown(*bad) + ", which a picture name may not" +
+               what;
     }
     return "";
 }

@@ -17,12 +17,15 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIImage.h"
 
 #include "game/playfield/CoinController.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"
 #include "game/screens/UIManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/CharacterManager.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -78,6 +81,17 @@ void GameManager::SetGameState(VarnelGames::GameState state) {
 
 void GameManager::PrepareGame() {
     SetGameState(VarnelGames::GameState::Prepare);
+    // The knives of this stage show the one chosen in the shop: the picture of its entry's
+    // first child, given to the template that every knife of the stage is copied from.
+    if (CharacterManager* shop = CharacterManager::Instance(); shop && dynamicKnifeTemplate) {
+        engine::SceneObject* entry = shop->SelectedCharacter();
+        auto* knife = dynamicKnifeTemplate->GetComponent<engine::SpriteRenderer>();
+        if (entry && knife && entry->GetTransform().ChildCount() > 0) {
+            if (auto* image = entry->GetTransform().GetChild(0)->Owner().GetComponent<engine::UIImage>()) {
+                knife->sprite = image->sprite;
+            }
+        }
+    }
     isRevived = false;
     isBossState = false;
     ComputeKnifePosition();

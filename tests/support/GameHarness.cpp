@@ -76,7 +76,7 @@ LerpTypes = ["Liner"]
 )";
 
 GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path dataFolder, int seed,
-                         HarnessScreen screen) {
+                         HarnessScreen screen, const std::string& knivesToml) {
     auto parsed = VarnelGames::StageData::Parse(stagesToml, "stages.toml");
     if (auto* error = std::get_if<VarnelGames::ContentError>(&parsed)) {
         ADD_FAILURE() << error->Format();
@@ -84,6 +84,12 @@ GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path da
     whirlwood::SessionOptions options;
     options.content.emplace();
     if (auto* stages = std::get_if<VarnelGames::StageData>(&parsed)) options.content->stages = *stages;
+    auto knives = knivesToml.empty()
+                      ? VarnelGames::KnifeData::Load(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" /
+                                                     "data" / "knives.toml")
+                      : VarnelGames::KnifeData::Parse(knivesToml, "knives.toml");
+    if (auto* error = std::get_if<VarnelGames::ContentError>(&knives)) ADD_FAILURE() << error->Format();
+    if (auto* shop = std::get_if<VarnelGames::KnifeData>(&knives)) options.content->knives = *shop;
     options.content->dataFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "data";
     options.content->artFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
     if (!dataFolder.empty()) options.dataDir = dataFolder;

@@ -28,8 +28,10 @@ public:
     // save points 2 and 5.
     static const char* kSmallStages;
 
+    // The knives of the shop are the shipped ones (assets/data/knives.toml) unless `knivesToml`
+    // gives others.
     explicit GameHarness(const std::string& stagesToml = kSmallStages, std::filesystem::path dataFolder = {},
-                         int seed = 1, HarnessScreen screen = {});
+                         int seed = 1, HarnessScreen screen = {}, const std::string& knivesToml = "");
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

@@ -126,24 +126,27 @@ const BadCase BadCases[] = {
      "Boss_Saved_State", "another name"},
     {"name of the skip count", R"(name = "Red Fang")", R"(name = "GAMEOVERKNIFEADS")", "knife[1].name",
      "GAMEOVERKNIFEADS", "another name"},
-    {"number for a name", R"(name = "Red Fang")", "name = 7", "knife[1].name", "name = 7", "found a whole number"},
+    {"number for a name", R"(name = "Red Fang")", "name = 7", "knife[1].name", "name = 7",
+     "found a whole number"},
     // Pictures follow the rules of every picture name.
     {"blank picture", R"(picture = "knife_2")", R"(picture = "")", "knife[1].picture", R"(picture = "")", ""},
     {"picture with a folder", R"("knife_2")", R"("../knife_2")", "knife[1].picture", "../knife_2", "'.'"},
-    {"picture with its extension", R"("knife_2")", R"("knife_2.svg")", "knife[1].picture", "knife_2.svg", "'.'"},
+    {"picture with its extension", R"("knife_2")", R"("knife_2.svg")", "knife[1].picture", "knife_2.svg",
+     "'.'"},
     {"picture 65 bytes long", R"("knife_2")",
      R"("k1234567890123456789012345678901234567890123456789012345678901234")", "knife[1].picture",
      "k1234567890", "65 bytes"},
     // Prices are coins a player can save up.
     {"negative price", "price = 50", "price = -1", "knife[1].price", "price = -1", "0 or more"},
-    {"price above the cap", "price = 50", "price = 1000001", "knife[1].price", "price = 1000001", "1000000 or less"},
+    {"price above the cap", "price = 50", "price = 1000001", "knife[1].price", "price = 1000001",
+     "1000000 or less"},
     {"price beyond 32 bits", "price = 50", "price = 4294967296", "knife[1].price", "price = 4294967296",
      "out of range"},
     {"decimal price", "price = 50", "price = 49.5", "knife[1].price", "price = 49.5", "whole number"},
     // The free flag.
     {"free as text", "free = false", R"(free = "no")", "knife[1].free", R"(free = "no")", "true or false"},
-    {"first knife not free", "free = true", "free = false", "knife[0].free", "free = false\n\n[[knife]]\nname = \"Red",
-     "must be free"},
+    {"first knife not free", "free = true", "free = false", "knife[0].free",
+     "free = false\n\n[[knife]]\nname = \"Red", "must be free"},
     // Typos and shapes must not pass silently.
     {"missing field", "price = 50\n", "", "knife[1].price", "[[knife]]\nname = \"Red Fang\"", "price ="},
     {"unknown key", "price = 50", "prize = 50", "knife[1].prize", "prize = 50", "did you mean price?"},
@@ -260,8 +263,8 @@ TEST_F(KnifeContentTest, TheGameRefusesToStartWithBadKnivesExitingWithThreeAndOn
         const fs::path content = Content(text);
         const auto r = game_process::Run("", "--headless --frames 1 --content " + content.string(), folder);
         EXPECT_EQ(r.exitCode, 3) << r.err;
-        const std::string says = (content / "knives.toml").string() + ":" + std::to_string(LineOf(text, row.to)) +
-                                 ": " + row.field + ": ";
+        const std::string says = (content / "knives.toml").string() + ":" +
+                                 std::to_string(LineOf(text, row.to)) + ": " + row.field + ": ";
         EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }

@@ -1,0 +1,229 @@
+#include "game/content/ShopSceneBuilder.h"
+
+#include <string>
+
+#include "engine/core/Listener.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIGridLayout.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIScrollView.h"
+#include "engine/ui/UIText.h"
+
+#include "game/content/Layout.h"
+#include "game/screens/CharacterHandler.h"
+#include "game/screens/CharacterInfo.h"
+#include "game/services/CharacterManager.h"
+
+namespace VarnelGames {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+
+namespace {
+
+// The shop on the 720 x 1280 canvas: the title, Back and the balance along the top; the viewed
+// knife large in its frame in the middle, its price and its button below it; the grid of knives
+// in a tray along the bottom, four to a row, so that ten knives take three rows and scroll.
+constexpr Vector2 kBackSize{110.0f, 110.0f};
+constexpr Vector2 kFrameSize{330.0f, 440.0f};  // the frame's picture is 3:4
+constexpr float kFrameInset = 50.0f;
+constexpr Vector2 kActionSize{120.0f, 120.0f};
+constexpr Vector2 kTraySize{640.0f, 380.0f};
+constexpr float kTrayBottom = 30.0f;
+constexpr Vector2 kCellSize{140.0f, 140.0f};
+constexpr Vector2 kCellSpacing{20.0f, 20.0f};
+constexpr float kTrayPadding = 10.0f;
+constexpr int kColumns = 4;
+constexpr float kEntryInset = 14.0f;
+
+constexpr Color kText{1.0f, 0.96f, 0.88f, 1.0f};
+constexpr Color kEntryColor{0.62f, 0.45f, 0.3f, 1.0f};      // an entry's tile: light wood
+constexpr Color kHighlightColor{1.0f, 0.84f, 0.4f, 1.0f};   // the viewed entry's: gold
+constexpr Color kTrayColor{0.0f, 0.0f, 0.0f, 0.3f};
+
+// An object under `parent`, its anchor and pivot at `anchor` of the parent, `position` away.
+engine::UIRect& Placed(engine::Engine& engine, SceneObject& parent, const std::string& name, Vector2 anchor,
+                       Vector2 position, Vector2 size) {
+    SceneObject& o = engine.CreateObject(name);
+    o.GetTransform().SetParent(&parent.GetTransform(), false);
+    engine::UIRect& rect = o.AddComponent<engine::UIRect>();
+    rect.Place(anchor, position, size);
+    return rect;
+}
+
+engine::UIImage& Picture(engine::UIRect& rect, const std::string& picture) {
+    return rect.Owner().AddComponent<engine::UIImage>(engine::Sprite(picture, {1.0f, 1.0f}));
+}
+
+engine::UIText& Text(engine::UIRect& rect, std::string line, float size, engine::TextAlign alignment) {
+    engine::UIText& text = rect.Owner().AddComponent<engine::UIText>(std::move(line), size);
+    text.bold = true;
+    text.color = kText;
+    text.alignment = alignment;
+    text.bestFit = true;
+    text.minFontSize = size / 2.0f;
+    return text;
+}
+
+template <auto Handler>
+engine::UIButton& Button(engine::UIRect& rect, const std::string& picture, const char* traceName,
+                         CharacterHandler& handler) {
+    Picture(rect, picture);
+    engine::UIButton& button = rect.Owner().AddComponent<engine::UIButton>();
+    button.traceName = traceName;
+    button.AddListener(engine::Listener<>::Bind<Handler>(&handler));
+    return button;
+}
+
+// A coin and a number beside it, the pair centred on `anchor` + `position` of the parent.
+engine::UIText& CoinCount(engine::Engine& engine, SceneObject& parent, const std::string& name, Vector2 anchor,
+                          Vector2 position, float height, const char* traceName) {
+    engine::UIRect& group = Placed(engine, parent, name, anchor, position, {height * 4.0f, height});
+    Picture(Placed(engine, group.Owner(), "coin_icon", {0.0f, 0.5f}, {}, {height * 0.9f, height * 0.9f}),
+            "coin_icon");
+    engine::UIRect& number = Placed(engine, group.Owner(), name + "Txt", {0.0f, 0.5f}, {height * 1.1f, 0.0f},
+                                    {height * 2.9f, height});
+    engine::UIText& text = Text(number, "0", height * 0.8f, engine::TextAlign::Left);
+    text.traceName = traceName;
+    return text;
+}
+
+engine::ParticleSystem& MakeUnlockedParticle(engine::Engine& engine) {
+    SceneObject& o = engine.CreateObject("UnlockedParticle");
+    auto& p = o.AddComponent<engine::ParticleSystem>();
+    // Over the shop's widgets: the burst rises in front of the knife just bought.
+    p.sortingLayer = engine::Canvas::kDefaultSortingLayer + 1;
+    p.randomSeed = 41;
+    p.burstCount = 48;
+    p.startLifetimeMultiplier = 1.0f;
+    p.startLifetimeMin = 0.5f;
+    p.shape = engine::ParticleShape::Circle;
+    p.shapeRadius = 0.6f;
+    p.startSpeedMin = 2.0f;
+    p.startSpeedMax = 6.0f;
+    p.startSizeMin = 0.1f;
+    p.startSizeMax = 0.25f;
+    p.endSizeScale = 0.3f;
+    p.gravityModifier = 0.3f;
+    p.startRotationMax = 360.0f;
+    p.angularSpeedMin = -360.0f;
+    p.angularSpeedMax = 360.0f;
+    p.startColor = {1.0f, 0.92f, 0.5f, 1.0f};
+    p.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    return p;
+}
+
+}  // namespace
+
+std::vector<engine::Ref<SceneObject>> ShopSceneBuilder::CreateEntryTemplates(engine::Engine& engine,
+                                                                             const KnifeData& knives) {
+    std::vector<engine::Ref<SceneObject>> entries;
+    for (std::size_t i = 0; i < knives.knives.size(); ++i) {
+        const KnifeRecord& knife = knives.knives[i];
+        SceneObject& entry = engine.CreateTemplate("ShopEntry" + std::to_string(i));
+        entry.AddComponent<engine::UIRect>().sizeDelta = kCellSize;  // the grid places it
+        entry.AddComponent<engine::UIImage>(engine::Sprite("shop_entry", {1.0f, 1.0f})).color = kEntryColor;
+        auto& info = entry.AddComponent<CharacterInfo>();
+        info.characterSequenceNumber = static_cast<int32_t>(i);
+        info.characterName = knife.name;
+        info.characterPrice = knife.price;
+        info.isFree = knife.free;
+        auto& button = entry.AddComponent<engine::UIButton>();
+        button.traceName = "HandleOnClick";
+        button.AddListener(engine::Listener<>::Bind<&CharacterInfo::HandleOnClick>(&info));
+
+        // The thrown knife takes this picture, size and all, when the knife is chosen.
+        SceneObject& picture = engine.CreateTemplate("KnifePicture");
+        picture.GetTransform().SetParent(&entry.GetTransform(), false);
+        picture.AddComponent<engine::UIRect>().Stretch(kEntryInset);
+        auto& image = picture.AddComponent<engine::UIImage>(engine::Sprite(knife.picture, Layout::kKnifeSize));
+        image.preserveAspect = true;
+        image.raycastTarget = false;
+        entries.emplace_back(&entry);
+    }
+    return entries;
+}
+
+void ShopSceneBuilder::AddCharacterManager(engine::Engine& engine,
+                                           const std::vector<engine::Ref<SceneObject>>& entries) {
+    engine.CreateObject("CharacterManager").AddComponent<CharacterManager>().characters = entries;
+}
+
+void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
+    SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = Layout::kCameraSize;
+    camera.backgroundColor = Layout::kBackground;
+    engine.CreateObject("Background")
+        .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}),
+                                              Layout::kBackgroundOrder);
+
+    CharacterHandler& handler = engine.CreateObject("CharacterHandler").AddComponent<CharacterHandler>();
+    handler.selectedKnifeColor = kHighlightColor;
+    CharacterHandler::Parts parts;
+
+    SceneObject& canvas = engine.CreateObject("ShopCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    SceneObject& shop = engine.CreateObject("shop");
+    shop.GetTransform().SetParent(&canvas.GetTransform(), false);
+    shop.AddComponent<engine::UIRect>().Stretch();
+
+    // Along the top.
+    Button<&CharacterHandler::BackBtn>(Placed(engine, shop, "BackButton", {0.0f, 1.0f}, {25.0f, -25.0f}, kBackSize),
+                                       "button_back", "BackBtn", handler);
+    Text(Placed(engine, shop, "Title", {0.5f, 1.0f}, {0.0f, -35.0f}, {420.0f, 90.0f}), "KNIFE SHOP", 64.0f,
+         engine::TextAlign::Centre);
+    parts.totalCoinTxt = &CoinCount(engine, shop, "TotalCoin", {0.5f, 1.0f}, {0.0f, -140.0f}, 64.0f, "totalCoinTxt");
+
+    // The viewed knife, its price and what can be done with it.
+    engine::UIRect& frame = Placed(engine, shop, "KnifeFrame", {0.5f, 0.5f}, {0.0f, 200.0f}, kFrameSize);
+    Picture(frame, "shop_frame").raycastTarget = false;
+    engine::UIRect& large = Placed(engine, frame.Owner(), "SelectedKnife", {0.5f, 0.5f}, {}, {});
+    large.Stretch(kFrameInset);
+    auto& selected = large.Owner().AddComponent<engine::UIImage>();
+    selected.preserveAspect = true;
+    selected.raycastTarget = false;
+    parts.selectedKnife = &selected;
+    engine::UIText& price = CoinCount(engine, shop, "CharacterPrice", {0.5f, 0.5f}, {0.0f, -55.0f}, 56.0f,
+                                      "characterPriceTxt");
+    parts.characterPriceTxt = &price;
+    parts.characterPriceUI = &price.GetTransform().Parent()->Owner();
+    parts.unlockBtn = &Button<&CharacterHandler::UnlockBtn>(
+                           Placed(engine, shop, "UnlockButton", {0.5f, 0.5f}, {0.0f, -160.0f}, kActionSize),
+                           "button_unlock", "UnlockBtn", handler)
+                           .Owner();
+    parts.selectBtn = &Button<&CharacterHandler::SelectBtn>(
+                           Placed(engine, shop, "SelectButton", {0.5f, 0.5f}, {0.0f, -160.0f}, kActionSize),
+                           "button_select", "SelectBtn", handler)
+                           .Owner();
+    // Hidden until the controller shows the knife it opens on.
+    for (const engine::Ref<SceneObject>* hidden : {&parts.characterPriceUI, &parts.unlockBtn, &parts.selectBtn}) {
+        (*hidden)->SetActive(false);
+    }
+
+    // The tray of knives: a drag scrolls it when its rows are taller than it.
+    engine::UIRect& tray = Placed(engine, shop, "KnifeTray", {0.5f, 0.0f}, {0.0f, kTrayBottom}, kTraySize);
+    tray.Owner().AddComponent<engine::UIImage>().color = kTrayColor;
+    auto& scroll = tray.Owner().AddComponent<engine::UIScrollView>();
+    engine::UIRect& content = Placed(engine, tray.Owner(), "Content", {0.5f, 1.0f}, {}, {kTraySize.x, 0.0f});
+    auto& grid = content.Owner().AddComponent<engine::UIGridLayout>();
+    grid.cellSize = kCellSize;
+    grid.spacing = kCellSpacing;
+    grid.padding = {kTrayPadding, kTrayPadding, kTrayPadding, kTrayPadding};
+    grid.constraintCount = kColumns;
+    grid.fitHeight = true;
+    scroll.content = &content;
+    parts.contentGrid = &grid;
+
+    parts.unlockedParticle = &MakeUnlockedParticle(engine);
+    handler.SetParts(std::move(parts));
+}
+
+}  // namespace VarnelGames

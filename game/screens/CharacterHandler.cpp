@@ -1,0 +1,193 @@
+#include "game/screens/CharacterHandler.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UIGridLayout.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+
+#include "game/content/GameSetup.h"
+#include "game/screens/CharacterInfo.h"
+#include "game/services/CharacterManager.h"
+#include "game/services/CoinManager.h"
+#include "game/services/SoundManager.h"
+#include "game/services/StateManager.h"
+
+namespace VarnelGames {
+
+namespace {
+
+int32_t Balance() {
+    CoinManager* wallet = CoinManager::Instance();
+    return wallet ? wallet->Coins() : 0;
+}
+
+void PlayButtonSound(SoundManager::Sound SoundManager::*which) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->*which, true, 1.0f);
+}
+
+}  // namespace
+
+void CharacterHandler::SetParts(Parts parts) {
+    selectedKnife = parts.selectedKnife;
+    unlockedParticle = parts.unlockedParticle;
+    contentGrid = parts.contentGrid;
+    totalCoinTxt = parts.totalCoinTxt;
+    characterPriceTxt = parts.characterPriceTxt;
+    characterPriceUI = parts.characterPriceUI;
+    selectBtn = parts.selectBtn;
+    unlockBtn = parts.unlockBtn;
+}
+
+void CharacterHandler::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("selectedKnife", selectedKnife);
+    v.Field("unlockedParticle", unlockedParticle);
+    v.Field("contentGrid", contentGrid);
+    v.Field("totalCoinTxt", totalCoinTxt);
+    v.Field("characterPriceTxt", characterPriceTxt);
+    v.Field("characterPriceUI", characterPriceUI);
+    v.Field("selectBtn", selectBtn);
+    v.Field("unlockBtn", unlockBtn);
+}
+
+void CharacterHandler::Start() {
+    BuildGrid();
+    ShowBalance();
+    if (unlockedParticle) unlockedParticle->Owner().SetActive(false);
+    // The shop opens on the chosen knife, with its price and its button, as if it had been
+    // clicked; the scene leaves the price and both buttons hidden until then.
+    if (CharacterInfo* chosen = selectedCharInfo.Get(); chosen && selectedKnife) {
+        SetSelectedKnife(selectedKnife->sprite, *chosen);
+    }
+    engine::Engine::Current().Emit("panel", {{"name", std::string("shop")}, {"visible", true}});
+}
+
+void CharacterHandler::BuildGrid() {
+    CharacterManager* shop = CharacterManager::Instance();
+    if (!shop || !contentGrid) return;
+    engine::Engine& engine = engine::Engine::Current();
+    const int32_t chosen = shop->SelectedIndex();
+    for (std::size_t i = 0; i < shop->characters.size(); ++i) {
+        const engine::SceneObject* original = shop->characters[i].Get();
+        if (!original) continue;
+        engine::SceneObject& copy = engine.Instantiate(*original, {}, {});
+        copy.GetTransform().SetParent(&contentGrid->GetTransform(), false);
+        CharacterInfo* info = copy.GetComponent<CharacterInfo>();
+        if (!info) continue;
+        info->characterSequenceNumber = static_cast<int32_t>(i);
+        // The chosen knife is viewed through its grid entry, whose name is in capitals and whose
+        // sequence number is its place: buying and choosing it then act on the right flag and
+        // the right knife.
+        if (static_cast<int32_t>(i) != chosen) continue;
+        selectedCharInfo = info;
+        engine::Transform& entry = copy.GetTransform();
+        if (selectedKnife && entry.ChildCount() > 0) {
+            if (auto* picture = entry.GetChild(0)->Owner().GetComponent<engine::UIImage>()) {
+                selectedKnife->sprite = picture->sprite;
+            }
+        }
+    }
+    contentGrid->Arrange();
+}
+
+void CharacterHandler::ShowBalance() {
+    if (totalCoinTxt) totalCoinTxt->text = std::to_string(Balance());
+}
+
+void CharacterHandler::Show(const engine::Ref<engine::SceneObject>& object, bool visible) {
+    if (engine::SceneObject* o = object.Get()) o->SetActive(visible);
+}
+
+void CharacterHandler::SetSelectedKnife(const engine::Sprite& picture, CharacterInfo& entry) {
+    selectedCharInfo = &entry;
+    const bool owned = entry.IsUnlocked();
+    if (selectedKnife) {
+        selectedKnife->sprite = picture;
+        selectedKnife->color = owned ? unlockedColor : lockedColor;
+    }
+    Show(characterPriceUI, true);
+    if (characterPriceTxt) characterPriceTxt->text = std::to_string(entry.characterPrice);
+    Show(unlockBtn, !owned && entry.characterPrice <= Balance());
+    Show(selectBtn, owned);
+}
+
+void CharacterHandler::SetNormalColor() {
+    if (!contentGrid) return;
+    for (CharacterInfo* entry : contentGrid->Owner().GetComponentsInChildren<CharacterInfo>()) {
+        entry->SetNormalColor();
+    }
+}
+
+void CharacterHandler::UnlockBtn() {
+    CharacterInfo* entry = selectedCharInfo.Get();
+    if (!entry || !entry->Unlock()) return;
+    PlayButtonSound(&SoundManager::unlock);
+    StartTask(PlayUnlockedParticle());
+    if (selectedKnife) SetSelectedKnife(selectedKnife->sprite, *entry);
+    entry->UpdateKnifeImg();
+    // A knife whose name differs from this one only in case was bought with it.
+    if (contentGrid) {
+        for (CharacterInfo* other : contentGrid->Owner().GetComponentsInChildren<CharacterInfo>()) {
+            other->UpdateKnifeImg();
+        }
+    }
+    ShowBalance();
+}
+
+void CharacterHandler::SelectBtn() {
+    PlayButtonSound(&SoundManager::button);
+    if (CharacterManager* shop = CharacterManager::Instance(); shop && selectedCharInfo) {
+        shop->SetSelectedIndex(selectedCharInfo->characterSequenceNumber);
+    }
+    BackBtn();
+}
+
+void CharacterHandler::BackBtn() {
+    PlayButtonSound(&SoundManager::button);
+    // The shop opens from the menu panel only, where the next stage to play is the one play
+    // resumes at (a first start's, or a lost run's save point). Nothing was played here, so the
+    // game goes back to that stage: a load that found the stage counter standing would move on
+    // to the next stage, and every visit to the shop would skip one.
+    if (StateManager* stages = StateManager::Instance()) stages->ResetState();
+    engine::Engine& engine = engine::Engine::Current();
+    if (!leaving) {
+        leaving = true;
+        engine.Emit("panel", {{"name", std::string("shop")}, {"visible", false}});
+    }
+    engine.LoadScene(kGameplayScene);
+}
+
+void CharacterHandler::Update() {
+    // On a desktop, Escape leaves the shop as Back does.
+    if (engine::Engine::Current().GetInput().GetKeyDown("escape")) BackBtn();
+}
+
+engine::FrameTask CharacterHandler::PlayUnlockedParticle() {
+    engine::ParticleSystem* particle = unlockedParticle.Get();
+    if (!particle) co_return;
+    // Over the large knife, wherever the layout has put it on this screen.
+    engine::Camera* camera = engine::Camera::Main();
+    const engine::UIRect* knife = selectedKnife ? selectedKnife->Owner().GetComponent<engine::UIRect>() : nullptr;
+    if (camera && knife) {
+        const engine::Vector2 view = knife->ViewRect().Centre();
+        const engine::Vector3 world = camera->ViewportToWorldPoint({view.x, view.y, 0.0f});
+        particle->GetTransform().SetPosition({world.x, world.y, 0.0f});
+    }
+    particle->Owner().SetActive(true);
+    particle->Play();
+    const float wait = particle->startLifetimeMultiplier;
+    engine::Ref<engine::ParticleSystem> burst = particle;
+    co_await engine::Seconds{wait >= 0.0f ? wait : 0.0f};  // NaN too
+    if (engine::ParticleSystem* done = burst.Get()) done->Owner().SetActive(false);
+}
+
+}  // namespace VarnelGames
