@@ -50,7 +50,8 @@ void OnClick(engine::UIButton& button, UIManager& screen) {
 template <auto Method>
 engine::UIButton& ScreenButton(SceneObject& parent, const char* name, const char* art, Vector2 anchor,
                                Vector2 centre, Vector2 size, UIManager& screen, const char* traceName) {
-    engine::UIButton& button = widgets::Button(widgets::Put(parent, name, anchor, centre, size), art, traceName);
+    engine::UIButton& button =
+        widgets::Button(widgets::Put(parent, name, anchor, centre, size), art, traceName);
     OnClick<Method>(button, screen);
     return button;
 }
@@ -60,8 +61,8 @@ engine::UIButton& ScreenButton(SceneObject& parent, const char* name, const char
 void BuildHud(SceneObject& canvas, UIManager& screen) {
     UIRect& hud = widgets::Fill(canvas, "GameplayUI");
     screen.gameplayUI = &hud.Owner();
-    widgets::Picture(widgets::Put(hud.Owner(), "TopStrip", kTop, {0.0f, -70.0f}, {690.0f, 115.0f}), "panel_strip",
-                     {6.0f, 1.0f});
+    widgets::Picture(widgets::Put(hud.Owner(), "TopStrip", kTop, {0.0f, -70.0f}, {690.0f, 115.0f}),
+                     "panel_strip", {6.0f, 1.0f});
 
     UIRect& stateUI = widgets::Put(hud.Owner(), "StateUI", kTopLeft, {205.0f, -70.0f}, {330.0f, 90.0f});
     screen.stateUI = &stateUI.Owner();
@@ -71,9 +72,9 @@ void BuildHud(SceneObject& canvas, UIManager& screen) {
     screen.coinUI = &coinUI.Owner();
     widgets::Picture(widgets::Put(coinUI.Owner(), "CoinIcon", {1.0f, 0.5f}, {-32.0f, 0.0f}, {60.0f, 60.0f}),
                      "coin_icon", {1.0f, 1.0f});
-    screen.coinsTxt = &widgets::Label(widgets::Put(coinUI.Owner(), "Coins", {1.0f, 0.5f}, {-165.0f, 0.0f},
-                                                   {190.0f, 80.0f}),
-                                      "0", {46.0f, true, engine::TextAlign::Right, kGold}, "coinsTxt");
+    screen.coinsTxt =
+        &widgets::Label(widgets::Put(coinUI.Owner(), "Coins", {1.0f, 0.5f}, {-165.0f, 0.0f}, {190.0f, 80.0f}),
+                        "0", {46.0f, true, engine::TextAlign::Right, kGold}, "coinsTxt");
 
     UIRect& boss = widgets::Put(hud.Owner(), "BossFightUI", kTop, {0.0f, -72.0f}, {560.0f, 112.0f});
     screen.bossFightUI = &boss.Owner();
@@ -83,7 +84,8 @@ void BuildHud(SceneObject& canvas, UIManager& screen) {
 
     // The knife icons: a column at the lower left, the first icon on top, so the knives still to
     // throw are those nearest the knife waiting at the bottom.
-    UIRect& column = widgets::Put(hud.Owner(), "KnifeCountUI", {0.0f, 0.0f}, {0.0f, 0.0f}, {kIconCell.x, 0.0f});
+    UIRect& column =
+        widgets::Put(hud.Owner(), "KnifeCountUI", {0.0f, 0.0f}, {0.0f, 0.0f}, {kIconCell.x, 0.0f});
     column.pivot = {0.0f, 0.0f};
     column.anchoredPosition = {24.0f, 150.0f};
     auto& grid = column.Owner().AddComponent<engine::UIGridLayout>();
@@ -121,11 +123,14 @@ void BuildGameOverForm(SceneObject& menu, UIManager& screen) {
     const float h = 441.0f + 2.0f * edge;
     widgets::Flat(widgets::Put(shot.Owner(), "FrameTop", kTop, {0.0f, edge / 2.0f}, {w, edge}), frame);
     widgets::Flat(widgets::Put(shot.Owner(), "FrameBottom", kBottom, {0.0f, -edge / 2.0f}, {w, edge}), frame);
-    widgets::Flat(widgets::Put(shot.Owner(), "FrameLeft", {0.0f, 0.5f}, {-edge / 2.0f, 0.0f}, {edge, h}), frame);
-    widgets::Flat(widgets::Put(shot.Owner(), "FrameRight", {1.0f, 0.5f}, {edge / 2.0f, 0.0f}, {edge, h}), frame);
+    widgets::Flat(widgets::Put(shot.Owner(), "FrameLeft", {0.0f, 0.5f}, {-edge / 2.0f, 0.0f}, {edge, h}),
+                  frame);
+    widgets::Flat(widgets::Put(shot.Owner(), "FrameRight", {1.0f, 0.5f}, {edge / 2.0f, 0.0f}, {edge, h}),
+                  frame);
 
-    auto& restart = widgets::Button(widgets::Put(menu, "RestartBtn", kCentre, {0.0f, -140.0f}, {200.0f, 200.0f}),
-                                    "button_restart", "RestartBtn");
+    auto& restart =
+        widgets::Button(widgets::Put(menu, "RestartBtn", kCentre, {0.0f, -140.0f}, {200.0f, 200.0f}),
+                        "button_restart", "RestartBtn");
     restart.AddListener(engine::Listener<>::Bind<&UIManager::PlayButtonSound>(&screen));
     engine::Ref<UIManager> owner(&screen);
     restart.AddHandler([owner] {
@@ -133,17 +138,18 @@ void BuildGameOverForm(SceneObject& menu, UIManager& screen) {
     });
     screen.restartBtn = &restart.Owner();
 
-    screen.shareBtn = &ScreenButton<&UIManager::NativeShareBtn>(menu, "ShareBtn", "button_share", kCentre,
-                                                                {-215.0f, -140.0f}, {kRoundButton, kRoundButton},
-                                                                screen, "NativeShareBtn")
+    screen.shareBtn = &ScreenButton<&UIManager::NativeShareBtn>(
+                           menu, "ShareBtn", "button_share", kCentre, {-215.0f, -140.0f},
+                           {kRoundButton, kRoundButton}, screen, "NativeShareBtn")
                            .Owner();
-    screen.freeCoinsBtn = &ScreenButton<&UIManager::FreeCoinsBtn>(menu, "FreeCoinsBtn", "button_free_coins",
-                                                                  kCentre, {215.0f, -140.0f},
-                                                                  {kRoundButton, kRoundButton}, screen, "FreeCoinsBtn")
+    screen.freeCoinsBtn = &ScreenButton<&UIManager::FreeCoinsBtn>(
+                               menu, "FreeCoinsBtn", "button_free_coins", kCentre, {215.0f, -140.0f},
+                               {kRoundButton, kRoundButton}, screen, "FreeCoinsBtn")
                                .Owner();
 
-    auto& gift = ScreenButton<&UIManager::DailyRewardBtn>(menu, "DailyRewardBtn", "button_gift", kBottom,
-                                                          {0.0f, 340.0f}, {100.0f, 100.0f}, screen, "DailyRewardBtn");
+    auto& gift =
+        ScreenButton<&UIManager::DailyRewardBtn>(menu, "DailyRewardBtn", "button_gift", kBottom,
+                                                 {0.0f, 340.0f}, {100.0f, 100.0f}, screen, "DailyRewardBtn");
     screen.dailyRewardBtn = &gift;
     screen.dailyRewardText = &widgets::Label(
         widgets::Put(gift.Owner(), "DailyRewardText", kBottom, {0.0f, -24.0f}, {260.0f, 44.0f}), "Gift",
@@ -169,12 +175,12 @@ void BuildButtonGroups(SceneObject& menu, UIManager& screen) {
     const Vector2 below{0.0f, kButtonRowY - 140.0f};
 
     UIRect& services = widgets::Put(menu, "ServicesBtns", kBottom, at, rowSize);
-    ScreenButton<&UIManager::SettingBtn>(services.Owner(), "SettingBtn", "button_settings", kCentre, {-170.0f, 0.0f},
-                                         size, screen, "SettingBtn");
-    ScreenButton<&UIManager::CharacterBtn>(services.Owner(), "CharacterBtn", "button_shop", kCentre, {0.0f, 0.0f},
-                                           size, screen, "CharacterBtn");
-    ScreenButton<&UIManager::SHowLeaderBoardBtn>(services.Owner(), "LeaderboardBtn", "button_leaderboard", kCentre,
-                                                 {170.0f, 0.0f}, size, screen, "SHowLeaderBoardBtn");
+    ScreenButton<&UIManager::SettingBtn>(services.Owner(), "SettingBtn", "button_settings", kCentre,
+                                         {-170.0f, 0.0f}, size, screen, "SettingBtn");
+    ScreenButton<&UIManager::CharacterBtn>(services.Owner(), "CharacterBtn", "button_shop", kCentre,
+                                           {0.0f, 0.0f}, size, screen, "CharacterBtn");
+    ScreenButton<&UIManager::SHowLeaderBoardBtn>(services.Owner(), "LeaderboardBtn", "button_leaderboard",
+                                                 kCentre, {170.0f, 0.0f}, size, screen, "SHowLeaderBoardBtn");
     auto& servicesAnim = services.Owner().AddComponent<engine::UIAnimator>();
     servicesAnim.AddState(Slide(GameScreenBuilder::kServicesShow, below, 0.0f, at, 1.0f));
     servicesAnim.AddState(Slide(GameScreenBuilder::kServicesHide, at, 1.0f, below, 0.0f));
@@ -182,24 +188,28 @@ void BuildButtonGroups(SceneObject& menu, UIManager& screen) {
     UIRect& settings = widgets::Put(menu, "SettingBtns", kBottom, below, rowSize);
     settings.Owner().GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});  // out of sight until asked for
     const float xs[] = {-240.0f, -80.0f, 80.0f, 240.0f};
-    screen.soundOnBtn = &ScreenButton<&UIManager::ToggleSound>(settings.Owner(), "SoundOnBtn", "button_sound_on",
-                                                               kCentre, {xs[0], 0.0f}, size, screen, "ToggleSound")
-                             .Owner();
-    screen.soundOffBtn = &ScreenButton<&UIManager::ToggleSound>(settings.Owner(), "SoundOffBtn", "button_sound_off",
-                                                                kCentre, {xs[0], 0.0f}, size, screen, "ToggleSound")
-                              .Owner();
-    screen.musicOnBtn = &ScreenButton<&UIManager::ToggleMusic>(settings.Owner(), "MusicOnBtn", "button_music_on",
-                                                               kCentre, {xs[1], 0.0f}, size, screen, "ToggleMusic")
-                             .Owner();
-    screen.musicOffBtn = &ScreenButton<&UIManager::ToggleMusic>(settings.Owner(), "MusicOffBtn", "button_music_off",
-                                                                kCentre, {xs[1], 0.0f}, size, screen, "ToggleMusic")
-                              .Owner();
+    screen.soundOnBtn =
+        &ScreenButton<&UIManager::ToggleSound>(settings.Owner(), "SoundOnBtn", "button_sound_on", kCentre,
+                                               {xs[0], 0.0f}, size, screen, "ToggleSound")
+             .Owner();
+    screen.soundOffBtn =
+        &ScreenButton<&UIManager::ToggleSound>(settings.Owner(), "SoundOffBtn", "button_sound_off", kCentre,
+                                               {xs[0], 0.0f}, size, screen, "ToggleSound")
+             .Owner();
+    screen.musicOnBtn =
+        &ScreenButton<&UIManager::ToggleMusic>(settings.Owner(), "MusicOnBtn", "button_music_on", kCentre,
+                                               {xs[1], 0.0f}, size, screen, "ToggleMusic")
+             .Owner();
+    screen.musicOffBtn =
+        &ScreenButton<&UIManager::ToggleMusic>(settings.Owner(), "MusicOffBtn", "button_music_off", kCentre,
+                                               {xs[1], 0.0f}, size, screen, "ToggleMusic")
+             .Owner();
     screen.soundOffBtn->SetActive(false);
     screen.musicOffBtn->SetActive(false);
-    ScreenButton<&UIManager::RateAppBtn>(settings.Owner(), "RateBtn", "button_rate", kCentre, {xs[2], 0.0f}, size,
-                                         screen, "RateAppBtn");
-    ScreenButton<&UIManager::BackBtn>(settings.Owner(), "BackBtn", "button_back", kCentre, {xs[3], 0.0f}, size,
-                                      screen, "BackBtn");
+    ScreenButton<&UIManager::RateAppBtn>(settings.Owner(), "RateBtn", "button_rate", kCentre, {xs[2], 0.0f},
+                                         size, screen, "RateAppBtn");
+    ScreenButton<&UIManager::BackBtn>(settings.Owner(), "BackBtn", "button_back", kCentre, {xs[3], 0.0f},
+                                      size, screen, "BackBtn");
     auto& settingAnim = settings.Owner().AddComponent<engine::UIAnimator>();
     settingAnim.AddState(Slide(GameScreenBuilder::kSettingsShow, below, 0.0f, at, 1.0f));
     settingAnim.AddState(Slide(GameScreenBuilder::kSettingsHide, at, 1.0f, below, 0.0f));
@@ -236,19 +246,17 @@ void BuildRevive(SceneObject& canvas, UIManager& screen) {
     UIRect& revive = widgets::Fill(canvas, "ReviveUI");
     screen.reviveUI = &revive.Owner();
     widgets::Flat(widgets::Fill(revive.Owner(), "Shade"), {0.03f, 0.02f, 0.04f, 0.7f});
-    widgets::Label(widgets::Put(revive.Owner(), "Title", kCentre, {0.0f, 330.0f}, {620.0f, 96.0f}), "CONTINUE?",
-                   {70.0f, true});
+    widgets::Label(widgets::Put(revive.Owner(), "Title", kCentre, {0.0f, 330.0f}, {620.0f, 96.0f}),
+                   "CONTINUE?", {70.0f, true});
 
     const Vector2 ringAt{0.0f, 60.0f};
     const Vector2 ringSize{380.0f, 380.0f};
     // The ring dimmed, and over it the part of the countdown still left.
-    engine::UIImage& track =
-        widgets::Picture(widgets::Put(revive.Owner(), "ReviveTrack", kCentre, ringAt, ringSize), "revive_ring",
-                         {1.0f, 1.0f});
+    engine::UIImage& track = widgets::Picture(
+        widgets::Put(revive.Owner(), "ReviveTrack", kCentre, ringAt, ringSize), "revive_ring", {1.0f, 1.0f});
     track.color = {1.0f, 1.0f, 1.0f, 0.25f};
-    engine::UIImage& fill =
-        widgets::Picture(widgets::Put(revive.Owner(), "ReviveCover", kCentre, ringAt, ringSize), "revive_ring",
-                         {1.0f, 1.0f});
+    engine::UIImage& fill = widgets::Picture(
+        widgets::Put(revive.Owner(), "ReviveCover", kCentre, ringAt, ringSize), "revive_ring", {1.0f, 1.0f});
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.fillOrigin = engine::FillOrigin::Top;
     fill.fillClockwise = true;

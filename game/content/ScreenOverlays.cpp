@@ -33,16 +33,17 @@ AdvertPanel& BuildAdverts(engine::SceneObject& canvas) {
     UIRect& full = widgets::Fill(root.Owner(), "FullScreenAdvert");
     widgets::Flat(full, {0.02f, 0.02f, 0.03f, 1.0f});
     widgets::PressBlocker(full);
-    widgets::Picture(widgets::Put(full.Owner(), "Picture", kCentre, {0.0f, -20.0f}, {603.0f, 1072.0f}), "advert_full", {9.0f, 16.0f});
+    widgets::Picture(widgets::Put(full.Owner(), "Picture", kCentre, {0.0f, -20.0f}, {603.0f, 1072.0f}),
+                     "advert_full", {9.0f, 16.0f});
     panel.advertTitleTxt =
         &widgets::Label(widgets::Put(full.Owner(), "Title", kTop, {0.0f, -70.0f}, {520.0f, 70.0f}), "ADVERT",
                         {44.0f, true}, "advertTitleTxt");
     panel.advertTimeTxt = &widgets::Label(
         widgets::Put(full.Owner(), "Time", {0.5f, 0.0f}, {0.0f, 44.0f}, {600.0f, 60.0f}), "",
         {40.0f, true, engine::TextAlign::Centre, {1.0f, 0.84f, 0.32f, 1.0f}}, "advertTimeTxt");
-    auto& close = widgets::Button(widgets::Put(full.Owner(), "CloseAdvertBtn", {1.0f, 1.0f}, {-66.0f, -70.0f},
-                                               {96.0f, 96.0f}),
-                                  "button_close", "CloseAdvertBtn");
+    auto& close = widgets::Button(
+        widgets::Put(full.Owner(), "CloseAdvertBtn", {1.0f, 1.0f}, {-66.0f, -70.0f}, {96.0f, 96.0f}),
+        "button_close", "CloseAdvertBtn");
     Bind<&AdvertPanel::CloseAdvertBtn>(close, panel);
     full.Owner().SetActive(false);
     panel.fullScreenAdvert = &full.Owner();
@@ -60,9 +61,9 @@ LeaderboardPanel& BuildLeaderboard(engine::SceneObject& canvas) {
     widgets::Picture(card, "panel", {4.0f, 5.0f});
     widgets::Label(widgets::Put(card.Owner(), "Title", kTop, {0.0f, -110.0f}, {460.0f, 80.0f}), "LEADERBOARD",
                    {52.0f, true});
-    panel.leaderboardScoreTxt =
-        &widgets::Label(widgets::Put(card.Owner(), "Score", kCentre, {0.0f, 40.0f}, {460.0f, 80.0f}), "",
-                        {48.0f, true, engine::TextAlign::Centre, {1.0f, 0.84f, 0.32f, 1.0f}}, "leaderboardScoreTxt");
+    panel.leaderboardScoreTxt = &widgets::Label(
+        widgets::Put(card.Owner(), "Score", kCentre, {0.0f, 40.0f}, {460.0f, 80.0f}), "",
+        {48.0f, true, engine::TextAlign::Centre, {1.0f, 0.84f, 0.32f, 1.0f}}, "leaderboardScoreTxt");
     auto& close = widgets::Button(
         widgets::Put(card.Owner(), "CloseLeaderboardBtn", {0.5f, 0.0f}, {0.0f, 130.0f}, {120.0f, 120.0f}),
         "button_close", "CloseLeaderboardBtn");

@@ -55,8 +55,8 @@ void AdvertPanel::Refresh() {
         if (engine::UIText* time = advertTimeTxt.Get()) {
             time->Owner().SetActive(rewarded);
             if (rewarded) {
-                const double left =
-                    DesktopAdverts::kRewardedSeconds - (engine::Engine::Current().GameTime() - showing->since);
+                const double left = DesktopAdverts::kRewardedSeconds -
+                                    (engine::Engine::Current().GameTime() - showing->since);
                 const int seconds = static_cast<int>(std::ceil(left > 0.0 ? left - 1e-9 : 0.0));
                 std::string line = "Reward in " + std::to_string(seconds > 0 ? seconds : 0) + " s";
                 if (time->text != line) time->text = std::move(line);

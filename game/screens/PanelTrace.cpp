@@ -7,7 +7,8 @@ namespace VarnelGames {
 void PanelTrace::See(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
-    if (engine::Engine* e = engine::Engine::TryCurrent()) e->Emit("panel", {{"name", name_}, {"visible", shown}});
+    if (engine::Engine* e = engine::Engine::TryCurrent())
+        e->Emit("panel", {{"name", name_}, {"visible", shown}});
 }
 
 }  // namespace VarnelGames
