@@ -42,7 +42,7 @@ TEST(GameOverSequence, ThePanelShowsTheRecordNotTheLostStageAndReportsIt) {
                                              &s.dailyRewardBtn->Owner(), &s.shareImage->Owner()})
         EXPECT_TRUE(Shown(shown)) << shown->Name();
     EXPECT_EQ(s.highestStateTxt->text, "HIGHEST STATE: 20");
-    EXPECT_EQ(h.Field("leaderboard", "score"), (std::vector<std::string>{"20"}));
+    ASSERT_EQ(h.Field("leaderboard", "score"), (std::vector<std::string>{"20"}));
     EXPECT_EQ(FrameOf(h.Lines("leaderboard").back()), static_cast<int>(at) + 30);
     EXPECT_EQ(DesktopGameServices::BestScore("leaderboard_score"), 20);
     EXPECT_EQ(PanelFrames(h, "hud", false), (std::vector<int>{static_cast<int>(at) + 30}));

@@ -62,6 +62,7 @@ TEST(GiftButton, APressGivesOneGiftAndTheMenuStepsAsideWhileItsCoinsFlyIn) {
     GameHarness h(ThreeKnifeStages());
     StartPlaying(h);
     LoseAndShowGameOver(h);
+    const int pressed = static_cast<int>(h.Engine().FrameCount());
     ASSERT_TRUE(h.Press("DailyRewardBtn"));
     ASSERT_TRUE(h.Press("DailyRewardBtn"));
     h.Frames(1);
@@ -71,6 +72,10 @@ TEST(GiftButton, APressGivesOneGiftAndTheMenuStepsAsideWhileItsCoinsFlyIn) {
     EXPECT_FALSE(DailyRewardManager::Instance()->CanRewardNow());
     h.Frames(200);
     EXPECT_EQ(VarnelGames::CoinManager::Instance()->Coins(), coins);
+    // The first coin half a second after the press, one a frame after it.
+    const auto paid = h.Lines("coins");
+    ASSERT_EQ(paid.size(), static_cast<size_t>(coins));
+    EXPECT_EQ(FrameOf(paid.front()), pressed + 30);
     EXPECT_TRUE(Shown(Screen().gameOverUI));
     EXPECT_FALSE(h.Press("DailyRewardBtn"));  // shown, but not due
 }
