@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -124,7 +124,8 @@ TEST(BotButtons, BotsPressTheButtonsWhereTheyShowAndPlayOnInEveryAdvertMode) {
                 if (tap.x == 0.5 && tap.y == 0.5) continue;  // a throw
                 std::string which;
                 for (const auto& [name, b] : ButtonsBefore(trace, tap.frame)) {
-                    if (b.visible && std::abs(b.x - tap.x) < 1e-3 && std::abs(b.y - tap.y) < 1e-3) which = name;
+                    if (b.visible && std::abs(b.x - tap.x) < 1e-3 && std::abs(b.y - tap.y) < 1e-3)
+                        which = name;
                 }
                 ASSERT_FALSE(which.empty()) << mode << ": a tap at frame " << tap.frame << " on no button";
                 EXPECT_TRUE(which == "PlayBtn" || which == "RestartBtn" || which == "SkipBtn" ||
@@ -167,7 +168,8 @@ TEST(BotButtons, TheBotWaitsASecondOnTheGameOverPanelAndOnAnInterstitial) {
     }
     EXPECT_GE(restarts, 2);
     EXPECT_GE(closes, 1);
-    EXPECT_EQ(Count(run.trace, "\"kind\":\"interstitial\",\"action\":\"close\""), static_cast<size_t>(closes));
+    EXPECT_EQ(Count(run.trace, "\"kind\":\"interstitial\",\"action\":\"close\""),
+              static_cast<size_t>(closes));
     fs::remove_all(dir);
 }
 
@@ -183,10 +185,11 @@ TEST(BotButtons, ARecordedRandomBotRunReplaysToTheSameTrace) {
     const fs::path data = dir / "random-ready";
     fs::remove_all(data);
     fs::create_directories(data);
-    auto r = game_process::Run("",
-                               "--headless --seed 7 --seconds 45 --ads ready --taps " + taps.string() +
-                                   " --data-dir " + data.string() + " --trace " + (dir / "replay.jsonl").string(),
-                               dir);
+    auto r =
+        game_process::Run("",
+                          "--headless --seed 7 --seconds 45 --ads ready --taps " + taps.string() +
+                              " --data-dir " + data.string() + " --trace " + (dir / "replay.jsonl").string(),
+                          dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadFile(dir / "replay.jsonl"), run.trace);
     EXPECT_GE(Count(run.trace, "\"name\":\"SkipBtn\""), 2u);  // the revive panel came and went

@@ -38,8 +38,9 @@ TEST(GameOverSequence, ThePanelShowsTheRecordNotTheLostStageAndReportsIt) {
     EXPECT_TRUE(Shown(s.gameOverUI));
     EXPECT_FALSE(Shown(s.gameNameTxt));
     EXPECT_FALSE(Shown(s.playBtn));
-    for (const engine::SceneObject* shown : {&s.highestStateTxt->Owner(), s.restartBtn.Get(), s.shareBtn.Get(),
-                                             &s.dailyRewardBtn->Owner(), &s.shareImage->Owner()})
+    for (const engine::SceneObject* shown :
+         {&s.highestStateTxt->Owner(), s.restartBtn.Get(), s.shareBtn.Get(), &s.dailyRewardBtn->Owner(),
+          &s.shareImage->Owner()})
         EXPECT_TRUE(Shown(shown)) << shown->Name();
     EXPECT_EQ(s.highestStateTxt->text, "HIGHEST STATE: 20");
     ASSERT_EQ(h.Field("leaderboard", "score"), (std::vector<std::string>{"20"}));
@@ -56,7 +57,8 @@ TEST(GameOverSequence, TheScreenshotOfTheLostRunIsShownInItsFrame) {
     WithoutAdverts();
     ASSERT_TRUE(h.WaitUntilThrowable());
     h.Tap();
-    ASSERT_TRUE(RunUntil(h, [] { return Shown(Screen().restartBtn); }, 300));
+    ASSERT_TRUE(RunUntil(
+        h, [] { return Shown(Screen().restartBtn); }, 300));
     const engine::Image& shot = Screen().shareImage->texture;
     EXPECT_GT(shot.Width(), 0);
     EXPECT_GT(shot.Height(), shot.Width());  // the screen's shape
@@ -82,11 +84,13 @@ TEST(GameOverSequence, AWatchedFreeCoinsAdvertPaysItsCoinsWhileThePanelStepsAsid
     auto& s = Screen();
     EXPECT_FALSE(Shown(s.freeCoinsBtn));
     EXPECT_FALSE(s.IsWatchAdToContinue());
-    ASSERT_TRUE(RunUntil(h, [&s] { return !Shown(s.gameOverUI); }, 200));  // the advert is over
+    ASSERT_TRUE(RunUntil(
+        h, [&s] { return !Shown(s.gameOverUI); }, 200));  // the advert is over
     EXPECT_EQ(h.Field("advert", "action").back(), "\"complete\"");
     h.Frames(30);
     EXPECT_EQ(VarnelGames::CoinManager::Instance()->Coins(), 7);
-    ASSERT_TRUE(RunUntil(h, [&s] { return Shown(s.gameOverUI); }, 200));
+    ASSERT_TRUE(RunUntil(
+        h, [&s] { return Shown(s.gameOverUI); }, 200));
     EXPECT_FALSE(Shown(s.freeCoinsBtn));  // once per game-over panel
     EXPECT_EQ(RunCtl().GameState(), GameState::GameOver);
 }

@@ -16,10 +16,10 @@ namespace {
 // What the screen shows of each of its widgets.
 std::vector<bool> Everything() {
     auto& s = Screen();
-    return {Shown(s.gameplayUI),  Shown(s.stateUI),      Shown(s.coinUI),          Shown(s.bossFightUI),
-            Shown(s.reviveUI),    Shown(s.gameOverUI),   Shown(s.gameNameTxt),     Shown(s.highestStateTxt),
-            Shown(s.shareImage),  Shown(s.freeCoinsBtn), Shown(s.dailyRewardBtn),  Shown(s.playBtn),
-            Shown(s.restartBtn),  Shown(s.shareBtn),     Shown(s.gameplayPanel)};
+    return {Shown(s.gameplayUI), Shown(s.stateUI),      Shown(s.coinUI),         Shown(s.bossFightUI),
+            Shown(s.reviveUI),   Shown(s.gameOverUI),   Shown(s.gameNameTxt),    Shown(s.highestStateTxt),
+            Shown(s.shareImage), Shown(s.freeCoinsBtn), Shown(s.dailyRewardBtn), Shown(s.playBtn),
+            Shown(s.restartBtn), Shown(s.shareBtn),     Shown(s.gameplayPanel)};
 }
 
 }  // namespace
@@ -33,8 +33,9 @@ TEST(GameScreen, TheFirstStartShowsTheHomeScreenWithPlayOnly) {
     EXPECT_TRUE(Shown(s.playBtn));
     EXPECT_TRUE(Shown(s.gameNameTxt));
     for (const engine::SceneObject* hidden :
-         {&s.shareImage->Owner(), &s.highestStateTxt->Owner(), s.freeCoinsBtn.Get(), &s.dailyRewardBtn->Owner(), s.restartBtn.Get(),
-          s.shareBtn.Get(), s.gameplayUI.Get(), s.reviveUI.Get()}) {
+         {&s.shareImage->Owner(), &s.highestStateTxt->Owner(), s.freeCoinsBtn.Get(),
+          &s.dailyRewardBtn->Owner(), s.restartBtn.Get(), s.shareBtn.Get(), s.gameplayUI.Get(),
+          s.reviveUI.Get()}) {
         ASSERT_NE(hidden, nullptr);
         EXPECT_FALSE(Shown(hidden)) << hidden->Name();
     }
@@ -68,14 +69,16 @@ TEST(GameScreen, PlayShowsTheHeadsUpDisplayAndASceneLoadedAfterALossGoesStraight
     EXPECT_TRUE(h.Press("RestartBtn"));
     h.Frames(1);
     EXPECT_EQ(h.Lines("scene").size(), 1u);  // the click sounds first
-    ASSERT_TRUE(RunUntil(h, [&h] { return h.Lines("scene").size() == 2u; }, 30));
+    ASSERT_TRUE(RunUntil(
+        h, [&h] { return h.Lines("scene").size() == 2u; }, 30));
     h.Frames(1);
     // Loaded again after a lost run: the heads-up display from the first frame, no home screen.
     EXPECT_TRUE(Shown(Screen().gameplayUI));
     EXPECT_FALSE(Shown(Screen().gameOverUI));
     EXPECT_FALSE(Shown(Screen().reviveUI));
     EXPECT_EQ(PanelFrames(h, "home", true).size(), 1u);
-    ASSERT_TRUE(RunUntil(h, [] { return RunCtl().GameState() == GameState::Playing; }, 10));
+    ASSERT_TRUE(RunUntil(
+        h, [] { return RunCtl().GameState() == GameState::Playing; }, 10));
 }
 
 TEST(GameScreen, RestartReloadsTheSceneAfterItsBoundDelay) {
@@ -84,7 +87,8 @@ TEST(GameScreen, RestartReloadsTheSceneAfterItsBoundDelay) {
     LoseAndShowGameOver(h);
     const int pressed = static_cast<int>(h.Engine().FrameCount());
     ASSERT_TRUE(h.Press("RestartBtn"));
-    ASSERT_TRUE(RunUntil(h, [&h] { return h.Lines("scene").size() == 2u; }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [&h] { return h.Lines("scene").size() == 2u; }, 60));
     // Pressed in frame `pressed`; 0.2 s (12 frames) later the load is made at that frame's end,
     // so the new scene starts with the frame after.
     EXPECT_EQ(FrameOf(h.Lines("scene").back()) - pressed, 13);
@@ -122,8 +126,8 @@ TEST(GameScreen, KnifeIconsShowTheKnivesLeftFromTheLastIconOn) {
         int count;
         std::vector<engine::Color> expected;
     };
-    for (const Row& row : {Row{5, {on, on, on, on, on}}, Row{3, {off, off, on, on, on}},
-                           Row{0, {off, off, off, off, off}}}) {
+    for (const Row& row :
+         {Row{5, {on, on, on, on, on}}, Row{3, {off, off, on, on, on}}, Row{0, {off, off, off, off, off}}}) {
         s.UpdateKnifesImg(row.count, off, on);
         EXPECT_EQ(colours(), row.expected) << row.count;
     }

@@ -25,11 +25,12 @@ TEST(GiftLabel, HoursMinutesAndSecondsWithoutLeadingZeros) {
         RewardTicks left;
         const char* text;
     };
-    for (const Row& row : {Row{hours(1) + minutes(5) + seconds(9), "1:5:9"},
-                           Row{hours(5) + minutes(3) + seconds(9), "5:3:9"}, Row{seconds(42), "0:0:42"},
-                           Row{hours(23) + minutes(59) + seconds(59) + std::chrono::milliseconds(999), "23:59:59"},
-                           Row{hours(49) + minutes(10), "1:10:0"},  // whole days are left out
-                           Row{RewardTicks(-5), "0:0:0"}}) {
+    for (const Row& row :
+         {Row{hours(1) + minutes(5) + seconds(9), "1:5:9"}, Row{hours(5) + minutes(3) + seconds(9), "5:3:9"},
+          Row{seconds(42), "0:0:42"},
+          Row{hours(23) + minutes(59) + seconds(59) + std::chrono::milliseconds(999), "23:59:59"},
+          Row{hours(49) + minutes(10), "1:10:0"},  // whole days are left out
+          Row{RewardTicks(-5), "0:0:0"}}) {
         EXPECT_EQ(VarnelGames::TimeLeftText(row.left), row.text);
     }
 }
@@ -90,11 +91,10 @@ TEST(Switches, TheFacesFollowTheSoundAndMusicSwitchesFromTheNextFrame) {
         engine::Ref<engine::SceneObject> VarnelGames::UIManager::*on;
         engine::Ref<engine::SceneObject> VarnelGames::UIManager::*off;
     };
-    for (const Switch& sw :
-         {Switch{&VarnelGames::UIManager::ToggleSound, &VarnelGames::UIManager::soundOnBtn,
-                 &VarnelGames::UIManager::soundOffBtn},
-          Switch{&VarnelGames::UIManager::ToggleMusic, &VarnelGames::UIManager::musicOnBtn,
-                 &VarnelGames::UIManager::musicOffBtn}}) {
+    for (const Switch& sw : {Switch{&VarnelGames::UIManager::ToggleSound, &VarnelGames::UIManager::soundOnBtn,
+                                    &VarnelGames::UIManager::soundOffBtn},
+                             Switch{&VarnelGames::UIManager::ToggleMusic, &VarnelGames::UIManager::musicOnBtn,
+                                    &VarnelGames::UIManager::musicOffBtn}}) {
         EXPECT_TRUE((s.*sw.on)->ActiveSelf());
         EXPECT_FALSE((s.*sw.off)->ActiveSelf());
         (s.*sw.toggle)();

@@ -31,7 +31,8 @@ TEST(AdvertPanel, TheBannerShowsAtTheEdgeItWasAskedFor) {
         const char* setting;
         float anchorY;
     };
-    for (const Row& row : {Row{"AdManager.bannerAdPosition=1", 0.0f}, Row{"AdManager.bannerAdPosition=0", 1.0f}}) {
+    for (const Row& row :
+         {Row{"AdManager.bannerAdPosition=1", 0.0f}, Row{"AdManager.bannerAdPosition=0", 1.0f}}) {
         GameHarness h(ThreeKnifeStages());
         h.Start({row.setting});
         h.Frames(1);

@@ -46,7 +46,8 @@ TEST(ReviveSequence, TheCountdownEmptiesTheRingOverTheWaitThenEndsTheRun) {
     EnterRevive();
     const int revive = LastStateFrame(h, "Revive");
     auto& s = Screen();
-    ASSERT_TRUE(RunUntil(h, [&s] { return Shown(s.reviveUI); }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [&s] { return Shown(s.reviveUI); }, 60));
     // Half a second after the run entered Revive.
     EXPECT_EQ(PanelFrames(h, "revive", true), (std::vector<int>{revive + 30}));
     const float first = s.reviveCoverImg->fillAmount;
@@ -69,7 +70,8 @@ TEST(ReviveSequence, TheCountdownEmptiesTheRingOverTheWaitThenEndsTheRun) {
     const int over = LastStateFrame(h, "GameOver");
     EXPECT_EQ(over, revive + 30 + 240);
     EXPECT_EQ(PanelFrames(h, "revive", false), (std::vector<int>{over}));
-    ASSERT_TRUE(RunUntil(h, [&s] { return Shown(s.restartBtn); }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [&s] { return Shown(s.restartBtn); }, 60));
     EXPECT_EQ(PanelFrames(h, "gameover", true), (std::vector<int>{over + 30}));
 }
 
@@ -78,7 +80,8 @@ TEST(ReviveSequence, AWaitOfZeroEndsTheRunAsSoonAsThePanelShows) {
     StartPlaying(h, {"GameManager.reviveWaitTime=0"});
     EnterRevive();
     const int revive = LastStateFrame(h, "Revive");
-    ASSERT_TRUE(RunUntil(h, [] { return RunCtl().GameState() == GameState::GameOver; }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [] { return RunCtl().GameState() == GameState::GameOver; }, 60));
     EXPECT_EQ(LastStateFrame(h, "GameOver"), revive + 30);
     // Shown and hidden in that one frame, by the countdown's first step.
     EXPECT_EQ(PanelFrames(h, "revive", true), (std::vector<int>{revive + 30}));
@@ -91,14 +94,16 @@ TEST(ReviveSequence, AfterReviveTheCountdownNeverEndsTheRunAndTheWatchedAdvertCo
     StartPlaying(h, {"GameManager.reviveWaitTime=0.5"});
     EnterRevive();
     auto& s = Screen();
-    ASSERT_TRUE(RunUntil(h, [&h] { return h.Press("ReviveBtn"); }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [&h] { return h.Press("ReviveBtn"); }, 60));
     h.Frames(1);
     EXPECT_FALSE(Shown(s.reviveUI));
     EXPECT_TRUE(VarnelGames::AdManager::Instance()->isContinueOnRevive);
     EXPECT_TRUE(s.IsWatchAdToContinue());
     EXPECT_EQ(h.Field("advert", "action").back(), "\"show\"");
     const int knives = RunCtl().KnifeCount();
-    ASSERT_TRUE(RunUntil(h, [] { return RunCtl().GameState() != GameState::Revive; }, 200));
+    ASSERT_TRUE(RunUntil(
+        h, [] { return RunCtl().GameState() != GameState::Revive; }, 200));
     EXPECT_EQ(RunCtl().GameState(), GameState::Playing);
     EXPECT_EQ(h.Field("advert", "action").back(), "\"complete\"");
     EXPECT_EQ(RunCtl().KnifeCount(), knives + 1);
@@ -111,9 +116,12 @@ TEST(ReviveSequence, AnAdvertClosedBeforeItsEndEndsTheRunWithTheGameOverPanel) {
     MobileServices::InstallAdverts(std::make_unique<DesktopAdverts>(AdvertMode::Close));
     StartPlaying(h);
     EnterRevive();
-    ASSERT_TRUE(RunUntil(h, [&h] { return h.Press("ReviveBtn"); }, 60));
-    ASSERT_TRUE(RunUntil(h, [] { return RunCtl().GameState() == GameState::GameOver; }, 200));
-    ASSERT_TRUE(RunUntil(h, [] { return Shown(Screen().restartBtn); }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [&h] { return h.Press("ReviveBtn"); }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [] { return RunCtl().GameState() == GameState::GameOver; }, 200));
+    ASSERT_TRUE(RunUntil(
+        h, [] { return Shown(Screen().restartBtn); }, 60));
     EXPECT_FALSE(Shown(Screen().reviveUI));
 }
 
@@ -125,12 +133,14 @@ TEST(ReviveSequence, EverySecondSkipShowsAnInterstitialCountedAcrossARestartOfTh
     std::filesystem::remove_all(folder);
     auto interstitials = [](const GameHarness& h) {
         int n = 0;
-        for (const auto& line : h.Lines("advert")) n += line.find("\"interstitial\",\"action\":\"show\"") != std::string::npos;
+        for (const auto& line : h.Lines("advert"))
+            n += line.find("\"interstitial\",\"action\":\"show\"") != std::string::npos;
         return n;
     };
     auto skip = [](GameHarness& h) {
         EnterRevive();
-        ASSERT_TRUE(RunUntil(h, [&h] { return h.Press("SkipBtn"); }, 60));
+        ASSERT_TRUE(RunUntil(
+            h, [&h] { return h.Press("SkipBtn"); }, 60));
         const size_t saves = h.Lines("save").size();
         h.Frames(1);
         EXPECT_EQ(RunCtl().GameState(), GameState::GameOver);
@@ -173,7 +183,8 @@ TEST(ReviveSequence, ACountFromElsewhereIsReadSafely) {
         h.Prefs().SetInt(UIManager::kSkipCountKey, row.stored);
         StartPlaying(h, {"AdManager.showInterstitialAd=false"});
         EnterRevive();
-        ASSERT_TRUE(RunUntil(h, [&h] { return h.Press("SkipBtn"); }, 60));
+        ASSERT_TRUE(RunUntil(
+            h, [&h] { return h.Press("SkipBtn"); }, 60));
         h.Frames(1);
         EXPECT_EQ(h.Prefs().GetInt(UIManager::kSkipCountKey, -1), row.after) << row.stored;
         EXPECT_EQ(Ads().ShowingNow().has_value(), row.interstitial) << row.stored;

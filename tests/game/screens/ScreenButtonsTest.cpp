@@ -63,7 +63,8 @@ TEST(ScreenButtons, TheShopButtonLoadsTheShopHalfASecondAfterThePress) {
     h.Frames(1);
     const int pressed = static_cast<int>(h.Engine().FrameCount());
     ASSERT_TRUE(h.Press("CharacterBtn"));
-    ASSERT_TRUE(RunUntil(h, [&h] { return h.Lines("scene").size() == 2u; }, 60));
+    ASSERT_TRUE(RunUntil(
+        h, [&h] { return h.Lines("scene").size() == 2u; }, 60));
     EXPECT_EQ(h.Field("scene", "name").back(), "\"Character\"");
     // 30 frames after the press the load is made at that frame's end.
     EXPECT_EQ(FrameOf(h.Lines("scene").back()) - pressed, 31);
