@@ -1,19 +1,25 @@
 #include "app/Bot.h"
 
+#include "game/mobile/DesktopAdverts.h"
+#include "game/mobile/MobileServices.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
-#include "game/screens/UIManager.h"
+
+#include "app/ButtonPress.h"
 
 namespace whirlwood {
 
 namespace {
-// A person presses Restart about a second after the game-over panel shows, half a second
-// after the run is lost.
-constexpr double kRestartAfterLoss = 1.5;
 
-void Tap(engine::Engine& engine) {
-    engine.GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""});
+// Game time is counted in whole frames; a wait is over within a rounding of its end.
+constexpr double kTimeSlack = 1e-6;
+
+bool InterstitialShowing() {
+    auto* ads = dynamic_cast<VarnelGames::DesktopAdverts*>(&VarnelGames::MobileServices::Ads());
+    auto showing = ads ? ads->ShowingNow() : std::nullopt;
+    return showing && showing->kind == VarnelGames::AdvertKind::Interstitial;
 }
+
 }  // namespace
 
 std::unique_ptr<Bot> Bot::Create(const std::string& name, int32_t seed) {
@@ -22,21 +28,43 @@ std::unique_ptr<Bot> Bot::Create(const std::string& name, int32_t seed) {
     return nullptr;
 }
 
+bool Bot::PressAfterWait(engine::Engine& engine, const char* name) {
+    engine::UIButton* button = PressableButton(engine, name);
+    if (!button) return false;
+    const double now = engine.GameTime();
+    if (!waiting_ || waiting_->name != name) waiting_ = Waiting{name, now};
+    if (now + kTimeSlack >= waiting_->since + kPressAfterSeconds) {
+        TapButton(engine, *button);
+        waiting_.reset();
+    }
+    return true;
+}
+
 void Bot::BeforeFrame(engine::Engine& engine) {
-    using VarnelGames::GameManager;
-    using VarnelGames::GameState;
-    GameManager* run = GameManager::Instance();
-    VarnelGames::UIManager* ui = VarnelGames::UIManager::Instance();
-    if (!run || !ui) return;
-    if (ui->ShowingHomeScreen() && run->GameState() == GameState::Prepare) {
-        Tap(engine);  // Play
+    // A full-screen advert covers everything: nothing else can be pressed until it goes.
+    if (PressableButton(engine, "CloseAdvertBtn")) {
+        if (InterstitialShowing()) {
+            PressAfterWait(engine, "CloseAdvertBtn");
+        } else {
+            waiting_.reset();
+        }
         return;
     }
-    if (ui->ShowingGameOver()) {
-        if (engine.GameTime() + 1e-6 >= ui->GameOverShownAt() + kRestartAfterLoss) Tap(engine);  // Restart
+    if (engine::UIButton* play = PressableButton(engine, "PlayBtn")) {
+        waiting_.reset();
+        TapButton(engine, *play);
         return;
     }
-    if (run->ThrowableKnife() && WantsThrow()) Tap(engine);
+    if (engine::UIButton* skip = PressableButton(engine, "SkipBtn")) {
+        waiting_.reset();
+        TapButton(engine, *skip);
+        return;
+    }
+    if (PressAfterWait(engine, "RestartBtn")) return;
+    waiting_.reset();
+    VarnelGames::GameManager* run = VarnelGames::GameManager::Instance();
+    if (run && run->ThrowableKnife() && WantsThrow())
+        engine.GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""});
 }
 
 bool PerfectBot::WantsThrow() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,7 +11,14 @@ namespace whirlwood {
 
 // A player that acts only through input a person could give (taps, keys), so that a recording
 // of its run replays exactly. It looks at the game after a frame and queues its taps for the
-// next one.
+// next one. On every screen it presses what a person in a hurry presses, by a tap at the
+// button's centre, and only while the button shows and can be pressed:
+// - Play on the home screen;
+// - Skip on the revive panel (it never watches an advert for a second chance);
+// - Restart a second after the game-over panel shows;
+// - the close button of an interstitial advert a second after it shows (a rewarded advert is
+//   watched to its end);
+// and during play it throws when its WantsThrow says so.
 class Bot {
 public:
     virtual ~Bot() = default;
@@ -19,9 +27,23 @@ public:
     // "perfect" or "random"; empty for an unknown name.
     static std::unique_ptr<Bot> Create(const std::string& name, int32_t seed);
 
+    // How long the bot looks at the game-over panel, or at an interstitial, before it presses.
+    static constexpr double kPressAfterSeconds = 1.0;
+
 protected:
     // Whether to throw the knife that rests in the ready position now.
     virtual bool WantsThrow() = 0;
+
+private:
+    // A button that has shown since `since` (game time); the bot waits on it.
+    struct Waiting {
+        std::string name;
+        double since = 0.0;
+    };
+    // Presses the button once it has shown for kPressAfterSeconds; whether it shows.
+    bool PressAfterWait(engine::Engine& engine, const char* name);
+
+    std::optional<Waiting> waiting_;
 };
 
 // Throws only when the three rays of the throw say the knife will stick.

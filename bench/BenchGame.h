@@ -10,6 +10,7 @@
 #include "game/content/GameContent.h"
 #include "game/run/GameManager.h"
 
+#include "app/ButtonPress.h"
 #include "app/GameSession.h"
 
 // The game headless with physics and no drawing, as a bot run without a trace sees it, on the
@@ -57,6 +58,12 @@ public:
     engine::Engine& Engine() { return session->Engine(); }
     void Frame() { Engine().RunFrame(engine::Engine::kFixedDeltaTime); }
     void Tap() { Engine().GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""}); }
+    // Taps the button traced under `name` at its centre, if it can be pressed now.
+    bool Press(const char* name) {
+        engine::UIButton* button = whirlwood::PressableButton(Engine(), name);
+        if (button) whirlwood::TapButton(Engine(), *button);
+        return button != nullptr;
+    }
 
     std::unique_ptr<whirlwood::GameSession> session;
 };

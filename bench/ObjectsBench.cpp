@@ -68,7 +68,7 @@ BENCHMARK(BM_RewardShowerOf100Coins)->Unit(benchmark::kMillisecond);
 void BM_DrawnFrameWithAFullRim(benchmark::State& state) {
     BenchGame game(FullRimStages(), {720, 1280});
     for (int i = 0; i < 20; ++i) game.Frame();  // the rim is placed
-    game.Tap();                                 // Play
+    game.Press("PlayBtn");
     for (int i = 0; i < 30; ++i) game.Frame();  // turning, every picture rasterised
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
@@ -80,7 +80,7 @@ BENCHMARK(BM_DrawnFrameWithAFullRim)->Unit(benchmark::kMillisecond);
 void BM_DrawnFrameWithAFullRimAndFourHitBursts(benchmark::State& state) {
     BenchGame game(FullRimStages(), {720, 1280});
     for (int i = 0; i < 20; ++i) game.Frame();
-    game.Tap();
+    game.Press("PlayBtn");
     for (int i = 0; i < 30; ++i) game.Frame();
     FourHitBursts bursts(game);
     bursts.WarmUp(400);
@@ -95,7 +95,7 @@ BENCHMARK(BM_DrawnFrameWithAFullRimAndFourHitBursts)->Unit(benchmark::kMilliseco
 void BM_FrameWithAFullRim(benchmark::State& state) {
     BenchGame game(FullRimStages());
     for (int i = 0; i < 20; ++i) game.Frame();
-    game.Tap();
+    game.Press("PlayBtn");
     for (int i = 0; i < 30; ++i) game.Frame();
     uint64_t before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();

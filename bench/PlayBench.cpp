@@ -19,7 +19,7 @@ struct SixteenKnives : BenchGame {
     }
 
     SixteenKnives() : BenchGame(Stages()) {
-        Tap();  // Play
+        Press("PlayBtn");
         Frame();
         for (int frames = 0; Run().KnifeCount() > 1 && frames < 20000; ++frames) {
             auto* knife = Run().ThrowableKnife();

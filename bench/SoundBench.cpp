@@ -24,7 +24,7 @@ BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond);
 // the player's state and the play tasks' waits cost no allocation.
 void BM_FrameWithSoundsPlaying(benchmark::State& state) {
     BenchGame game;
-    game.Tap();  // Play
+    game.Press("PlayBtn");
     for (int i = 0; i < 40; ++i) game.Frame();
     VarnelGames::SoundManager& sound = *VarnelGames::SoundManager::Instance();
     auto* player = sound.AudioSource();

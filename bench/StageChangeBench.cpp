@@ -8,7 +8,6 @@
 
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
-#include "game/screens/UIManager.h"
 
 #include "bench/BenchGame.h"
 
@@ -38,17 +37,13 @@ public:
         int framesAfterLoad = -1;
         for (int frame = 0; frame < 20000 && framesAfterLoad < 1; ++frame) {
             VarnelGames::GameManager* run = VarnelGames::GameManager::Instance();
-            VarnelGames::UIManager* screen = VarnelGames::UIManager::Instance();
-            if (run && screen && screen->ShowingHomeScreen()) Tap();
-            if (run && screen && screen->ShowingGameOver() &&
-                Engine().GameTime() - screen->GameOverShownAt() > VarnelGames::UIManager::kRestartDelay) {
-                Tap();
-            }
-            if (run) {
+            // Play on the home screen, Restart after a loss, Skip on the revive panel.
+            if (Press("PlayBtn") || Press("RestartBtn") || Press("SkipBtn")) {
+            } else if (run) {
                 auto* knife = run->ThrowableKnife();
                 if (knife && !knife->DecideThrow().fails) Tap();
-                finishing = finishing || run->GameState() == VarnelGames::GameState::FinishState;
             }
+            if (run) finishing = finishing || run->GameState() == VarnelGames::GameState::FinishState;
             auto t0 = Clock::now();
             Frame();
             double seconds = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -6,10 +6,10 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RectRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "game/content/GameScreenBuilder.h"
 #include "game/content/GameTemplates.h"
 #include "game/content/Layout.h"
 #include "game/content/ShopSceneBuilder.h"
@@ -119,22 +119,7 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
 
     TargetController& target = BuildTarget(engine);
 
-    engine::SceneObject& ui = engine.CreateObject("UI");
-    UIManager& screen = ui.AddComponent<UIManager>();
-    engine::SceneObject& cover = engine.CreateObject("GameplayPanel");
-    // A flat panel: a fill, with nothing to rasterise when it fades in.
-    auto& coverRenderer = cover.AddComponent<engine::RectRenderer>(
-        Vector2{9.0f, 16.0f}, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, Layout::kCoverOrder);
-    screen.gameplayPanel = &coverRenderer;
-    for (auto [name, hint] :
-         {std::pair{"button_play", &screen.playHint}, std::pair{"button_restart", &screen.restartHint}}) {
-        engine::SceneObject& button = engine.CreateObject(name);
-        button.GetTransform().SetPosition(Vector3(Layout::kHintPosition));
-        auto& r = button.AddComponent<engine::SpriteRenderer>(engine::Sprite(name, Layout::kHintSize),
-                                                              Layout::kHintOrder);
-        r.SetEnabled(false);
-        *hint = &r;
-    }
+    UIManager& screen = GameScreenBuilder::Build(engine);
 
     engine.CreateObject("Player").AddComponent<PlayerController>();
 
@@ -144,6 +129,8 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     run.listBossStateConfig = content.stages.bosses;
     run.targetControl = &target;
     run.dynamicKnifeTemplate = templates.dynamicKnife;
+    run.knifeIconTemplate = templates.knifeIcon;
+    run.knifeCountUI = screen.knifeCountUI;
     run.hitTargetParticleTemplate = templates.hitTargetParticle;
     run.coinExplodeParticleTemplate = templates.coinExplodeParticle;
     run.bossExplodeParticleTemplate = templates.bossExplodeParticle;

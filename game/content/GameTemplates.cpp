@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "game/content/GameScreenBuilder.h"
 #include "game/content/Layout.h"
 #include "game/playfield/CoinController.h"
 #include "game/playfield/DynamicKnifeController.h"
@@ -193,6 +194,7 @@ GameTemplates GameTemplates::Create(engine::Engine& engine) {
     t.coin = &MakeCoin(engine);
     t.staticKnife = &MakeStaticKnife(engine);
     t.obstacle = &MakeObstacle(engine);
+    t.knifeIcon = &GameScreenBuilder::MakeKnifeIconTemplate(engine);
     MakeHitBurst(engine, t);
     MakeCoinBurst(engine, t);
     MakeBossExplosion(engine, t);

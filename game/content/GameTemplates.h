@@ -17,6 +17,8 @@ struct GameTemplates {
     engine::Ref<engine::SceneObject> coin;
     engine::Ref<engine::SceneObject> staticKnife;
     engine::Ref<engine::SceneObject> obstacle;
+    // --- the heads-up display: one knife icon ---
+    engine::Ref<engine::SceneObject> knifeIcon;
 
     static GameTemplates Create(engine::Engine& engine);
 };

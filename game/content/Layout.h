@@ -14,8 +14,6 @@ struct Layout {
     static constexpr engine::Vector2 kTargetPictureSize{4.4f, 4.4f};
     static constexpr engine::Vector2 kKnifeSize{0.5f, 2.25f};
     static constexpr engine::Vector2 kPieceSize{2.2f, 2.2f};
-    static constexpr engine::Vector2 kHintPosition{0.0f, -3.0f};  // below the target, above the thumb
-    static constexpr engine::Vector2 kHintSize{2.2f, 2.2f};
     // Objects on the rim, placed with their centre on it and their up axis outward. Coins and
     // obstacles sit on the wood rather than in it: their picture and collider are moved outward.
     static constexpr engine::Vector2 kCoinSize{0.7f, 0.7f};
@@ -30,8 +28,6 @@ struct Layout {
     static constexpr int kTargetOrder = 10;
     static constexpr int kPieceOrder = 11;
     static constexpr int kEffectOrder = 20;  // bursts over the target, its pieces and knives
-    static constexpr int kHintOrder = 900;
-    static constexpr int kCoverOrder = 1000;
 };
 
 }  // namespace VarnelGames

@@ -512,8 +512,16 @@ DynamicKnifeController* GameManager::ThrowableKnife() const {
     return knife;
 }
 
+bool GameManager::ThrowAsked() {
+    const engine::Input& input = Engine::Current().GetInput();
+    // A press that a button or an advert took was meant for it, not for the knife.
+    if (input.GetPointerDown() && !input.PointerTakenByWidget()) return true;
+    // On a desktop the space bar and the enter keys throw too.
+    return input.GetKeyDown("space") || input.GetKeyDown("return") || input.GetKeyDown("keypad enter");
+}
+
 void GameManager::Update() {
-    if (!Engine::Current().GetInput().GetPointerDown()) return;
+    if (!ThrowAsked()) return;
     DynamicKnifeController* knife = ThrowableKnife();
     if (!knife) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->throwKnife, true, 1.0f);

@@ -128,6 +128,9 @@ public:
 
 private:
     void SetGameState(VarnelGames::GameState state);
+    // This frame's input asks for a throw: a press of the pointer anywhere but on a widget that
+    // took it, or the space bar or an enter key.
+    static bool ThrowAsked();
     void HandleState();
     void CreateState(NormalStateConfig o);
     void CreateBossState(BossStateConfig o);

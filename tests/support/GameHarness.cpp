@@ -11,6 +11,8 @@
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
 
+#include "app/ButtonPress.h"
+
 const char* GameHarness::kSmallStages = R"(
 saved_states = [2, 5]
 
@@ -127,6 +129,14 @@ void GameHarness::Frames(int n) {
 }
 
 void GameHarness::Tap() { Engine().GetInput().Queue({engine::InputEvent::Kind::Tap, {0.5f, 0.5f}, ""}); }
+
+bool GameHarness::Press(const std::string& name) {
+    engine::UIButton* button = whirlwood::PressableButton(Engine(), name);
+    if (button) whirlwood::TapButton(Engine(), *button);
+    return button != nullptr;
+}
+
+void GameHarness::PressPlay() { EXPECT_TRUE(Press("PlayBtn")) << "no Play button to press"; }
 
 bool GameHarness::WaitUntilThrowable(int limit) {
     for (int i = 0; i < limit; ++i) {

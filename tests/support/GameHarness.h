@@ -41,6 +41,12 @@ public:
     void Frames(int n);
     // A press of the pointer in the middle of the screen, taking effect in the next frame.
     void Tap();
+    // A tap at the centre of the button traced as `name` (its handler's name, "PlayBtn"), taking
+    // effect in the next frame, as a person presses it; false, with nothing queued, when no such
+    // button can be pressed now (hidden, not interactable, or covered).
+    bool Press(const std::string& name);
+    // Presses Play on the home screen; a test failure when it cannot be pressed.
+    void PressPlay();
     // Runs frames until the current knife can be thrown (or `limit` frames have passed).
     bool WaitUntilThrowable(int limit = 120);
     // Finishes the stage and reloads the scene, as the end of the finish fade does.

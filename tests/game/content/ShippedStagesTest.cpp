@@ -11,7 +11,6 @@
 #include "game/content/StageData.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
-#include "game/screens/UIManager.h"
 
 #include "support/GameHarness.h"
 #include "support/StageToml.h"
@@ -55,11 +54,9 @@ Outcome PlayPerfectly(const std::string& stages, const std::string& override, in
     h.Frames(1);  // the stage is built before the first frame's Update
     for (int frame = 0; frame < seconds * 60; ++frame) {
         GameManager* run = GameManager::Instance();
-        auto* ui = VarnelGames::UIManager::Instance();
         if (run->GameState() == GameState::FinishState) return Outcome::Won;
         if (run->GameState() == GameState::GameOver) return Outcome::Lost;
-        if (run->GameState() == GameState::Prepare && ui && ui->ShowingHomeScreen()) {
-            h.Tap();  // Play
+        if (h.Press("PlayBtn")) {
         } else if (auto* knife = run->ThrowableKnife()) {
             VarnelGames::ThrowDecision d = knife->DecideThrow();
             if (d.hitSomething && !d.fails) h.Tap();

@@ -97,7 +97,7 @@ TEST(ObjectsOnTarget, OnlyAFinishColliderDuringPlayCollectsACoin) {
         h.Start();
         h.Frames(1);
         if (row.playing) {
-            h.Tap();
+            h.PressPlay();
             h.Frames(1);
         }
         engine::SceneObject& coin = OnRim(h, RunCtl().coinTemplate, kBelow);

@@ -39,7 +39,7 @@ TEST_F(PlayerStateTest, StartsOutOfARunThenFollowsPrepareAndPlaying) {
     EXPECT_EQ(Player().PlayerState(), PlayerState::Die);
     h.Frames(1);
     EXPECT_EQ(Player().PlayerState(), PlayerState::Prepare);
-    h.Tap();
+    h.PressPlay();
     h.Frames(1);
     EXPECT_EQ(Player().PlayerState(), PlayerState::Living);
     EXPECT_EQ(heard.states, (std::vector<PlayerState>{PlayerState::Prepare, PlayerState::Living}));
@@ -58,7 +58,7 @@ TEST_F(PlayerStateTest, TheOKeyEndsARunInPlayAtOnceAndNothingElse) {
     h.Frames(1);
     EXPECT_EQ(RunCtl().GameState(), GameState::Prepare);
     EXPECT_EQ(Player().PlayerState(), PlayerState::Prepare);
-    h.Tap();
+    h.PressPlay();
     h.Frames(1);
     ASSERT_EQ(RunCtl().KnifeCount(), 3);  // knives left
     PressO();
@@ -82,7 +82,7 @@ TEST_F(PlayerStateTest, ANewerControllerRemovesTheOlderOneAtOnce) {
     EXPECT_FALSE(older);
     EXPECT_EQ(PlayerController::Instance(), &newer);
     EXPECT_EQ(newer.PlayerState(), PlayerState::Die);
-    h.Tap();
+    h.PressPlay();
     h.Frames(1);
     EXPECT_EQ(newer.PlayerState(), PlayerState::Living);
 }

@@ -23,7 +23,7 @@ inline std::string ThreeKnifeStages(int knives = 3) { return UniformStages(knive
 inline void StartPlaying(GameHarness& h, const std::vector<std::string>& overrides = {}) {
     h.Start(overrides);
     h.Frames(1);
-    h.Tap();
+    h.PressPlay();
     h.Frames(1);
 }
 

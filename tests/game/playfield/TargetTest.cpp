@@ -116,8 +116,9 @@ TEST(Target, AFinishedStageFadesAndLoadsTheNextStage) {
     GameHarness h(ThreeKnifeStages());
     StartPlaying(h);
     RunCtl().FinishState();
-    // 1.5 s, then a 1 s fade: the load is asked for at 2.5 s (frame 150), made two frames later.
-    h.Frames(152);
+    // 1.5 s, then a 1 s fade: the load is asked for at 2.5 s (frame 150), in the frame after
+    // the fade's last step, and made at its end.
+    h.Frames(151);
     EXPECT_EQ(h.Lines("scene").size(), 1u);
     h.Frames(1);
     EXPECT_EQ(h.Lines("scene").size(), 2u);

@@ -5,7 +5,6 @@
 #include "engine/render/Camera.h"
 
 #include "game/content/Layout.h"
-#include "game/screens/UIManager.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"
 
@@ -178,27 +177,4 @@ TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeWithoutACrash) {
     EXPECT_EQ(RunCtl().GameState(), GameState::GameOver);
     EXPECT_TRUE(h.Lines("fail").empty());  // it met no knife and no obstacle
     EXPECT_TRUE(h.Lines("stick").empty());
-}
-
-TEST(StandInScreen, ALostRunRestartsOnATapASecondLater) {
-    GameHarness h(ThreeKnifeStages());
-    h.Start();
-    h.Frames(1);
-    auto* ui = VarnelGames::UIManager::Instance();
-    EXPECT_TRUE(ui->playHint->Enabled());  // the home screen: tap to play
-    h.Tap();
-    h.Frames(1);
-    EXPECT_FALSE(ui->playHint->Enabled());
-    RunCtl().GameOver();
-    h.Frames(30);
-    EXPECT_FALSE(ui->restartHint->Enabled());
-    h.Tap();  // half a second after the loss: too early
-    h.Frames(3);
-    EXPECT_EQ(h.Lines("scene").size(), 1u);
-    h.Frames(30);
-    EXPECT_TRUE(ui->restartHint->Enabled());  // a second after the loss: tap to restart
-    h.Tap();
-    h.Frames(3);
-    EXPECT_EQ(h.Lines("scene").size(), 2u);
-    EXPECT_EQ(h.Field("state", "state").back(), "\"Playing\"");  // the next run starts by itself
 }

@@ -250,7 +250,7 @@ TEST(RunController, AStoredSavePointTheRecordsCannotPlayFallsBack) {
         EXPECT_EQ(LastStage(h), row.stage) << row.stored;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), row.said ? 1 : 0) << row.stored << ": " << err;
         // Play starts and the target turns.
-        h.Tap();
+        h.PressPlay();
         h.Frames(60);
         EXPECT_EQ(GameManager::Instance()->GameState(), GameState::Playing) << row.stored;
         h.FinishAndReload();

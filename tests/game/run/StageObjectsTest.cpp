@@ -171,7 +171,7 @@ TEST(StageObjects, PlayPressedWhileObjectsArePlacedPlacesTheRestAtOnceAndTurnsTh
     GameHarness h(With(UniformStages(3, 90), {{"CoinNumber", "8"}, {"StaticKnifeNumber", "8"}}));
     h.Start({kBoss});
     h.Frames(2);
-    h.Tap();  // Play, with 14 objects still to come
+    h.PressPlay();  // Play, with 14 objects still to come
     h.Frames(1);
     EXPECT_EQ(h.Lines("placed").size(), 16u);
     EXPECT_TRUE(Target(h).GetComponent<engine::SpriteRenderer>()->Enabled());  // not hidden in play
@@ -194,11 +194,11 @@ TEST(StageObjects, ARewardShowerPaysOneCoinPerFrameAlongTheBottomEdge) {
     RunCtl().GameOver();
     h.Frames(70);
     auto* ui = VarnelGames::UIManager::Instance();
-    EXPECT_TRUE(ui->restartHint->Enabled());
+    EXPECT_TRUE(ui->gameOverUI->ActiveSelf());
     h.ClearTrace();
     const int start = static_cast<int>(h.Engine().FrameCount());
     RunCtl().CreateCoinsForReward(50, 0.2f);
-    EXPECT_FALSE(ui->restartHint->Enabled());  // the panel steps aside at once
+    EXPECT_FALSE(ui->gameOverUI->ActiveSelf());  // the panel steps aside at once
     engine::Camera* camera = engine::Camera::Main();
     const float left = camera->ViewportToWorldPoint({0.4f, 0.0f, 0.0f}).x;
     const float right = camera->ViewportToWorldPoint({0.9f, 0.0f, 0.0f}).x;
@@ -227,7 +227,7 @@ TEST(StageObjects, ARewardShowerPaysOneCoinPerFrameAlongTheBottomEdge) {
     for (size_t i = 1; i < paid.size(); ++i) EXPECT_EQ(Frame(paid[i]), Frame(paid[i - 1]) + 1);
     EXPECT_EQ(GameHarness::FieldOf(paid.back(), "balance"), "50");
     h.Frames(110);  // three seconds after the shower began
-    EXPECT_TRUE(ui->restartHint->Enabled());
+    EXPECT_TRUE(ui->gameOverUI->ActiveSelf());
 }
 
 TEST(StageObjects, ARewardCoinBurstsAtTheTopOfItsFlightAndIgnoresTheEndOfAStage) {

@@ -71,7 +71,11 @@ TEST(ThrowInput, TapsOnEveryFrameThrowEachKnifeOnceFromTheReadyPosition) {
         h.Engine().Trace().SetObserver(observe);
         h.Start({std::string("GameManager.knifeDelayTime=") + delay});
         for (int frame = 0; frame < 60 * 120; ++frame) {
-            h.Tap();
+            // A thumb on the screen every frame: on the buttons that lead back into play, and
+            // anywhere during play.
+            if (!h.Press("PlayBtn") && !h.Press("SkipBtn") && !h.Press("RestartBtn") &&
+                !h.Press("CloseAdvertBtn"))
+                h.Tap();
             h.Frames(1);
         }
         EXPECT_TRUE(problems.empty()) << "knifeDelayTime " << delay << ":" << problems.front();

@@ -1,7 +1,10 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
-#include "engine/render/RectRenderer.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/ui/UIImage.h"
 
 #include "game/run/GameManager.h"
 #include "game/screens/UIManager.h"
@@ -9,7 +12,8 @@
 #include "support/GameHarness.h"
 
 // The cover that fades in when a stage is cleared is a flat panel: the stage change draws it
-// with a fill, and neither the fade nor the next stage's first frame rasterises anything.
+// with a fill. Neither the fade nor the next stage's first frames rasterise anything but the one
+// thing that is new on the screen, the next stage's number.
 TEST(CoverPanel, AStageChangeFadesTheCoverInWithoutRasterising) {
     GameHarness h;
     h.Engine().SetDrawing(true);
@@ -20,7 +24,9 @@ TEST(CoverPanel, AStageChangeFadesTheCoverInWithoutRasterising) {
     auto* screen = VarnelGames::UIManager::Instance();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->gameplayPanel.Get(), nullptr);
-    EXPECT_FALSE(screen->gameplayPanel->Enabled());
+    h.PressPlay();
+    h.Frames(62);  // the cover has faded out
+    EXPECT_FALSE(screen->gameplayPanel->Owner().ActiveSelf());
     // Longer than an unused raster is kept, as a stage is played.
     h.Frames(static_cast<int>(engine::Renderer2D::kKeepFrames) + 20);
     uint64_t before = renderer.Rasterisations();
@@ -31,6 +37,9 @@ TEST(CoverPanel, AStageChangeFadesTheCoverInWithoutRasterising) {
     int frames = 0;
     for (; frames < 400 && h.Lines("scene").empty(); ++frames) {
         h.Frames(1);
+        if (h.Lines("scene").empty()) {
+            EXPECT_EQ(renderer.Rasterisations(), before) << frames;
+        }
         if (frames == 150 + 58) {
             // Nearly faded in: the view is nearly black.
             int w = 0;
@@ -44,5 +53,6 @@ TEST(CoverPanel, AStageChangeFadesTheCoverInWithoutRasterising) {
     }
     ASSERT_FALSE(h.Lines("scene").empty()) << "the next stage never loaded";
     h.Frames(2);
-    EXPECT_EQ(renderer.Rasterisations(), before);
+    EXPECT_EQ(h.Field("label", "text"), (std::vector<std::string>{"\"State: 2\"", "\"0\""}));
+    EXPECT_EQ(renderer.Rasterisations(), before + 1);
 }

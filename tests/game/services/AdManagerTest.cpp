@@ -64,7 +64,7 @@ protected:
     void Begin(const std::vector<std::string>& overrides = {}) {
         h.Start(overrides);
         h.Frames(1);
-        h.Tap();
+        h.PressPlay();
         h.Frames(1);
     }
     // Interstitials shown at each of `runs` lost runs.

@@ -320,12 +320,15 @@ TEST(SoundService, ThrowsSticksFailuresAndStageEndsPlayTheirSounds) {
     }
     ASSERT_EQ(RunCtl().GameState(), GameState::FinishState);
     auto names = h.Field("sound", "name");
-    EXPECT_EQ(names, (std::vector<std::string>{"\"throwKnife\"", "\"hitTarget\"", "\"throwKnife\"",
-                                               "\"hitTarget\"", "\"finishState\""}));
+    // Play's click first, in the frame Play was pressed and play began.
+    EXPECT_EQ(names, (std::vector<std::string>{"\"button\"", "\"throwKnife\"", "\"hitTarget\"",
+                                               "\"throwKnife\"", "\"hitTarget\"", "\"finishState\""}));
     auto sounds = h.Lines("sound");
-    EXPECT_EQ(FrameOf(sounds[0]), FrameOf(h.Lines("throw")[0]));
-    EXPECT_EQ(FrameOf(sounds[1]), FrameOf(h.Lines("stick")[0]));
-    EXPECT_EQ(FrameOf(sounds[4]), FrameOfState(h, "FinishState"));
+    ASSERT_EQ(sounds.size(), 6u);
+    EXPECT_EQ(FrameOf(sounds[0]), FrameOfState(h, "Playing"));
+    EXPECT_EQ(FrameOf(sounds[1]), FrameOf(h.Lines("throw")[0]));
+    EXPECT_EQ(FrameOf(sounds[2]), FrameOf(h.Lines("stick")[0]));
+    EXPECT_EQ(FrameOf(sounds[5]), FrameOfState(h, "FinishState"));
 
     h.FinishAndReload();
     h.ClearTrace();

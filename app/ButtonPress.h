@@ -1,0 +1,19 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UIButton.h"
+
+namespace whirlwood {
+
+// Pressing the game's buttons the way a person does: by a tap at the button's centre. Buttons
+// are known by the name the trace gives them (their handler's name, "PlayBtn").
+
+// The button of that name that a tap at its centre would press now: shown, interactable, and
+// not covered there by another widget (an advert over the game-over panel). Null when none.
+engine::UIButton* PressableButton(engine::Engine& engine, std::string_view traceName);
+
+// Queues a tap at the button's centre, taking effect in the next frame.
+void TapButton(engine::Engine& engine, const engine::UIButton& button);
+
+}  // namespace whirlwood

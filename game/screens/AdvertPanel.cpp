@@ -1,0 +1,85 @@
+#include "game/screens/AdvertPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+
+#include "game/mobile/DesktopAdverts.h"
+#include "game/mobile/MobileServices.h"
+
+namespace VarnelGames {
+
+void AdvertPanel::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("bannerStrip", bannerStrip);
+    v.Field("fullScreenAdvert", fullScreenAdvert);
+    v.Field("advertTitleTxt", advertTitleTxt);
+    v.Field("advertTimeTxt", advertTimeTxt);
+}
+
+DesktopAdverts* AdvertPanel::StandIn() { return dynamic_cast<DesktopAdverts*>(&MobileServices::Ads()); }
+
+void AdvertPanel::Update() { Refresh(); }
+
+// The panel goes with the scene; the next scene's shows what is still up.
+void AdvertPanel::OnDestroy() { panel.See(false); }
+
+void AdvertPanel::Refresh() {
+    DesktopAdverts* ads = StandIn();
+    if (engine::UIRect* strip = bannerStrip.Get()) {
+        const bool banner = ads && ads->BannerShown();
+        strip->Owner().SetActive(banner);
+        // A small strip off the middle of the screen: at the bottom the knife waits in the
+        // middle, and at the top the heads-up display runs across.
+        if (ads && ads->BannerAt() == BannerPosition::Top) {
+            strip->anchorMin = strip->anchorMax = strip->pivot = {0.5f, 1.0f};
+            strip->anchoredPosition = {0.0f, -kTopBannerDrop};
+        } else {
+            strip->anchorMin = strip->anchorMax = strip->pivot = {1.0f, 0.0f};
+            strip->anchoredPosition = {-kBannerMargin, kBannerMargin};
+        }
+    }
+    const auto showing = ads ? ads->ShowingNow() : std::nullopt;
+    if (engine::SceneObject* full = fullScreenAdvert.Get()) full->SetActive(showing.has_value());
+    if (showing) {
+        const bool rewarded = showing->kind == AdvertKind::Rewarded;
+        if (engine::UIText* title = advertTitleTxt.Get()) {
+            const char* line = rewarded ? "REWARDED ADVERT" : "ADVERT";
+            if (title->text != line) title->text = line;
+        }
+        // A rewarded advert counts down to its reward; an interstitial waits to be closed.
+        if (engine::UIText* time = advertTimeTxt.Get()) {
+            time->Owner().SetActive(rewarded);
+            if (rewarded) {
+                const double left = DesktopAdverts::kRewardedSeconds -
+                                    (engine::Engine::Current().GameTime() - showing->since);
+                const int seconds = static_cast<int>(std::ceil(left > 0.0 ? left - 1e-9 : 0.0));
+                std::string line = "Reward in " + std::to_string(seconds > 0 ? seconds : 0) + " s";
+                if (time->text != line) time->text = std::move(line);
+            }
+        }
+    }
+    panel.See(showing.has_value() && fullScreenAdvert && fullScreenAdvert->ActiveInHierarchy());
+}
+
+bool AdvertPanel::FullScreenShown() const {
+    DesktopAdverts* ads = StandIn();
+    return ads && ads->ShowingNow().has_value();
+}
+
+void AdvertPanel::CloseAdvertBtn() {
+    if (DesktopAdverts* ads = StandIn()) ads->Close();
+    Refresh();
+}
+
+bool AdvertPanel::CloseByKey() {
+    if (!FullScreenShown()) return false;
+    CloseAdvertBtn();
+    return true;
+}
+
+}  // namespace VarnelGames

@@ -1,0 +1,58 @@
+#include "game/screens/LeaderboardPanel.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/UIText.h"
+
+#include "game/mobile/DesktopGameServices.h"
+#include "game/mobile/MobileServices.h"
+
+namespace VarnelGames {
+
+void LeaderboardPanel::DeclareSettings(engine::SettingsVisitor& v) {
+    v.Field("leaderboardUI", leaderboardUI);
+    v.Field("leaderboardScoreTxt", leaderboardScoreTxt);
+    v.Field("leaderboardId", leaderboardId);
+}
+
+DesktopGameServices* LeaderboardPanel::StandIn() {
+    return dynamic_cast<DesktopGameServices*>(&MobileServices::Games());
+}
+
+bool LeaderboardPanel::Open() const {
+    DesktopGameServices* games = StandIn();
+    return games && games->LeaderboardOpen();
+}
+
+void LeaderboardPanel::Update() { Refresh(); }
+
+// The panel goes with the scene; the next scene's shows what is still up.
+void LeaderboardPanel::OnDestroy() { panel.See(false); }
+
+void LeaderboardPanel::Refresh() {
+    const bool open = Open();
+    if (engine::SceneObject* board = leaderboardUI.Get()) board->SetActive(open);
+    if (open) {
+        if (engine::UIText* score = leaderboardScoreTxt.Get()) {
+            auto best = DesktopGameServices::BestScore(leaderboardId);
+            std::string line = best ? "BEST STATE: " + std::to_string(*best) : "No score yet";
+            if (score->text != line) score->text = std::move(line);
+        }
+    }
+    panel.See(open && leaderboardUI && leaderboardUI->ActiveInHierarchy());
+}
+
+void LeaderboardPanel::CloseLeaderboardBtn() {
+    if (DesktopGameServices* games = StandIn()) games->CloseLeaderboard();
+    Refresh();
+}
+
+bool LeaderboardPanel::CloseByKey() {
+    if (!Open()) return false;
+    CloseLeaderboardBtn();
+    return true;
+}
+
+}  // namespace VarnelGames

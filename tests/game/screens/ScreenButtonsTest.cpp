@@ -1,0 +1,147 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/mobile/DesktopGameServices.h"
+#include "game/mobile/DesktopUrlOpener.h"
+#include "game/mobile/MobileServices.h"
+#include "game/run/GameManager.h"
+#include "game/services/ShareManager.h"
+
+#include "tests/game/screens/ScreenFixture.h"
+
+using VarnelGames::DesktopGameServices;
+using VarnelGames::GameState;
+using VarnelGames::MobileServices;
+
+namespace {
+
+DesktopGameServices& Games() { return dynamic_cast<DesktopGameServices&>(MobileServices::Games()); }
+
+}  // namespace
+
+TEST(ScreenButtons, TheLeaderboardButtonSignsInFirstAndOpensTheBoardOnceSignedIn) {
+    GameHarness h(ThreeKnifeStages());
+    h.Start();
+    h.Frames(1);
+    ASSERT_FALSE(Games().IsInitialised());
+    ASSERT_TRUE(h.Press("SHowLeaderBoardBtn"));
+    h.Frames(2);
+    EXPECT_TRUE(Games().IsInitialised());
+    EXPECT_FALSE(Games().LeaderboardOpen());
+    EXPECT_TRUE(h.Lines("panel").size() == 1u);  // the home screen only
+    ASSERT_TRUE(h.Press("SHowLeaderBoardBtn"));
+    h.Frames(1);
+    EXPECT_TRUE(Games().LeaderboardOpen());
+    EXPECT_EQ(PanelFrames(h, "leaderboard", true).size(), 1u);
+    // Nothing under the board can be pressed; its close button closes it.
+    EXPECT_FALSE(h.Press("PlayBtn"));
+    ASSERT_TRUE(h.Press("CloseLeaderboardBtn"));
+    h.Frames(1);
+    EXPECT_FALSE(Games().LeaderboardOpen());
+    EXPECT_EQ(PanelFrames(h, "leaderboard", false).size(), 1u);
+    EXPECT_TRUE(h.Press("PlayBtn"));
+}
+
+TEST(ScreenButtons, TheLeaderboardPanelShowsTheBestScoreKeptHere) {
+    GameHarness h(ThreeKnifeStages());
+    h.Start();
+    h.Frames(1);
+    Games().Initialise();
+    Games().ReportScore("leaderboard_score", 12);
+    Games().ShowLeaderboard();
+    h.Frames(1);
+    EXPECT_EQ(h.Field("label", "text").back(), "\"BEST STATE: 12\"");
+}
+
+TEST(ScreenButtons, TheShopButtonLoadsTheShopHalfASecondAfterThePress) {
+    GameHarness h(ThreeKnifeStages());
+    // The shop scene's own builder is not the business of this test: any scene of that name.
+    h.Engine().RegisterScene("Character", [](engine::Engine& e) { e.CreateObject("Shop"); });
+    h.Start();
+    h.Frames(1);
+    const int pressed = static_cast<int>(h.Engine().FrameCount());
+    ASSERT_TRUE(h.Press("CharacterBtn"));
+    ASSERT_TRUE(RunUntil(
+        h, [&h] { return h.Lines("scene").size() == 2u; }, 60));
+    EXPECT_EQ(h.Field("scene", "name").back(), "\"Character\"");
+    // 30 frames after the press the load is made at that frame's end.
+    EXPECT_EQ(FrameOf(h.Lines("scene").back()) - pressed, 31);
+}
+
+TEST(ScreenButtons, RateOpensTheStorePageAndShareOpensTheShareSheet) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, HarnessScreen{90, 160});  // a screen to share
+    StartPlaying(h);
+    LoseAndShowGameOver(h);
+    ASSERT_TRUE(h.Press("NativeShareBtn"));
+    h.Frames(1);
+    EXPECT_EQ(h.Lines("share").size(), 1u);
+    ASSERT_TRUE(h.Press("SettingBtn"));
+    h.Frames(20);
+    ASSERT_TRUE(h.Press("RateAppBtn"));
+    h.Frames(1);
+    auto& opener = dynamic_cast<VarnelGames::DesktopUrlOpener&>(MobileServices::Urls());
+    EXPECT_EQ(opener.LastUrl(), VarnelGames::ShareManager::Instance()->AppUrl());
+    EXPECT_FALSE(opener.LastUrl().empty());
+}
+
+// On a desktop: Escape closes the panel on top, or quits from the home screen, and nothing
+// else; Space and Enter throw as a tap does.
+TEST(ScreenKeys, EscapeClosesAPanelOrQuitsFromTheHomeScreenOnly) {
+    GameHarness h(ThreeKnifeStages());
+    h.Start();
+    h.Frames(1);
+    auto key = [&h](const char* name) {
+        h.Engine().GetInput().Queue({engine::InputEvent::Kind::Key, {0.5f, 0.5f}, name});
+        h.Frames(1);
+    };
+    Games().Initialise();
+    Games().ShowLeaderboard();
+    h.Frames(1);
+    key("escape");
+    EXPECT_FALSE(Games().LeaderboardOpen());
+    EXPECT_FALSE(h.Engine().QuitRequested());
+    h.PressPlay();
+    h.Frames(1);
+    key("escape");  // in play
+    EXPECT_FALSE(h.Engine().QuitRequested());
+    EXPECT_EQ(RunCtl().GameState(), GameState::Playing);
+    h.LoseAndReload();
+    h.Frames(1);
+    RunCtl().GameOver();
+    h.Frames(40);
+    key("escape");  // on the game-over panel
+    EXPECT_FALSE(h.Engine().QuitRequested());
+}
+
+TEST(ScreenKeys, EscapeOnTheHomeScreenQuits) {
+    GameHarness h(ThreeKnifeStages());
+    h.Start();
+    h.Frames(1);
+    h.Engine().GetInput().Queue({engine::InputEvent::Kind::Key, {0.5f, 0.5f}, "escape"});
+    h.Frames(1);
+    EXPECT_TRUE(h.Engine().QuitRequested());
+}
+
+TEST(ScreenKeys, SpaceAndEnterThrowTheReadyKnife) {
+    for (const char* name : {"space", "return", "keypad enter"}) {
+        GameHarness h(ThreeKnifeStages());
+        StartPlaying(h);
+        ASSERT_TRUE(h.WaitUntilThrowable());
+        h.Engine().GetInput().Queue({engine::InputEvent::Kind::Key, {0.5f, 0.5f}, name});
+        h.Frames(1);
+        EXPECT_EQ(h.Field("throw", "knivesLeft"), (std::vector<std::string>{"2"})) << name;
+    }
+}
+
+TEST(ScreenKeys, OtherKeysThrowNothing) {
+    for (const char* name : {"o", "escape", "a"}) {
+        GameHarness h(ThreeKnifeStages());
+        StartPlaying(h);
+        ASSERT_TRUE(h.WaitUntilThrowable());
+        h.Engine().GetInput().Queue({engine::InputEvent::Kind::Key, {0.5f, 0.5f}, name});
+        h.Frames(1);
+        EXPECT_TRUE(h.Lines("throw").empty()) << name;  // the O key ends the run instead
+    }
+}
