@@ -44,8 +44,8 @@ constexpr int kColumns = 4;
 constexpr float kEntryInset = 14.0f;
 
 constexpr Color kText{1.0f, 0.96f, 0.88f, 1.0f};
-constexpr Color kEntryColor{0.62f, 0.45f, 0.3f, 1.0f};      // an entry's tile: light wood
-constexpr Color kHighlightColor{1.0f, 0.84f, 0.4f, 1.0f};   // the viewed entry's: gold
+constexpr Color kEntryColor{0.62f, 0.45f, 0.3f, 1.0f};     // an entry's tile: light wood
+constexpr Color kHighlightColor{1.0f, 0.84f, 0.4f, 1.0f};  // the viewed entry's: gold
 constexpr Color kTrayColor{0.0f, 0.0f, 0.0f, 0.3f};
 
 // An object under `parent`, its anchor and pivot at `anchor` of the parent, `position` away.
@@ -83,8 +83,8 @@ engine::UIButton& Button(engine::UIRect& rect, const std::string& picture, const
 }
 
 // A coin and a number beside it, the pair centred on `anchor` + `position` of the parent.
-engine::UIText& CoinCount(engine::Engine& engine, SceneObject& parent, const std::string& name, Vector2 anchor,
-                          Vector2 position, float height, const char* traceName) {
+engine::UIText& CoinCount(engine::Engine& engine, SceneObject& parent, const std::string& name,
+                          Vector2 anchor, Vector2 position, float height, const char* traceName) {
     engine::UIRect& group = Placed(engine, parent, name, anchor, position, {height * 4.0f, height});
     Picture(Placed(engine, group.Owner(), "coin_icon", {0.0f, 0.5f}, {}, {height * 0.9f, height * 0.9f}),
             "coin_icon");
@@ -143,7 +143,8 @@ std::vector<engine::Ref<SceneObject>> ShopSceneBuilder::CreateEntryTemplates(eng
         SceneObject& picture = engine.CreateTemplate("KnifePicture");
         picture.GetTransform().SetParent(&entry.GetTransform(), false);
         picture.AddComponent<engine::UIRect>().Stretch(kEntryInset);
-        auto& image = picture.AddComponent<engine::UIImage>(engine::Sprite(knife.picture, Layout::kKnifeSize));
+        auto& image =
+            picture.AddComponent<engine::UIImage>(engine::Sprite(knife.picture, Layout::kKnifeSize));
         image.preserveAspect = true;
         image.raycastTarget = false;
         entries.emplace_back(&entry);
@@ -176,11 +177,13 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
     shop.AddComponent<engine::UIRect>().Stretch();
 
     // Along the top.
-    Button<&CharacterHandler::BackBtn>(Placed(engine, shop, "BackButton", {0.0f, 1.0f}, {25.0f, -25.0f}, kBackSize),
-                                       "button_back", "BackBtn", handler);
+    Button<&CharacterHandler::BackBtn>(
+        Placed(engine, shop, "BackButton", {0.0f, 1.0f}, {25.0f, -25.0f}, kBackSize), "button_back",
+        "BackBtn", handler);
     Text(Placed(engine, shop, "Title", {0.5f, 1.0f}, {0.0f, -35.0f}, {420.0f, 90.0f}), "KNIFE SHOP", 64.0f,
          engine::TextAlign::Centre);
-    parts.totalCoinTxt = &CoinCount(engine, shop, "TotalCoin", {0.5f, 1.0f}, {0.0f, -140.0f}, 64.0f, "totalCoinTxt");
+    parts.totalCoinTxt =
+        &CoinCount(engine, shop, "TotalCoin", {0.5f, 1.0f}, {0.0f, -140.0f}, 64.0f, "totalCoinTxt");
 
     // The viewed knife, its price and what can be done with it.
     engine::UIRect& frame = Placed(engine, shop, "KnifeFrame", {0.5f, 0.5f}, {0.0f, 200.0f}, kFrameSize);
@@ -191,8 +194,8 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
     selected.preserveAspect = true;
     selected.raycastTarget = false;
     parts.selectedKnife = &selected;
-    engine::UIText& price = CoinCount(engine, shop, "CharacterPrice", {0.5f, 0.5f}, {0.0f, -55.0f}, 56.0f,
-                                      "characterPriceTxt");
+    engine::UIText& price =
+        CoinCount(engine, shop, "CharacterPrice", {0.5f, 0.5f}, {0.0f, -55.0f}, 56.0f, "characterPriceTxt");
     parts.characterPriceTxt = &price;
     parts.characterPriceUI = &price.GetTransform().Parent()->Owner();
     parts.unlockBtn = &Button<&CharacterHandler::UnlockBtn>(
@@ -204,7 +207,8 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
                            "button_select", "SelectBtn", handler)
                            .Owner();
     // Hidden until the controller shows the knife it opens on.
-    for (const engine::Ref<SceneObject>* hidden : {&parts.characterPriceUI, &parts.unlockBtn, &parts.selectBtn}) {
+    for (const engine::Ref<SceneObject>* hidden :
+         {&parts.characterPriceUI, &parts.unlockBtn, &parts.selectBtn}) {
         (*hidden)->SetActive(false);
     }
 

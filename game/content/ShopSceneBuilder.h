@@ -17,7 +17,8 @@ struct ShopSceneBuilder {
     static std::vector<engine::Ref<engine::SceneObject>> CreateEntryTemplates(engine::Engine& engine,
                                                                               const KnifeData& knives);
     // The CharacterManager of the game scene, holding `entries`.
-    static void AddCharacterManager(engine::Engine& engine, const std::vector<engine::Ref<engine::SceneObject>>& entries);
+    static void AddCharacterManager(engine::Engine& engine,
+                                    const std::vector<engine::Ref<engine::SceneObject>>& entries);
     // Fills a freshly made scene "Character": a title, the balance, the viewed knife large in
     // its frame with its price, the Unlock, Select and Back buttons, the grid of knives in a
     // scroll view, the purchase burst, and the controller.

@@ -176,7 +176,8 @@ engine::FrameTask CharacterHandler::PlayUnlockedParticle() {
     if (!particle) co_return;
     // Over the large knife, wherever the layout has put it on this screen.
     engine::Camera* camera = engine::Camera::Main();
-    const engine::UIRect* knife = selectedKnife ? selectedKnife->Owner().GetComponent<engine::UIRect>() : nullptr;
+    const engine::UIRect* knife =
+        selectedKnife ? selectedKnife->Owner().GetComponent<engine::UIRect>() : nullptr;
     if (camera && knife) {
         const engine::Vector2 view = knife->ViewRect().Centre();
         const engine::Vector3 world = camera->ViewportToWorldPoint({view.x, view.y, 0.0f});

@@ -114,7 +114,8 @@ TEST(ShopBuying, NamesAreStoredInCapitalsAndTwoThatDifferOnlyInCaseShareOneFlag)
     EXPECT_EQ(entries[2]->characterName, "RED FANG");
     EXPECT_EQ(entries[3]->characterName, "SHADOW");
     // The templates keep the names as written.
-    EXPECT_EQ(CharacterManager::Instance()->characters[2]->GetComponent<CharacterInfo>()->characterName, "red FANG");
+    EXPECT_EQ(CharacterManager::Instance()->characters[2]->GetComponent<CharacterInfo>()->characterName,
+              "red FANG");
 
     shop::TapEntry(h, 2);
     shop::TapButton(h, "UnlockBtn");

@@ -24,7 +24,8 @@ Column MiddleOfTheLargeKnife(GameHarness& h) {
     Column c;
     const int x = static_cast<int>(box.Centre().x);
     for (int y = static_cast<int>(box.y); y < static_cast<int>(box.YMax()) && y < height; ++y) {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         const int high = std::max({p[0], p[1], p[2]});
         c.black += high < 8 ? 1 : 0;
         c.light += high > 150 ? 1 : 0;

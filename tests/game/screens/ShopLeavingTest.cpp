@@ -57,7 +57,8 @@ TEST(ShopLeaving, BackAndEscapeGoBackToTheGameWithoutChoosing) {
         if (std::string(how) == "escape") {
             h.Engine().GetInput().Queue({engine::InputEvent::Kind::Key, {}, "escape"});
         } else {
-            h.Engine().GetInput().Queue({engine::InputEvent::Kind::Tap, shop::Button("BackBtn")->ViewCentre(), ""});
+            h.Engine().GetInput().Queue(
+                {engine::InputEvent::Kind::Tap, shop::Button("BackBtn")->ViewCentre(), ""});
         }
         h.Frames(1);
         EXPECT_EQ(h.Field("sound", "name"), (std::vector<std::string>{"\"button\""}));
@@ -80,7 +81,8 @@ TEST(ShopLeaving, AVisitToTheShopSkipsNoStage) {
         h.ClearTrace();
         shop::TapButton(h, leave);
         h.Frames(1);
-        EXPECT_EQ(h.Field("stage", "number"), (std::vector<std::string>{"5"})) << "the stage the menu offered";
+        EXPECT_EQ(h.Field("stage", "number"), (std::vector<std::string>{"5"}))
+            << "the stage the menu offered";
     }
     EXPECT_EQ(VarnelGames::StateManager::Instance()->HighestState(), 5);
     // After a lost run, too.
@@ -105,7 +107,8 @@ TEST(ShopLeaving, TheChoiceServiceIsTheFirstOneAndReadsTheStoreEveryTime) {
     EXPECT_EQ(CharacterManager::Instance(), first) << "a reloaded game scene's own one removes itself";
     int managers = 0;
     for (const auto* scene : {&h.Engine().ActiveScene(), &h.Engine().PersistentScene()}) {
-        for (const auto& o : scene->Objects()) managers += o->IsAlive() && o->GetComponent<CharacterManager>();
+        for (const auto& o : scene->Objects())
+            managers += o->IsAlive() && o->GetComponent<CharacterManager>();
     }
     EXPECT_EQ(managers, 1);
     h.Prefs().SetInt(CharacterManager::Selected_Character_Key, 3);
