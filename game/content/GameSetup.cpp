@@ -5,13 +5,13 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include "game/content/GameScreenBuilder.h"
 #include "game/content/GameTemplates.h"
 #include "game/content/Layout.h"
+#include "game/content/SceneBackdrop.h"
 #include "game/content/ShopSceneBuilder.h"
 #include "game/content/SoundSynth.h"
 #include "game/playfield/DynamicKnifeController.h"
@@ -109,13 +109,7 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     engine.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();
     engine.CreateObject("AdManager").AddComponent<AdManager>();
 
-    engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.orthographicSize = Layout::kCameraSize;
-    camera.backgroundColor = Layout::kBackground;
-    engine.CreateObject("Background")
-        .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}),
-                                              Layout::kBackgroundOrder);
+    SceneBackdrop::Build(engine);
 
     TargetController& target = BuildTarget(engine);
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 #include <toml++/toml.h>
 
+#include "game/content/ContentFile.h"
 #include "game/content/PictureName.h"
 #include "game/content/TomlFields.h"
 #include "game/services/CharacterManager.h"
@@ -113,45 +112,14 @@ KnifeData ReadKnives(TomlFields& fields, const toml::table& root) {
     return data;
 }
 
-ContentError FileError(const std::string& file, std::string message) {
-    return ContentError{file, 0, 0, "file", std::move(message)};
-}
-
 }  // namespace
 
 std::variant<KnifeData, ContentError> KnifeData::Parse(std::string_view text, const std::string& file) {
-    std::variant<toml::table, ContentError> root = TomlFields::Parse(text, file);
-    if (auto* error = std::get_if<ContentError>(&root)) {
-        return std::move(*error);
-    }
-    TomlFields fields;
-    KnifeData data = ReadKnives(fields, std::get<toml::table>(root));
-    if (std::optional<ContentError> problem = fields.TakeProblem()) {
-        problem->File = file;
-        return *std::move(problem);
-    }
-    return data;
+    return ContentFile::Parse<KnifeData>(text, file, ReadKnives);
 }
 
 std::variant<KnifeData, ContentError> KnifeData::Load(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) {
-        return FileError(name, "not found; check the path (the game reads assets/data/knives.toml)");
-    }
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        return FileError(name, "is not a file; point to the knives .toml file itself");
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in.is_open() || in.bad()) {
-        return FileError(name, "cannot be read; check that the game may read it");
-    }
-    return Parse(text, name);
+    return ContentFile::Load<KnifeData>(file, {"knives", "assets/data/knives.toml"});
 }
 
 }  // namespace VarnelGames

@@ -4,9 +4,7 @@
 
 #include "engine/core/Listener.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGridLayout.h"
@@ -15,7 +13,9 @@
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
 
+#include "game/content/BurstLook.h"
 #include "game/content/Layout.h"
+#include "game/content/SceneBackdrop.h"
 #include "game/screens/CharacterHandler.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/services/CharacterManager.h"
@@ -95,28 +95,25 @@ engine::UIText& CoinCount(engine::Engine& engine, SceneObject& parent, const std
     return text;
 }
 
+// The burst of a purchase: pale gold sparks all around the large knife.
+constexpr BurstLook kUnlockedBurst{.burstCount = 48,
+                                   .startLifetimeMultiplier = 1.0f,
+                                   .startLifetimeMin = 0.5f,
+                                   .shape = engine::ParticleShape::Circle,
+                                   .shapeRadius = 0.6f,
+                                   .startSpeed = {2.0f, 6.0f},
+                                   .startSize = {0.1f, 0.25f},
+                                   .endSizeScale = 0.3f,
+                                   .gravityModifier = 0.3f,
+                                   .startRotationMax = 360.0f,
+                                   .angularSpeed = {-360.0f, 360.0f},
+                                   .startColor = {1.0f, 0.92f, 0.5f, 1.0f},
+                                   .endColor = {1.0f, 1.0f, 1.0f, 0.0f}};
+
 engine::ParticleSystem& MakeUnlockedParticle(engine::Engine& engine) {
-    SceneObject& o = engine.CreateObject("UnlockedParticle");
-    auto& p = o.AddComponent<engine::ParticleSystem>();
+    auto& p = kUnlockedBurst.AddTo(engine.CreateObject("UnlockedParticle"), 41);
     // Over the shop's widgets: the burst rises in front of the knife just bought.
     p.sortingLayer = engine::Canvas::kDefaultSortingLayer + 1;
-    p.randomSeed = 41;
-    p.burstCount = 48;
-    p.startLifetimeMultiplier = 1.0f;
-    p.startLifetimeMin = 0.5f;
-    p.shape = engine::ParticleShape::Circle;
-    p.shapeRadius = 0.6f;
-    p.startSpeedMin = 2.0f;
-    p.startSpeedMax = 6.0f;
-    p.startSizeMin = 0.1f;
-    p.startSizeMax = 0.25f;
-    p.endSizeScale = 0.3f;
-    p.gravityModifier = 0.3f;
-    p.startRotationMax = 360.0f;
-    p.angularSpeedMin = -360.0f;
-    p.angularSpeedMax = 360.0f;
-    p.startColor = {1.0f, 0.92f, 0.5f, 1.0f};
-    p.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
     return p;
 }
 
@@ -158,13 +155,7 @@ void ShopSceneBuilder::AddCharacterManager(engine::Engine& engine,
 }
 
 void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
-    SceneObject& cameraObject = engine.CreateObject("Main Camera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.orthographicSize = Layout::kCameraSize;
-    camera.backgroundColor = Layout::kBackground;
-    engine.CreateObject("Background")
-        .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}),
-                                              Layout::kBackgroundOrder);
+    SceneBackdrop::Build(engine);
 
     CharacterHandler& handler = engine.CreateObject("CharacterHandler").AddComponent<CharacterHandler>();
     handler.selectedKnifeColor = kHighlightColor;

@@ -295,23 +295,23 @@ void UIManager::DailyRewardBtn() {
     if (GameManager* run = GameManager::Instance()) run->CreateCoinsForReward(coins, 0.5f);
 }
 
-void UIManager::FreeCoinsBtn() {
-    SetShown(freeCoinsBtn, false);
+void UIManager::WatchRewardedAd(bool toContinue) {
     if (AdManager* ads = AdManager::Instance()) {
-        ads->isContinueOnRevive = false;
+        ads->isContinueOnRevive = toContinue;
         ads->ShowRewardedVideoAd();
     }
-    isWatchAdToContinue = false;
+    isWatchAdToContinue = toContinue;
+}
+
+void UIManager::FreeCoinsBtn() {
+    SetShown(freeCoinsBtn, false);
+    WatchRewardedAd(false);
 }
 
 void UIManager::ReviveBtn() {
     SetShown(reviveUI, false);
     TracePanels();
-    if (AdManager* ads = AdManager::Instance()) {
-        ads->isContinueOnRevive = true;
-        ads->ShowRewardedVideoAd();
-    }
-    isWatchAdToContinue = true;
+    WatchRewardedAd(true);
 }
 
 void UIManager::SkipBtn() {
@@ -383,34 +383,31 @@ engine::FrameTask UIManager::ShowGameOverUI(float delay) {
     MobileServices::Games().ReportScore(kLeaderboardId, highest);
 }
 
-engine::FrameTask UIManager::FadingOutGameplayPanel() {
+UIManager::CoverFade UIManager::BeginCoverFade(engine::Color fallback, float alpha) {
     SetShown(gameplayPanel, true);
     engine::UIImage* panel = gameplayPanel.Get();
-    const engine::Color start = panel ? panel->color : engine::Color::Black();
-    const engine::Color end{start.r, start.g, start.b, 0.0f};
-    double t = 0.0;
-    while (t < kFadeTime) {
-        t += FrameSeconds();
-        if (engine::UIImage* cover = gameplayPanel.Get())
-            cover->color = engine::Color::Lerp(start, end, static_cast<float>(t / kFadeTime));
-        co_await engine::NextFrame{};
-    }
+    const engine::Color start = panel ? panel->color : fallback;
+    return {start, {start.r, start.g, start.b, alpha}};
+}
+
+bool UIManager::StepCoverFade(CoverFade& fade) {
+    if (!(fade.t < kFadeTime)) return false;
+    fade.t += FrameSeconds();
+    if (engine::UIImage* cover = gameplayPanel.Get())
+        cover->color = engine::Color::Lerp(fade.start, fade.end, static_cast<float>(fade.t / kFadeTime));
+    return true;
+}
+
+engine::FrameTask UIManager::FadingOutGameplayPanel() {
+    CoverFade fade = BeginCoverFade(engine::Color::Black(), 0.0f);
+    while (StepCoverFade(fade)) co_await engine::NextFrame{};
     SetShown(gameplayPanel, false);
 }
 
 engine::FrameTask UIManager::FadingInGameplayPanel(float delay) {
     co_await engine::Seconds{delay};
-    SetShown(gameplayPanel, true);
-    engine::UIImage* panel = gameplayPanel.Get();
-    const engine::Color start = panel ? panel->color : engine::Color::Clear();
-    const engine::Color end{start.r, start.g, start.b, 1.0f};
-    double t = 0.0;
-    while (t < kFadeTime) {
-        t += FrameSeconds();
-        if (engine::UIImage* cover = gameplayPanel.Get())
-            cover->color = engine::Color::Lerp(start, end, static_cast<float>(t / kFadeTime));
-        co_await engine::NextFrame{};
-    }
+    CoverFade fade = BeginCoverFade(engine::Color::Clear(), 1.0f);
+    while (StepCoverFade(fade)) co_await engine::NextFrame{};
     if (GameManager* run = GameManager::Instance()) run->LoadScene(Engine::Current().ActiveSceneName(), 0.0f);
 }
 

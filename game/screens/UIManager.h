@@ -127,6 +127,20 @@ private:
     engine::FrameTask FadingInGameplayPanel(float delay);
     engine::FrameTask DisableAndEnableGameOverUI();
 
+    // A fade of the gameplay cover over kFadeTime, from the colour it has when the fade begins
+    // (fallback when it is gone) to the same colour at alpha.
+    struct CoverFade {
+        engine::Color start;
+        engine::Color end;
+        double t = 0.0;  // seconds of the fade gone by
+    };
+    // Shows the cover and sets out its fade.
+    CoverFade BeginCoverFade(engine::Color fallback, float alpha);
+    // One frame of the fade; false, changing nothing, once the fade is over.
+    bool StepCoverFade(CoverFade& fade);
+    // A rewarded advert for a revive (toContinue) or for free coins.
+    void WatchRewardedAd(bool toContinue);
+
     // Shows or hides a widget's object; nothing when the widget is not given.
     template <class T>
     void SetShown(const engine::Ref<T>& widget, bool shown);

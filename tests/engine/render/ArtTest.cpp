@@ -12,13 +12,14 @@
 
 #include "engine/render/SvgInfo.h"
 
+#include "support/ArtRaster.h"
+
 using namespace engine;
+using namespace art_raster;
 namespace fs = std::filesystem;
 
 // The game's art, checked as the renderer will see it: through SDL_image's SVG rasteriser.
 namespace {
-
-const fs::path kArt = fs::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
 
 const std::vector<std::string> kRoundPictures = {
     "target",    "coin",        "boss_cheese", "boss_lemon", "boss_tomato",  "boss_donut",
@@ -27,29 +28,6 @@ const std::vector<std::string> kRoundPictures = {
 // The shop's knives, the first the one a new player throws.
 const std::vector<std::string> kKnives = {"knife",   "knife_2", "knife_3", "knife_4", "knife_5",
                                           "knife_6", "knife_7", "knife_8", "knife_9", "knife_10"};
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-// Rasterised at a size (0, 0 for its own) and made RGBA, so pixels read the same everywhere.
-Surface Rasterise(const std::string& name, int width = 0, int height = 0) {
-    auto text = SvgInfo::ReadFile(kArt / (name + ".svg"));
-    if (!text) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
-    SDL_Surface* raw = width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (!raw) return nullptr;
-    Surface rgba(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-    SDL_FreeSurface(raw);
-    return rgba;
-}
-
-const uint8_t* Pixel(const Surface& s, int x, int y) {
-    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-}
-int Alpha(const Surface& s, int x, int y) { return Pixel(s, x, y)[3]; }
 
 // Opaque columns of one row.
 int RowWidth(const Surface& s, int y) {

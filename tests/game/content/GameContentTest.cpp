@@ -2,43 +2,33 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "support/ContentCases.h"
+#include "support/KnifeToml.h"
 #include "support/StageToml.h"
+#include "support/TempFolderTest.h"
 
 namespace VarnelGames {
 namespace {
 
 namespace fs = std::filesystem;
 
-uint32_t LineOf(std::string_view text, std::string_view marker) {
-    const std::size_t at = text.find(marker);
-    EXPECT_NE(at, std::string_view::npos) << marker;
-    return 1 + static_cast<uint32_t>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
+using content_cases::LineOf;
 
 // A content folder of its own: data/stages.toml, data/knives.toml (one knife, whose picture is
 // there) and an art folder beside it.
-class GameContentTest : public ::testing::Test {
+class GameContentTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(::testing::TempDir()) /
-               ("whirlwood_" + std::string(test->name()) + "_" + std::to_string(std::random_device{}()));
-        fs::create_directories(root / "data");
-        fs::create_directories(root / "art");
-        std::ofstream(root / "art" / "knife.svg") << "<svg/>";
-        std::ofstream(root / "data" / "knives.toml")
-            << "[[knife]]\nname = \"Plain\"\npicture = \"knife\"\nprice = 0\nfree = true\n";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        TempFolderTest::SetUp();
+        fs::create_directories(folder / "data");
+        fs::create_directories(folder / "art");
+        std::ofstream(folder / "art" / "knife.svg") << "<svg/>";
+        std::ofstream(folder / "data" / "knives.toml") << KnifeToml("Plain", "knife", 0, true);
     }
 
     // The uniform records with the boss's picture line replaced by `spriteLine`, and `before`
@@ -48,22 +38,20 @@ protected:
         const std::string_view original = R"(BossSprite = "boss_cheese")";
         text.replace(text.find(original), original.size(), spriteLine);
         text = std::string(before) + text;
-        std::ofstream(root / "data" / "stages.toml", std::ios::binary) << text;
+        std::ofstream(folder / "data" / "stages.toml", std::ios::binary) << text;
         return text;
     }
-
-    fs::path root;
 };
 
 TEST_F(GameContentTest, APictureThatIsThereLoads) {
-    std::ofstream(root / "art" / "boss_x.svg") << "<svg/>";
+    std::ofstream(folder / "art" / "boss_x.svg") << "<svg/>";
     for (std::string_view line : {R"(BossSprite = "boss_x")", "BossSprite = 'boss_x'"}) {
         SCOPED_TRACE(line);
         WriteStages(line);
         std::string error;
-        const auto content = GameContent::Load(root / "data", error);
+        const auto content = GameContent::Load(folder / "data", error);
         ASSERT_TRUE(content.has_value()) << error;
-        EXPECT_EQ(content->artFolder, root / "art");
+        EXPECT_EQ(content->artFolder, folder / "art");
         EXPECT_EQ(content->stages.bosses.at(0).BossSprite, "boss_x");
     }
 }
@@ -86,14 +74,14 @@ TEST_F(GameContentTest, APictureThatIsNotThereIsRefusedAtTheLineThatNamesIt) {
          }) {
         SCOPED_TRACE(c.name);
         std::error_code ignored;
-        fs::remove_all(root / "art" / "boss_x.svg", ignored);
+        fs::remove_all(folder / "art" / "boss_x.svg", ignored);
         if (c.folderInItsPlace) {
-            fs::create_directories(root / "art" / "boss_x.svg");
+            fs::create_directories(folder / "art" / "boss_x.svg");
         }
         const std::string text = WriteStages(c.spriteLine, c.before);
         std::string error;
-        EXPECT_FALSE(GameContent::Load(root / "data", error).has_value());
-        const std::string prefix = (root / "data" / "stages.toml").string() + ":" +
+        EXPECT_FALSE(GameContent::Load(folder / "data", error).has_value());
+        const std::string prefix = (folder / "data" / "stages.toml").string() + ":" +
                                    std::to_string(LineOf(text, "\n" + std::string(c.spriteLine)) + 1) +
                                    ": boss[0].BossSprite: ";
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;

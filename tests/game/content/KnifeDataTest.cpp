@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,92 +13,47 @@
 #include "game/content/GameContent.h"
 #include "game/services/CharacterManager.h"
 
+#include "support/ContentCases.h"
 #include "support/GameProcess.h"
+#include "support/KnifeToml.h"
+#include "support/TempFolderTest.h"
 
 namespace VarnelGames {
 namespace {
 
 namespace fs = std::filesystem;
 
+using content_cases::BadCase;
+using content_cases::LineOf;
+
 // Three knives: a free one, one for sale, and one whose name differs from it only in case.
-constexpr std::string_view Knives = R"(# the shop
-[[knife]]
-name = "Plain"
-picture = "knife"
-price = 0
-free = true
-
-[[knife]]
-name = "Red Fang"
-picture = "knife_2"
-price = 50
-free = false
-
-[[knife]]
-name = "red fang"
-picture = "knife_3"
-price = 1000000
-free = false
-)";
+const std::string Knives = "# the shop\n" + KnifeToml("Plain", "knife", 0, true) + "\n" +
+                           KnifeToml("Red Fang", "knife_2", 50, false) + "\n" +
+                           KnifeToml("red fang", "knife_3", 1000000, false);
 
 std::string Edited(std::string_view from, std::string_view to) {
-    std::string text(Knives);
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "fixture has no \"" << from << "\"";
-        return text;
-    }
-    return text.replace(at, from.size(), to);
-}
-
-uint32_t LineOf(std::string_view text, std::string_view marker) {
-    const std::size_t at = text.find(marker);
-    if (at == std::string_view::npos) {
-        ADD_FAILURE() << "edited fixture has no \"" << marker << "\"";
-        return 0;
-    }
-    return 1 + static_cast<uint32_t>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return content_cases::Edited(Knives, from, to);
 }
 
 std::string ManyKnives(int count) {
-    std::string text = std::string(Knives);
+    std::string text = Knives;
     for (int i = 3; i < count; ++i) {
-        text += "\n[[knife]]\nname = \"Spare " + std::to_string(i) +
-                "\"\npicture = \"knife\"\nprice = 5\nfree = false\n";
+        text += "\n" + KnifeToml("Spare " + std::to_string(i), "knife", 5, false);
     }
     return text;
 }
 
-class KnifeDataTest : public ::testing::Test {
+class KnifeDataTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(::testing::TempDir()) /
-                 ("whirlwood_" + std::string(test->name()) + "_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    fs::path Write(std::string_view text) { return WriteFile("knives.toml", text); }
 
-    fs::path Write(std::string_view text) {
-        const fs::path file = folder / "knives.toml";
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
+    // Loads the fixture with row's edit from a file, which must be refused as row says.
+    void ExpectLoadRefused(const BadCase& row) {
+        const std::string text = Edited(row.from, row.to);
+        const fs::path file = Write(text);
+        const auto loaded = KnifeData::Load(file);
+        content_cases::ExpectRefused(std::get_if<ContentError>(&loaded), text, file.string(), row);
     }
-
-    fs::path folder;
-};
-
-struct BadCase {
-    std::string_view name;
-    std::string_view from;
-    std::string_view to;
-    std::string_view field;
-    std::string_view lineOf;   // the error must point at the line holding this text
-    std::string_view mention;  // and say this, when not empty
 };
 
 const BadCase BadCases[] = {
@@ -110,22 +64,6 @@ const BadCase BadCases[] = {
     {"name with a control byte", R"(name = "Red Fang")", R"(name = "Red\u0007Fang")", "knife[1].name",
      "Red\\u0007Fang", "0x07"},
     {"name beyond ASCII", R"(name = "Red Fang")", R"(name = "Épée")", "knife[1].name", "Épée", "0xc3"},
-    {"name of the stage record", R"(name = "Red Fang")", R"(name = "HIGHESTSTATE")", "knife[1].name",
-     "HIGHESTSTATE", "another name"},
-    {"name of the mute switch in capitals", R"(name = "Red Fang")", R"(name = "MUTEPREFERENCE")",
-     "knife[1].name", "MUTEPREFERENCE", "another name"},
-    {"name of the music switch", R"(name = "Red Fang")", R"(name = "MusicPreference")", "knife[1].name",
-     "MusicPreference", "another name"},
-    {"name of the balance in lower case", R"(name = "Red Fang")", R"(name = "varnel_coins")", "knife[1].name",
-     "varnel_coins", "another name"},
-    {"name of the chosen knife", R"(name = "Red Fang")", R"(name = "Varnel_Current_Character")",
-     "knife[1].name", "Varnel_Current_Character", "another name"},
-    {"name of a save point", R"(name = "Red Fang")", R"(name = "state_saved_point")", "knife[1].name",
-     "state_saved_point", "another name"},
-    {"name of the next boss", R"(name = "Red Fang")", R"(name = "Boss_Saved_State")", "knife[1].name",
-     "Boss_Saved_State", "another name"},
-    {"name of the skip count", R"(name = "Red Fang")", R"(name = "GAMEOVERKNIFEADS")", "knife[1].name",
-     "GAMEOVERKNIFEADS", "another name"},
     {"number for a name", R"(name = "Red Fang")", "name = 7", "knife[1].name", "name = 7",
      "found a whole number"},
     // Pictures follow the rules of every picture name.
@@ -156,30 +94,28 @@ const BadCase BadCases[] = {
     {"syntax error", "price = 50", "price = = 50", "syntax", "price = = 50", "column"},
 };
 
+// The keys of everything else the game keeps on the device, each in some case: a knife named
+// like one of them would share its bought flag with it.
+constexpr std::string_view OtherKeys[] = {
+    "HIGHESTSTATE",              // the stage record
+    "MUTEPREFERENCE",            // the mute switch, in capitals
+    "MusicPreference",           // the music switch
+    "varnel_coins",              // the balance, in lower case
+    "Varnel_Current_Character",  // the chosen knife
+    "state_saved_point",         // a save point
+    "Boss_Saved_State",          // the next boss
+    "GAMEOVERKNIFEADS",          // the game-over panel's Skip count
+};
+
 TEST_F(KnifeDataTest, EveryBadRecordIsRefusedNamingFileLineAndField) {
     for (const BadCase& row : BadCases) {
         SCOPED_TRACE(row.name);
-        const std::string text = Edited(row.from, row.to);
-        const fs::path file = Write(text);
-        const auto loaded = KnifeData::Load(file);
-        const auto* error = std::get_if<ContentError>(&loaded);
-        if (!error) {
-            ADD_FAILURE() << "loaded without complaint";
-            continue;
-        }
-        const uint32_t line = LineOf(text, row.lineOf);
-        EXPECT_EQ(error->Field, row.field);
-        EXPECT_EQ(error->Line, line);
-        const std::string formatted = error->Format();
-        const std::string prefix =
-            file.string() + ":" + std::to_string(line) + ": " + std::string(row.field) + ": ";
-        EXPECT_EQ(formatted.rfind(prefix, 0), 0u) << formatted;
-        EXPECT_GT(formatted.size(), prefix.size()) << "no explanation";
-        EXPECT_EQ(std::count_if(formatted.begin(), formatted.end(),
-                                [](unsigned char c) { return c < 0x20 || c == 0x7f; }),
-                  0)
-            << formatted;
-        EXPECT_NE(error->Message.find(row.mention), std::string::npos) << formatted;
+        ExpectLoadRefused(row);
+    }
+    for (std::string_view key : OtherKeys) {
+        SCOPED_TRACE(key);
+        const std::string name = "name = \"" + std::string(key) + "\"";
+        ExpectLoadRefused({key, R"(name = "Red Fang")", name, "knife[1].name", key, "another name"});
     }
 }
 

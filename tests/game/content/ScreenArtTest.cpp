@@ -12,14 +12,15 @@
 
 #include "engine/render/SvgInfo.h"
 
+#include "support/ArtRaster.h"
+
 using engine::SvgInfo;
+using namespace art_raster;
 namespace fs = std::filesystem;
 
 // The screens' pictures (buttons, panels, badges, the title and the stand-in adverts), checked as the
 // renderer will see them: through SDL_image's SVG rasteriser, at a phone's smallest and largest sizes.
 namespace {
-
-const fs::path kArt = fs::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
 
 const std::vector<std::string> kRoundButtons = {
     "button_play",  "button_restart",     "button_share",     "button_shop",       "button_settings",
@@ -45,28 +46,6 @@ std::vector<Shape> ScreenPictures() {
     return shapes;
 }
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-// Rasterised at a size and made RGBA, so pixels read the same everywhere.
-Surface Rasterise(const std::string& name, int width, int height) {
-    auto text = SvgInfo::ReadFile(kArt / (name + ".svg"));
-    if (!text) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
-    SDL_RWclose(rw);
-    if (!raw) return nullptr;
-    Surface rgba(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-    SDL_FreeSurface(raw);
-    return rgba;
-}
-
-const uint8_t* Pixel(const Surface& s, int x, int y) {
-    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-}
-int Alpha(const Surface& s, int x, int y) { return Pixel(s, x, y)[3]; }
 double Luminance(const uint8_t* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; }
 
 // Rasterised with its longer side `side` pixels long. The rasteriser keeps the picture's shape inside

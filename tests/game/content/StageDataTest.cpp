@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <random>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include <gtest/gtest.h>
 
+#include "support/ContentCases.h"
+#include "support/TempFolderTest.h"
+
 namespace VarnelGames {
 namespace {
 
 namespace fs = std::filesystem;
+
+using content_cases::BadCase;
+using content_cases::LineOf;
 
 constexpr int32_t LastStage = std::numeric_limits<int32_t>::max();
 
@@ -91,54 +95,12 @@ std::string Base() { return std::string(Head) + std::string(Normals) + std::stri
 
 // The base document with its first `from` replaced by `to`.
 std::string Edited(std::string_view from, std::string_view to) {
-    std::string text = Base();
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "fixture has no \"" << from << "\"";
-        return text;
-    }
-    return text.replace(at, from.size(), to);
+    return content_cases::Edited(Base(), from, to);
 }
 
-uint32_t LineOf(std::string_view text, std::string_view marker) {
-    const std::size_t at = text.find(marker);
-    if (at == std::string_view::npos) {
-        ADD_FAILURE() << "edited fixture has no \"" << marker << "\"";
-        return 0;
-    }
-    return 1 + static_cast<uint32_t>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
-
-class StageDataTest : public ::testing::Test {
+class StageDataTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(::testing::TempDir()) /
-                 ("whirlwood_" + std::string(test->name()) + "_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    fs::path Write(std::string_view text) {
-        const fs::path file = folder / "stages.toml";
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-    fs::path folder;
-};
-
-struct BadCase {
-    std::string_view name;
-    std::string_view from;
-    std::string_view to;
-    std::string_view field;
-    std::string_view lineOf;   // the error must point at the line holding this text
-    std::string_view mention;  // and say this, when not empty
+    fs::path Write(std::string_view text) { return WriteFile("stages.toml", text); }
 };
 
 const BadCase BadCases[] = {
@@ -270,24 +232,10 @@ TEST_F(StageDataTest, EveryBadRecordIsRefusedNamingFileLineAndField) {
         const fs::path file = Write(text);
         const auto loaded = StageData::Load(file);
         const auto* error = std::get_if<ContentError>(&loaded);
-        if (!error) {
-            ADD_FAILURE() << "loaded without complaint";
-            continue;
+        if (error) {
+            EXPECT_EQ(error->File, file.string());
         }
-        const uint32_t line = LineOf(text, row.lineOf);
-        EXPECT_EQ(error->File, file.string());
-        EXPECT_EQ(error->Field, row.field);
-        EXPECT_EQ(error->Line, line);
-        const std::string formatted = error->Format();
-        const std::string prefix =
-            file.string() + ":" + std::to_string(line) + ": " + std::string(row.field) + ": ";
-        EXPECT_EQ(formatted.rfind(prefix, 0), 0u) << formatted;
-        EXPECT_GT(formatted.size(), prefix.size()) << "no explanation";
-        EXPECT_EQ(std::count_if(formatted.begin(), formatted.end(),
-                                [](unsigned char c) { return c < 0x20 || c == 0x7f; }),
-                  0)
-            << formatted;
-        EXPECT_NE(error->Message.find(row.mention), std::string::npos) << formatted;
+        content_cases::ExpectRefused(error, text, file.string(), row);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "game/services/CoinManager.h"
 
 #include "support/GameHarness.h"
+#include "support/KnifeToml.h"
 
 // A visit to the knife shop of the real game, headless: the game scene starts, the shop is
 // loaded as the game screen's shop button loads it, and the player acts through taps at the
@@ -29,31 +30,9 @@ namespace shop {
 
 // Four knives: a free one with a picture of its own, one for 50 coins, one whose name differs
 // from it only in case (they share a bought flag), and one for 150.
-inline constexpr const char* kKnives = R"(
-[[knife]]
-name = "Plain"
-picture = "knife_5"
-price = 0
-free = true
-
-[[knife]]
-name = "Red Fang"
-picture = "knife_2"
-price = 50
-free = false
-
-[[knife]]
-name = "red FANG"
-picture = "knife_3"
-price = 80
-free = false
-
-[[knife]]
-name = "Shadow"
-picture = "knife_4"
-price = 150
-free = false
-)";
+inline const std::string kKnives =
+    "\n" + KnifeToml("Plain", "knife_5", 0, true) + "\n" + KnifeToml("Red Fang", "knife_2", 50, false) +
+    "\n" + KnifeToml("red FANG", "knife_3", 80, false) + "\n" + KnifeToml("Shadow", "knife_4", 150, false);
 
 inline void Open(GameHarness& h) {
     h.Engine().LoadScene(VarnelGames::kCharacterScene);

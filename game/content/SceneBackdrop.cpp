@@ -1,0 +1,21 @@
+#include "game/content/SceneBackdrop.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include "game/content/Layout.h"
+
+namespace VarnelGames {
+
+void SceneBackdrop::Build(engine::Engine& engine) {
+    engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = Layout::kCameraSize;
+    camera.backgroundColor = Layout::kBackground;
+    engine.CreateObject("Background")
+        .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}),
+                                              Layout::kBackgroundOrder);
+}
+
+}  // namespace VarnelGames

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace VarnelGames {
+
+// What both scenes of the game stand on: the main camera over the 9 x 16 units of the view and
+// the background picture behind everything else.
+struct SceneBackdrop {
+    static void Build(engine::Engine& engine);
+};
+
+}  // namespace VarnelGames
