@@ -1,6 +1,8 @@
 #include "engine/render/Renderer2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include <SDL.h>
@@ -38,6 +40,36 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 }
 
 SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
+
+// The picture of the bars: the camera's letterbox picture in its own shape, as large as covers
+// the whole output, centred on it; `item` asks the cache for its (smaller) raster.
+struct LetterboxArt {
+    DrawItem item;
+    SDL_FRect cover{};
+};
+
+std::optional<LetterboxArt> LetterboxArtFor(const ViewMapping& m, const Camera* camera) {
+    if (!camera || camera->letterboxPicture.Empty() || m.Empty()) return std::nullopt;
+    if (m.viewWidth >= m.outputWidth && m.viewHeight >= m.outputHeight) return std::nullopt;  // no bars
+    const Vector2 shape = camera->letterboxPicture.Size();
+    if (!(shape.x > 0.0f) || !(shape.y > 0.0f)) return std::nullopt;
+    const float scale =
+        std::max(static_cast<float>(m.outputWidth) / shape.x, static_cast<float>(m.outputHeight) / shape.y);
+    const float w = shape.x * scale;
+    const float h = shape.y * scale;
+    if (!std::isfinite(w) || !std::isfinite(h)) return std::nullopt;
+    const float shrink =
+        std::min(1.0f, static_cast<float>(Renderer2D::kLetterboxRasterSide) / std::max(w, h));
+    LetterboxArt art;
+    art.item.kind = DrawItem::Kind::Picture;
+    art.item.picture = camera->letterboxPicture.Id();
+    art.item.pixelWidth = std::max(1, static_cast<int>(std::lround(w * shrink)));
+    art.item.pixelHeight = std::max(1, static_cast<int>(std::lround(h * shrink)));
+    art.item.color = camera->letterboxTint;
+    art.cover = {0.5f * (static_cast<float>(m.outputWidth) - w),
+                 0.5f * (static_cast<float>(m.outputHeight) - h), w, h};
+    return art;
+}
 
 }  // namespace
 
@@ -96,6 +128,7 @@ void Renderer2D::Draw() {
     if (mapping_.Empty()) return;
     SDL_Rect view = ToSdl(mapping_.ViewRect());
     Camera* camera = Camera::Main(engine_);
+    PaintLetterbox(camera);
     SetDrawColor(r, camera ? camera->backgroundColor : Color::Black());
     SDL_RenderFillRect(r, &view);
 
@@ -118,6 +151,20 @@ void Renderer2D::Draw() {
     list.Clear();
     backend_->cache.EndFrame();
     if (backend_->cache.HasStale()) KeepWhatIsNeeded();
+}
+
+void Renderer2D::PaintLetterbox(const Camera* camera) {
+    auto art = LetterboxArtFor(mapping_, camera);
+    if (!art) return;
+    // A picture that cannot be had leaves the plain colour: the bars are no place for magenta.
+    const TextureCache::Raster* raster = backend_->cache.Get(art->item);
+    if (!raster) return;
+    SDL_Renderer* r = RendererOf(target_);
+    const Color tint = art->item.color;
+    SDL_SetTextureColorMod(raster->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(raster->texture, ToByte(tint.a));
+    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(r, raster->texture, nullptr, &art->cover);
 }
 
 void Renderer2D::CollectEverything() {
@@ -155,6 +202,7 @@ void Renderer2D::PrepareTextures() {
         CollectEverything();
         for (const DrawItem& item : backend_->scratch.Items()) backend_->cache.Get(item);
         backend_->scratch.Clear();
+        if (auto art = LetterboxArtFor(mapping_, Camera::Main(engine_))) backend_->cache.Get(art->item);
     }
     mapping_ = drawn;
 }

@@ -13,9 +13,11 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
 
-// Draws the frame (phase 6): the bars around the 9:16 view, the main camera's background, then
+// Draws the frame (phase 6): the bars around the 9:16 view (the letterbox colour, and over it the
+// main camera's letterbox picture when it has one), the main camera's background, then
 // one draw list of everything the enabled Drawables on active objects of the active and
 // persistent scenes add (templates never draw), by sorting layer, order and creation (see
 // Drawable). Drawing reads the world and never changes it.
@@ -64,6 +66,9 @@ public:
     const ViewMapping& LastMapping() const { return mapping_; }
 
     void SetLetterboxColor(Color color) { letterbox_ = color; }
+    // The bars are a soft backdrop: their picture is rasterised at most this many pixels on its
+    // longer side and stretched from there, so a large window costs no giant raster.
+    static constexpr int kLetterboxRasterSide = 1280;
     RenderTarget& Target() { return target_; }
     // A headless target takes a new size (a window's follows its window); every texture is
     // made again for it. False when the target is no headless one or the size cannot be made.
@@ -85,6 +90,8 @@ public:
 private:
     struct Backend;  // the SDL side
     void Draw();
+    // The bars' picture, over the letterbox colour and under the view.
+    void PaintLetterbox(const Camera* camera);
     bool EnsureDrawn();
     // Every drawable of the loaded scenes and the templates, whatever its state, into `scratch`.
     void CollectEverything();
