@@ -3,6 +3,7 @@
 
 #include "engine/platform/Folders.h"
 
+#include "app/GalleryRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/WindowRunner.h"
@@ -39,6 +40,7 @@ int RunDemo(whirlwood::RunOptions options, const std::string& why) {
 int main(int argc, char** argv) {
     whirlwood::RunOptions options;
     if (auto exitCode = whirlwood::RunOptions::Parse(argc, argv, options)) return *exitCode;
+    if (options.gallery) return whirlwood::GalleryRunner(std::move(options)).Run();
     if (options.headless) return whirlwood::HeadlessRunner(std::move(options)).Run();
 
     whirlwood::WindowRunner window(options);

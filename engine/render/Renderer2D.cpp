@@ -242,13 +242,14 @@ Image Renderer2D::CaptureImage() {
     return Image::FromRgba(w, h, std::move(pixels));
 }
 
-bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha) {
+bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area) {
     if (!EnsureDrawn()) return false;
-    SDL_Rect view = ToSdl(mapping_.ViewRect());
+    SDL_Rect taken = area == CaptureArea::View ? ToSdl(mapping_.ViewRect())
+                                               : SDL_Rect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
     Uint32 format = withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, withAlpha ? 32 : 24, format);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, taken.w, taken.h, withAlpha ? 32 : 24, format);
     if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(RendererOf(target_), &view, format, surface->pixels, surface->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(RendererOf(target_), &taken, format, surface->pixels, surface->pitch) == 0;
     if (ok && file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);

@@ -49,9 +49,13 @@ public:
     // window redraws with it after a resize or an expose, then presents.
     void Redraw();
 
-    // The current frame's pixels of the 9:16 view (bars left out), drawn first if this frame has
-    // not been. A PNG of 8-bit RGB, or RGBA with `withAlpha`; missing folders are made.
-    bool CapturePng(const std::filesystem::path& file, bool withAlpha);
+    // What a capture takes: the 9:16 view, as the game's own screenshots show it, or the whole
+    // output with its bars, for a person to look at how the view is framed.
+    enum class CaptureArea { View, Output };
+    // The current frame's pixels of the 9:16 view (bars left out) or of the whole output, drawn
+    // first if this frame has not been. A PNG of 8-bit RGB, or RGBA with `withAlpha`; missing
+    // folders are made.
+    bool CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area = CaptureArea::View);
     // RGBA bytes, rows from the top; empty (and 0 x 0) when there is nothing to read.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // The same pixels as an image to draw (a screenshot shown in the game); empty when none.

@@ -21,15 +21,15 @@ struct Output {
         Output out;
         out.width = width;
         out.argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        EXPECT_EQ(SDL_RenderReadPixels(RendererOf(canvas.renderer->Target()), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                       out.argb.data(), width * 4),
+        EXPECT_EQ(SDL_RenderReadPixels(RendererOf(canvas.renderer->Target()), nullptr,
+                                       SDL_PIXELFORMAT_ARGB8888, out.argb.data(), width * 4),
                   0);
         return out;
     }
     Rgba At(int x, int y) const {
         uint32_t p = argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff),
-                static_cast<int>(p >> 24)};
+        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                static_cast<int>(p & 0xff), static_cast<int>(p >> 24)};
     }
 };
 
