@@ -57,9 +57,8 @@ void TapToThrow(engine::Engine& engine) {
 
 const std::vector<std::string>& ScreenTour::Screens() {
     static const std::vector<std::string> screens = {
-        "home",     "hud",          "advert-banner", "revive", "gameover",
-        "advert-rewarded", "leaderboard", "share-notice", "boss", "advert-interstitial",
-        "shop"};
+        "home",         "hud",  "advert-banner",       "revive", "gameover", "advert-rewarded", "leaderboard",
+        "share-notice", "boss", "advert-interstitial", "shop"};
     return screens;
 }
 
@@ -178,7 +177,8 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         // advert-rewarded, watched to its end: the coins fly in and the panel comes back
         {[&] {
              return PressWhenShown("FreeCoinsBtn") &&
-                    RunUntil([] { return FullScreenAdvert(VarnelGames::AdvertKind::Rewarded); }, 2.0) && settle();
+                    RunUntil([] { return FullScreenAdvert(VarnelGames::AdvertKind::Rewarded); }, 2.0) &&
+                    settle();
          },
          [&] {
              return RunUntil([] { return !FullScreenAdvert(VarnelGames::AdvertKind::Rewarded); }, 5.0) &&
@@ -192,7 +192,11 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
          },
          [&] { return PressWhenShown("CloseLeaderboardBtn") && gameOverAgain(); }},
         // share-notice
-        {[&] { return PressWhenShown("NativeShareBtn") && RunUntil([] { return ShareNoticeShown(); }, 2.0); },
+        {[&] {
+             // The notice comes at the end of a frame, after its drawing: one more frame shows it.
+             return PressWhenShown("NativeShareBtn") && RunUntil([] { return ShareNoticeShown(); }, 2.0) &&
+                    (RunFor(kSettleSeconds), ShareNoticeShown());
+         },
          nothing},
         // boss: Restart, then a careful player's run up to the first boss
         {[&] {
