@@ -41,33 +41,47 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 
 SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
 
-// The picture of the bars: the camera's letterbox picture in its own shape, as large as covers
-// the whole output, centred on it; `item` asks the cache for its (smaller) raster.
+// The picture of the bars: the camera's letterbox picture at the size it has in the world,
+// laid edge to edge from the view outwards, every other one mirrored, so that what runs across
+// the view's edges (the grain of the wood, a gradient) runs on into the bars without a seam.
+// `item` is one tile's raster: a picture the view also shows at that size shares it.
 struct LetterboxArt {
     DrawItem item;
-    SDL_FRect cover{};
+    float width = 0.0f;  // one tile, output pixels
+    float height = 0.0f;
+    int across = 0;  // tiles each side of the view's own, across and up
+    int up = 0;
 };
+
+// More than this many tiles each way would be a very wide or tall output; the bars beyond them
+// keep the plain colour.
+constexpr int kMostLetterboxTiles = 16;
 
 std::optional<LetterboxArt> LetterboxArtFor(const ViewMapping& m, const Camera* camera) {
     if (!camera || camera->letterboxPicture.Empty() || m.Empty()) return std::nullopt;
     if (m.viewWidth >= m.outputWidth && m.viewHeight >= m.outputHeight) return std::nullopt;  // no bars
-    const Vector2 shape = camera->letterboxPicture.Size();
-    if (!(shape.x > 0.0f) || !(shape.y > 0.0f)) return std::nullopt;
-    const float scale =
-        std::max(static_cast<float>(m.outputWidth) / shape.x, static_cast<float>(m.outputHeight) / shape.y);
-    const float w = shape.x * scale;
-    const float h = shape.y * scale;
-    if (!std::isfinite(w) || !std::isfinite(h)) return std::nullopt;
-    const float shrink =
-        std::min(1.0f, static_cast<float>(Renderer2D::kLetterboxRasterSide) / std::max(w, h));
+    const Vector2 size = camera->letterboxPicture.Size();
+    const float ppu = m.PixelsPerUnit();
     LetterboxArt art;
+    art.width = size.x * ppu;
+    art.height = size.y * ppu;
+    // Too small to tile (or NaN), or too large to rasterise.
+    constexpr float kLargest = 16384.0f;
+    if (!(art.width >= 1.0f && art.height >= 1.0f && art.width <= kLargest && art.height <= kLargest))
+        return std::nullopt;
+    // Tiles each side of the one centred on the view, to reach the output's edge (`half` away
+    // from the centre); less than a quarter of a pixel left over needs none.
+    auto tilesFor = [](float half, float tile) {
+        float beyond = std::ceil((half - 0.5f * tile - 0.25f) / tile);
+        return static_cast<int>(std::clamp(beyond, 0.0f, static_cast<float>(kMostLetterboxTiles)));
+    };
+    art.across = tilesFor(0.5f * static_cast<float>(m.outputWidth), art.width);
+    art.up = tilesFor(0.5f * static_cast<float>(m.outputHeight), art.height);
     art.item.kind = DrawItem::Kind::Picture;
     art.item.picture = camera->letterboxPicture.Id();
-    art.item.pixelWidth = std::max(1, static_cast<int>(std::lround(w * shrink)));
-    art.item.pixelHeight = std::max(1, static_cast<int>(std::lround(h * shrink)));
+    art.item.pixelWidth = static_cast<int>(std::lround(art.width));
+    art.item.pixelHeight = static_cast<int>(std::lround(art.height));
     art.item.color = camera->letterboxTint;
-    art.cover = {0.5f * (static_cast<float>(m.outputWidth) - w),
-                 0.5f * (static_cast<float>(m.outputHeight) - h), w, h};
     return art;
 }
 
@@ -164,7 +178,18 @@ void Renderer2D::PaintLetterbox(const Camera* camera) {
     SDL_SetTextureColorMod(raster->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(raster->texture, ToByte(tint.a));
     SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(r, raster->texture, nullptr, &art->cover);
+    const Vector2 centre{static_cast<float>(mapping_.viewX) + 0.5f * static_cast<float>(mapping_.viewWidth),
+                         static_cast<float>(mapping_.viewY) + 0.5f * static_cast<float>(mapping_.viewHeight)};
+    // The middle tile too: a picture of another size than the view shows beside it.
+    for (int j = -art->up; j <= art->up; ++j) {
+        for (int i = -art->across; i <= art->across; ++i) {
+            SDL_FRect tile{centre.x + (static_cast<float>(i) - 0.5f) * art->width,
+                           centre.y + (static_cast<float>(j) - 0.5f) * art->height, art->width, art->height};
+            int flip = (i % 2 != 0 ? SDL_FLIP_HORIZONTAL : 0) | (j % 2 != 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(r, raster->texture, nullptr, &tile, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
 }
 
 void Renderer2D::CollectEverything() {

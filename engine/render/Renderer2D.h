@@ -70,9 +70,6 @@ public:
     const ViewMapping& LastMapping() const { return mapping_; }
 
     void SetLetterboxColor(Color color) { letterbox_ = color; }
-    // The bars are a soft backdrop: their picture is rasterised at most this many pixels on its
-    // longer side and stretched from there, so a large window costs no giant raster.
-    static constexpr int kLetterboxRasterSide = 1280;
     RenderTarget& Target() { return target_; }
     // A headless target takes a new size (a window's follows its window); every texture is
     // made again for it. False when the target is no headless one or the size cannot be made.

@@ -54,9 +54,11 @@ TEST(LetterboxPicture, BarsBesideAWideViewShowThePictureTintedAndTheViewStaysIts
     EXPECT_EQ(out.At(841, 10), HeadlessCanvas::kBackground);
 }
 
-TEST(LetterboxPicture, BarsAboveAndBelowATallViewShowTheTopAndBottomOfThePicture) {
+// Mirrored at the view's edges: the row next to the view is the picture's own edge row there.
+TEST(LetterboxPicture, BarsAboveAndBelowATallViewShowThePictureMirroredAtTheViewsEdges) {
     HeadlessCanvas tall(720, 1600);  // the view is 720 x 1280, 160 pixels of bar above and below
     tall.WriteSvg("split", kSplit);
+    tall.camera->orthographicSize = 8.0f;  // the view is 9 x 16 units: one picture fills it
     tall.camera->letterboxPicture = Sprite("split", {9.0f, 16.0f});
     tall.Draw();
     Output out = Output::Of(tall, 720, 1600);
@@ -89,6 +91,20 @@ TEST(LetterboxPicture, AMissingPictureLeavesPlainBars) {
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("no_such_picture"), std::string::npos) << said;
     EXPECT_EQ(Output::Of(wide, 1280, 720).At(100, 360), kBar);
+}
+
+TEST(LetterboxPicture, APictureTheViewShowsAtTheSameSizeCostsTheBarsNoRasterOfTheirOwn) {
+    HeadlessCanvas wide(1280, 720);
+    wide.WriteSvg("split", kSplit);
+    wide.camera->orthographicSize = 8.0f;
+    wide.camera->letterboxPicture = Sprite("split", {9.0f, 16.0f});
+    wide.AddSprite("backdrop", "split", {0, 0}, {9.0f, 16.0f});
+    wide.Draw();
+    EXPECT_EQ(wide.renderer->Rasterisations(), 1u);
+    // The tiles either side are mirrored across: the bars carry the picture's colours on.
+    Output out = Output::Of(wide, 1280, 720);
+    EXPECT_TRUE(Near(out.At(420, 100), {255, 0, 0, 255}, 4)) << out.At(420, 100);
+    EXPECT_TRUE(Near(out.At(30, 600), {0, 0, 255, 255}, 4)) << out.At(30, 600);
 }
 
 TEST(LetterboxPicture, TheBarsRasterIsMadeOnceAndKeptWhileTheBarsShow) {
