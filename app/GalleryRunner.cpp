@@ -54,7 +54,8 @@ int GalleryRunner::RunShape(const ScreenShape& shape) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        std::cerr << "whirlwood: --gallery: cannot make '" << folder.string() << "': " << ec.message() << '\n';
+        std::cerr << "whirlwood: --gallery: cannot make '" << folder.string() << "': " << ec.message()
+                  << '\n';
         return 4;
     }
     bool written = true;
