@@ -136,4 +136,19 @@ void MixerOutput::Release(const void* owner) {
     }
 }
 
+void MixerOutput::PauseAll() {
+    const int total = playerChannels_ + oneShotChannels_;
+    for (int i = 0; i < total; ++i) {
+        if (Mix_Playing(i) && !Mix_Paused(i)) {
+            Mix_Pause(i);
+            heldChannels_.push_back(i);
+        }
+    }
+}
+
+void MixerOutput::ResumeAll() {
+    for (int channel : heldChannels_) Mix_Resume(channel);
+    heldChannels_.clear();
+}
+
 }  // namespace engine::detail
