@@ -5,6 +5,7 @@
 #   make play [ARGS="--seed 3"]   build the release game and start it
 #   make test [CTEST_ARGS=...]    debug build (-Werror) and all tests
 #   make bench [BENCH_ARGS=...]   release build and the benchmarks
+#   make install [PREFIX=...]     release build installed under PREFIX (default /usr/local)
 #   make asan-test                ASan+UBSan build and all tests
 #   make clang-build              the whole tree built with clang, warnings as errors
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
@@ -18,13 +19,14 @@ MAKEFLAGS += --no-print-directory
 ARGS ?=
 CTEST_ARGS ?=
 BENCH_ARGS ?=
+PREFIX ?= /usr/local
 
 # Without a display (CI, ssh) the tests run under a virtual X server.
 WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench asan-test clang-build format format-check clean
+.PHONY: help deps play test bench install asan-test clang-build format format-check clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -59,6 +61,12 @@ bench: deps build/release/build.ninja
 	else \
 	    echo "bench: no benchmarks yet (bench/ has no .cpp files)"; \
 	fi
+
+# Only what the install puts in place is built: the game and its icons, not the tests. A
+# DESTDIR of the caller's (packaging) is honoured by cmake --install itself.
+install: deps build/release/build.ninja
+	cmake --build --preset release --target whirlwood whirlwood_icons
+	cmake --install build/release --prefix "$(PREFIX)"
 
 # SDL pulls in system libraries (D-Bus, Mesa) that keep a few allocations
 # until exit; scripts/lsan.supp names them. Matching them needs whole stacks,

@@ -23,8 +23,15 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     if (options.content) {
         s->content_ = std::make_unique<VarnelGames::GameContent>(std::move(*options.content));
     } else {
-        auto folder = options.contentFolder.value_or(VarnelGames::GameContent::DefaultDataFolder());
-        auto content = VarnelGames::GameContent::Load(folder, error);
+        std::optional<std::filesystem::path> folder = options.contentFolder;
+        if (!folder) folder = VarnelGames::GameContent::DefaultDataFolder(error);
+        if (!folder) {
+            std::cerr << "whirlwood: " << error
+                      << "; reinstall the game, or name the content folder with --content DIR\n";
+            exitCode = 3;
+            return nullptr;
+        }
+        auto content = VarnelGames::GameContent::Load(*folder, error);
         if (!content) {
             std::cerr << error << '\n';
             exitCode = 3;

@@ -28,7 +28,8 @@ namespace whirlwood {
 // all build their game through GameSession::Open from one of these, so there is one set-up.
 struct SessionOptions {
     // The content: given as it is (tests and benchmarks write their own stage records), or
-    // loaded and checked from this folder (default: the installed assets/data).
+    // loaded and checked from this folder (default: the game's own assets/data, found from
+    // where the program lies; see GameContent::DefaultDataFolder).
     std::optional<VarnelGames::GameContent> content;
     std::optional<std::filesystem::path> contentFolder;
     // Where the preference store, screenshots and cache live: the given folder; else, with
@@ -65,7 +66,7 @@ struct SessionOptions {
 class GameSession {
 public:
     // Empty, with the process exit code, when the run cannot start: 2 a bad override, 3 bad
-    // content, 1 no drawing target. One line is on stderr then. A data folder that cannot be
+    // or missing content, 1 no drawing target. One line is on stderr then. A data folder that cannot be
     // written is no reason to stop: one line says so, and play goes on with the progress kept
     // in memory until the folder can be written.
     static std::unique_ptr<GameSession> Open(SessionOptions options, engine::Clock clock, int& exitCode);

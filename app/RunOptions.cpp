@@ -1,7 +1,9 @@
 #include "app/RunOptions.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -37,6 +39,18 @@ std::optional<engine::SafeAreaInsets> ParseSafeArea(const std::string& text) {
     insets.top = *top;
     insets.bottom = *bottom;
     return insets;
+}
+
+// The content folder as the folder it names, made absolute so that messages name the real place.
+// Its pictures are found beside it (DIR/../art), so "assets/data/" and "assets/data/." must be
+// the folder "data", and "." the folder it stands for, never a folder called "" or ".".
+std::string ContentFolder(const std::string& given) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(given, error);
+    if (error) return given;
+    folder = folder.lexically_normal();
+    while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    return folder.string();
 }
 
 }  // namespace
@@ -124,6 +138,7 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
         if (*path && (*path)->empty())
             return Refuse(std::string(name) + ": the path is empty; name a file or folder");
     }
+    if (out.contentDir) out.contentDir = ContentFolder(*out.contentDir);
     if (out.taps && out.bot != "none") return Refuse("--taps and --bot both say who plays; give one of them");
     if (out.screenshotEveryState && !out.screenshotDir) {
         return Refuse("--screenshot-every-state needs --screenshot-dir to say where the pictures go");

@@ -5,22 +5,34 @@
 
 #include <SDL.h>
 
+#include "engine/platform/Folders.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowPlacementFile.h"
 
 #include "app/GameSession.h"
+#include "app/PauseControl.h"
 #include "app/RunDriver.h"
 
 namespace whirlwood {
 
 namespace {
 constexpr double kLongestFrame = 0.1;  // a stall plays on as one frame of 0.1 s, not a jump
-}
+constexpr int kIconPixels = 128;
+}  // namespace
 
 int WindowRunner::Run() {
     RunDriver driver;
     if (int code = driver.Prepare(options_)) return code;
-    auto window = engine::Window::Open({}, error_);
+    // The window's place is kept beside the preferences, in the same folder the session uses.
+    std::optional<std::filesystem::path> dataDir;
+    if (options_.dataDir) dataDir = *options_.dataDir;
+    const std::filesystem::path placeFile =
+        engine::Folders::Resolve(dataDir).DataFolder() / kPlacementFileName;
+    engine::Window::Options windowOptions;
+    windowOptions.fitDisplay = true;
+    windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
+    auto window = engine::Window::Open(windowOptions, error_);
     if (!window) return -1;
 
     SessionOptions so;
@@ -39,12 +51,14 @@ int WindowRunner::Run() {
     auto session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!session) return exitCode;
     if (int code = driver.Attach(*session)) return code;
+    // A window without its icon is still a window.
+    window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
     engine::Engine& engine = session->Engine();
     engine::Renderer2D& renderer = *session->Renderer();
     session->Begin();
 
     bool scripted = options_.bot != "none" || options_.taps || options_.frames || options_.seconds;
-    bool paused = false;
+    PauseControl pause(engine, &renderer, scripted);
     auto last = std::chrono::steady_clock::now();
     while (!driver.Done()) {
         engine::WindowSignals signals = window->PumpEvents(engine.GetInput());
@@ -52,34 +66,33 @@ int WindowRunner::Run() {
             driver.Quit();
             break;
         }
-        if ((signals.focusLost || signals.willEnterBackground) && !paused) {
-            // A run played by a script (a bot, a replay, a frame limit) goes on: it must end by
-            // itself, and nobody's thumb is on it.
-            paused = !scripted;
-            session->Prefs().Save();
+        // Leaving is the last sure moment to save on a phone.
+        if ((signals.focusLost || signals.willEnterBackground) && !pause.Paused()) session->Prefs().Save();
+        const bool wasPaused = pause.Paused();
+        pause.Follow(signals);
+        if (pause.Paused() && !(wasPaused && pause.TakeInput())) {
+            // Nothing runs and nothing is spent; the overlay stays on screen.
+            SDL_Delay(50);
+            window->PaceFrame();
+            continue;
         }
-        if (signals.focusGained || signals.didEnterForeground) paused = false;
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (!paused) {
-            driver.BeforeFrame();
-            uint64_t frame = engine.FrameCount();
-            engine.RunFrame(std::clamp(dt, 0.0, kLongestFrame));
-            driver.AfterFrame(frame);
-            renderer.Present();
-        } else {
-            // In the background: keep the window alive, spend nothing, but never leave a stale
-            // or shifted picture after a resize or an expose.
-            if (signals.resized || signals.exposed) {
-                renderer.Redraw();
-                renderer.Present();
-            }
-            SDL_Delay(50);
-        }
+        // The first frame after a pause carries none of the time spent away.
+        if (wasPaused) dt = engine::Engine::kFixedDeltaTime;
+        driver.BeforeFrame();
+        uint64_t frame = engine.FrameCount();
+        engine.RunFrame(std::clamp(dt, 0.0, kLongestFrame));
+        driver.AfterFrame(frame);
+        renderer.Present();
         window->PaceFrame();
     }
     int code = driver.Finish();
+    // Where the player left the window is where it opens next time. Losing it costs nothing,
+    // and the data folder's trouble, if any, has been told at the start.
+    std::string ignored;
+    engine::WindowPlacementFile::Save(placeFile, window->Placement(), ignored);
     session.reset();  // the engine's textures belong to the window's renderer
     return code;
 }

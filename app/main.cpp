@@ -1,7 +1,9 @@
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/platform/Folders.h"
+#include "engine/render/Window.h"
 
 #include "app/GalleryRunner.h"
 #include "app/HeadlessRunner.h"
@@ -12,7 +14,8 @@ namespace {
 
 // No display: show what the game does through a headless demo of a perfect player. It keeps
 // its data in a fresh temporary folder, never the player's own; its pictures replace the last
-// demo's in the cache folder's demo/.
+// demo's in the cache folder's demo/. Our line comes first, before anything else is said, and
+// the last one says where the pictures are.
 int RunDemo(whirlwood::RunOptions options, const std::string& why) {
     std::optional<std::filesystem::path> dataDir;
     if (options.dataDir) dataDir = *options.dataDir;
@@ -28,10 +31,22 @@ int RunDemo(whirlwood::RunOptions options, const std::string& why) {
     if (!options.frames && !options.seconds) options.seconds = 60.0;
     options.screenshotDir = pictures.string();
     options.screenshotEveryState = true;
-    std::cerr << "whirlwood: no display to open a window on (" << why
-              << "); running the headless demo (a perfect player, 60 s) instead\n";
+    std::ostringstream who;
+    if (options.taps) {
+        who << "a replay";
+    } else {
+        who << "a " << options.bot << " player";
+    }
+    if (options.frames) {
+        who << ", " << *options.frames << " frames";
+    } else {
+        who << ", " << *options.seconds << " s";
+    }
+    std::string reason = why.rfind("no display: ", 0) == 0 ? why.substr(12) : why;
+    std::cerr << "whirlwood: no display to open a window on (" << reason << "); running the headless demo ("
+              << who.str() << ") instead" << std::endl;
     int code = whirlwood::HeadlessRunner(std::move(options)).Run();
-    if (code == 0) std::cerr << "whirlwood: the demo's pictures are in " << pictures.string() << "\n";
+    if (code == 0) std::cerr << "whirlwood: the demo's pictures are in " << pictures.string() << std::endl;
     return code;
 }
 
@@ -42,6 +57,8 @@ int main(int argc, char** argv) {
     if (auto exitCode = whirlwood::RunOptions::Parse(argc, argv, options)) return *exitCode;
     if (options.gallery) return whirlwood::GalleryRunner(std::move(options)).Run();
     if (options.headless) return whirlwood::HeadlessRunner(std::move(options)).Run();
+    // Known before SDL is started: its own attempts to find a display would speak first.
+    if (auto missing = engine::Window::MissingDisplay()) return RunDemo(std::move(options), *missing);
 
     whirlwood::WindowRunner window(options);
     int windowed = window.Run();

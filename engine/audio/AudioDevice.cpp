@@ -27,6 +27,18 @@ void AudioDevice::PauseMain(const AudioPlayer& player) { mixer_->PauseMain(&play
 
 void AudioDevice::ResumeMain(const AudioPlayer& player) { mixer_->ResumeMain(&player); }
 
+void AudioDevice::HoldOutput() {
+    if (held_) return;
+    held_ = true;
+    mixer_->PauseAll();
+}
+
+void AudioDevice::LetOutputGo() {
+    if (!held_) return;
+    held_ = false;
+    mixer_->ResumeAll();
+}
+
 void AudioDevice::StopMain(const AudioPlayer& player) { mixer_->StopMain(&player); }
 
 void AudioDevice::PlayOneShot(const AudioPlayer& player, const std::shared_ptr<const AudioClip>& clip,

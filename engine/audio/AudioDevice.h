@@ -47,11 +47,17 @@ public:
     // The player is gone: everything it sounds stops.
     void Release(const AudioPlayer& player);
 
+    // A paused game falls silent where it is, and goes on from there: what sounds now is held,
+    // and only that is let go again. Twice in a row is once.
+    void HoldOutput();
+    void LetOutputGo();
+
 private:
     AudioDevice(std::unique_ptr<detail::MixerOutput> mixer, std::string driver);
 
     std::unique_ptr<detail::MixerOutput> mixer_;
     std::string driver_;
+    bool held_ = false;
 };
 
 }  // namespace engine

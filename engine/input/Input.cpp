@@ -17,6 +17,7 @@ void Input::BeginFrame() {
     pointerDown_ = false;
     pointerUp_ = false;
     takenByWidget_ = false;
+    keysTakenByWidget_ = false;
     for (const auto& e : current_) {
         if (observer_) observer_(e);
         switch (e.kind) {
@@ -47,6 +48,17 @@ void Input::BeginFrame() {
                 break;
         }
     }
+}
+
+bool Input::DiscardQueued() {
+    bool wakes = false;
+    for (const auto& e : queued_) {
+        if (e.kind == InputEvent::Kind::Tap || e.kind == InputEvent::Kind::Press ||
+            e.kind == InputEvent::Kind::Key)
+            wakes = true;
+    }
+    queued_.clear();
+    return wakes;
 }
 
 bool Input::GetKeyDown(const std::string& key) const {

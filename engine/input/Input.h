@@ -50,6 +50,13 @@ public:
     // Set by the widget layer right after the input, cleared at the next frame's start.
     bool PointerTakenByWidget() const { return takenByWidget_; }
     void MarkPointerTakenByWidget() { takenByWidget_ = true; }
+    // The same for this frame's keys: one of them pressed a widget (the default button).
+    bool KeysTakenByWidget() const { return keysTakenByWidget_; }
+    void MarkKeysTakenByWidget() { keysTakenByWidget_ = true; }
+
+    // Forgets every event queued for the next frame, unseen by the game and its observer (a
+    // paused game that only wakes up); whether one of them was a press, a tap or a key.
+    bool DiscardQueued();
 
     bool GetKeyDown(const std::string& key) const;
     const std::vector<InputEvent>& ThisFrame() const { return current_; }
@@ -64,6 +71,7 @@ private:
     bool pointerUp_ = false;
     bool held_ = false;
     bool takenByWidget_ = false;
+    bool keysTakenByWidget_ = false;
     Vector2 pointerView_{0.5f, 0.5f};
     Vector2 pointerUpView_{0.5f, 0.5f};
     Vector2 heldView_{0.5f, 0.5f};

@@ -1,19 +1,94 @@
 #include "engine/render/Window.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include "engine/render/SvgInfo.h"
+#include "engine/render/WindowFit.h"
+#include "engine/render/sdl/Displays.h"
 #include "engine/render/sdl/SdlTarget.h"
 #include "engine/render/sdl/WindowState.h"
 
 namespace engine {
 
+namespace {
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Where a window that fits the display opens, and its density, before the renderer can say how
+// many pixels a point has.
+struct Fit {
+    WindowPlacement placement;
+    ScreenArea display;
+    double density = 1.0;
+};
+
+Fit FitToDisplays(const Window::Options& options, double pixelsPerPoint) {
+    std::vector<ScreenArea> displays = detail::Displays::UsableAreas();
+    Fit fit;
+    if (displays.empty()) {
+        fit.placement.area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+        fit.display = {0, 0, options.width, options.height};
+        return fit;
+    }
+    // The density of the display the window will be on: the remembered one's, else the primary.
+    fit.density = WindowFit::Density(detail::Displays::DotsPerInchAt(displays.front()), pixelsPerPoint);
+    fit.placement = WindowFit::Restore(options.remembered, displays, displays.front(), fit.density);
+    double there = WindowFit::Density(detail::Displays::DotsPerInchAt(fit.placement.area), pixelsPerPoint);
+    if (there != fit.density) {
+        fit.density = there;
+        fit.placement = WindowFit::Restore(options.remembered, displays, displays.front(), fit.density);
+    }
+    fit.display = displays.front();
+    const int centreX = fit.placement.area.x + fit.placement.area.width / 2;
+    const int centreY = fit.placement.area.y + fit.placement.area.height / 2;
+    for (const ScreenArea& d : displays) {
+        if (d.Contains(centreX, centreY)) fit.display = d;
+    }
+    return fit;
+}
+
+void Place(SDL_Window* window, const ScreenArea& area) {
+    SDL_SetWindowSize(window, area.width, area.height);
+    SDL_SetWindowPosition(window, area.x, area.y);
+}
+
+}  // namespace
+
+std::optional<std::string> Window::MissingDisplay() {
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER")) return std::nullopt;
+    return std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+#else
+    return std::nullopt;
+#endif
+}
+
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
+    if (!options.allowOffscreen) {
+        if (auto why = MissingDisplay()) {
+            error = "no display: " + *why;
+            return nullptr;
+        }
+    }
     // A phone keeps the game upright; a desktop ignores the hint.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // An X11 display and no Wayland one: asking SDL for X11 alone keeps it from trying Wayland
+    // too, and complaining on stderr, when the X server cannot be reached.
+    const bool x11Only =
+        !options.allowOffscreen && !Set("SDL_VIDEODRIVER") && Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+    if (x11Only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (x11Only) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
@@ -25,47 +100,75 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    w->state_->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->state_->window) {
+    detail::WindowState& st = *w->state_;
+    // No gamepads is no reason to go without a window.
+    st.padSubsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+    Fit fit;
+    fit.placement.area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+    fit.display = {0, 0, options.width, options.height};
+    if (options.fitDisplay) fit = FitToDisplays(options, 1.0);
+    // Hidden until it stands where it belongs: its size can depend on the renderer's pixels.
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fitDisplay ? SDL_WINDOW_HIDDEN : 0);
+    const ScreenArea& at = fit.placement.area;
+    st.window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height, flags);
+    if (!st.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor gives the subsystem back
     }
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!options.software)
-        w->state_->renderer = SDL_CreateRenderer(w->state_->window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!w->state_->renderer) {
+    if (!options.software) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!st.renderer) {
         // SDL would otherwise put even a software window's pixels through an OpenGL texture;
         // software here means no GPU driver at all.
         const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         bool hinted = hint != nullptr;
         std::string before = hinted ? hint : "";
         if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        w->state_->renderer = SDL_CreateRenderer(w->state_->window, -1, SDL_RENDERER_SOFTWARE | vsync);
-        if (!w->state_->renderer)
-            w->state_->renderer = SDL_CreateRenderer(w->state_->window, -1, SDL_RENDERER_SOFTWARE);
+        st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE | vsync);
+        if (!st.renderer) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE);
         if (options.software && hinted) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, before.c_str());
         if (options.software && !hinted) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
-    if (!w->state_->renderer) {
+    if (!st.renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w->state_->renderer, &info) == 0) {
-        w->state_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        w->state_->accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    if (SDL_GetRendererInfo(st.renderer, &info) == 0) {
+        st.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        st.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
-    w->state_->lastFrameCounter = SDL_GetPerformanceCounter();
+
+    if (options.fitDisplay) {
+        // A system that scales windows itself (Wayland, macOS) gives more pixels than points:
+        // its points are already the size a person sees.
+        WindowGeometry g = w->Geometry();
+        double pixelsPerPoint = g.pointWidth > 0 ? static_cast<double>(g.pixelWidth) / g.pointWidth : 1.0;
+        if (std::fabs(pixelsPerPoint - 1.0) > 0.01) {
+            fit = FitToDisplays(options, pixelsPerPoint);
+            Place(st.window, fit.placement.area);
+        }
+    }
+    WindowFit::Size least = WindowFit::Minimum(fit.display, fit.density);
+    if (!options.fitDisplay) least = WindowFit::Minimum({0, 0, options.width, options.height}, 1.0);
+    SDL_SetWindowMinimumSize(st.window, least.width, least.height);
+    if (options.fitDisplay) {
+        SDL_ShowWindow(st.window);
+        if (fit.placement.fullScreen) w->ToggleFullScreen();
+    }
+    st.lastFrameCounter = SDL_GetPerformanceCounter();
     return w;
 }
 
 Window::Window() : state_(std::make_unique<detail::WindowState>()) {}
 
 Window::~Window() {
+    state_->pad.Close();
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     if (state_->window) SDL_DestroyWindow(state_->window);
+    if (state_->padSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -86,15 +189,55 @@ WindowGeometry Window::Geometry() const {
     return g;
 }
 
+WindowPlacement Window::Placement() const {
+    if (state_->fullScreen) return {state_->windowed, true};
+    ScreenArea a;
+    SDL_GetWindowPosition(state_->window, &a.x, &a.y);
+    SDL_GetWindowSize(state_->window, &a.width, &a.height);
+    return {a, false};
+}
+
+bool Window::FullScreen() const { return state_->fullScreen; }
+
+void Window::ToggleFullScreen() {
+    detail::WindowState& st = *state_;
+    if (!st.fullScreen) {
+        WindowPlacement before = Placement();
+        if (SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        st.windowed = before.area;
+        st.fullScreen = true;
+        return;
+    }
+    if (SDL_SetWindowFullscreen(st.window, 0) != 0) return;
+    st.fullScreen = false;
+    // Back where it was, whatever the window manager makes of leaving full screen.
+    Place(st.window, st.windowed);
+}
+
+bool Window::SetIcon(const std::filesystem::path& svgFile, int pixels) {
+    std::optional<std::string> svg = SvgInfo::ReadFile(svgFile);
+    if (!svg || pixels <= 0) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, pixels, pixels) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) return false;
+    SDL_SetWindowIcon(state_->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 WindowSignals Window::PumpEvents(Input& input) {
     WindowSignals signals;
     WindowGeometry geometry = Geometry();
+    detail::WindowState& st = *state_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        state_->translator.Translate(e, geometry, input, signals);
+        if (st.padSubsystem && st.pad.Follow(e)) st.translator.UsePad(st.pad.InstanceId());
+        st.translator.Translate(e, geometry, input, signals);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             geometry = Geometry();
     }
+    if (signals.toggleFullScreen) ToggleFullScreen();
     return signals;
 }
 

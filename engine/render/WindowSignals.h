@@ -10,8 +10,9 @@ struct WindowSignals {
     bool focusGained = false;
     bool willEnterBackground = false;  // the last moment to save on a phone
     bool didEnterForeground = false;
-    bool resized = false;  // the output size changed; the next frame fits itself
-    bool exposed = false;  // the system lost the window's pixels: a paused app redraws them
+    bool resized = false;           // the output size changed; the next frame fits itself
+    bool exposed = false;           // the system lost the window's pixels: a paused app redraws them
+    bool toggleFullScreen = false;  // F11: the window goes full screen, or back
 
     WindowSignals& operator|=(const WindowSignals& o) {
         quit |= o.quit;
@@ -21,6 +22,7 @@ struct WindowSignals {
         didEnterForeground |= o.didEnterForeground;
         resized |= o.resized;
         exposed |= o.exposed;
+        toggleFullScreen |= o.toggleFullScreen;
         return *this;
     }
 };

@@ -49,6 +49,7 @@ float UIButton::FeedbackScale() const {
 
 void UIButton::DeclareSettings(SettingsVisitor& v) {
     v.Field("interactable", interactable);
+    v.Field("isDefault", isDefault);
     v.Field("traceName", traceName);
     v.Field("pressedScale", pressedScale);
     v.Field("onClick", onClick);

@@ -23,6 +23,9 @@ namespace engine {
 // above it, so a label on a button presses the button. UIEventSystem decides clicks right after
 // the frame's input, so click handlers always run at that one point of the frame. A button that
 // is hidden or stops being interactable between press and release gets no click.
+//
+// A panel may mark one button its default (`isDefault`): the one the confirm keys press (Enter, a
+// gamepad's A) when no pointer is needed, see UIEventSystem::DefaultButton.
 class UIButton : public Component {
     ENGINE_COMPONENT(UIButton)
 public:
@@ -30,6 +33,8 @@ public:
 
     // --- settings on the scene object ---
     bool interactable = true;
+    // The button the confirm keys press while its panel is the topmost one that has a default.
+    bool isDefault = false;
     // Called on a click, in order. Declared with the settings: a template's listeners into its
     // own tree call into each copy's.
     std::vector<Listener<>> onClick;

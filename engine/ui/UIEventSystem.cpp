@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIGridLayout.h"
 #include "engine/ui/UIPointer.h"
@@ -133,14 +134,44 @@ SceneObject* UIEventSystem::HitTest(Vector2 viewPoint) {
     return hit;
 }
 
+UIButton* UIEventSystem::ButtonAt(Vector2 viewPoint) { return NearestAbove<UIButton>(HitTest(viewPoint)); }
+
 UIButton* UIEventSystem::PressedButton() const { return pointer_->Pressed(); }
+
+UIButton* UIEventSystem::DefaultButton() {
+    CanvasMetrics metrics = CurrentMetrics();
+    UIButton* found = nullptr;
+    // Draw order, bottom first: the last default a tap would reach is the one on top.
+    auto visit = [&](SceneObject& o, const UILayoutNode&) {
+        if (!o.ActiveSelf()) return false;
+        UIButton* b = o.GetComponent<UIButton>();
+        if (b && b->isDefault && b->IsInteractableNow() && ButtonAt(b->ViewCentre()) == b) found = b;
+        return true;
+    };
+    for (Canvas* c : canvases_) {
+        if (c->Showing()) WalkCanvas(*c, metrics, visit);
+    }
+    return found;
+}
 
 void UIEventSystem::AfterInput() {
     Refresh();
     pointer_->Check();
     Input& input = engine_.GetInput();
+    bool confirm = false;
     for (const InputEvent& e : input.ThisFrame()) {
-        if (e.IsPointer()) pointer_->Take(e, input);
+        if (e.IsPointer()) {
+            pointer_->Take(e, input);
+        } else if (std::find(confirmKeys_.begin(), confirmKeys_.end(), e.key) != confirmKeys_.end()) {
+            confirm = true;
+        }
+    }
+    if (!confirm) return;
+    // A click above may have changed the screen.
+    Refresh();
+    if (UIButton* button = DefaultButton()) {
+        input.MarkKeysTakenByWidget();
+        button->Click();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -30,6 +31,9 @@ class UITraceWatcher;
 //   release over the same button, still visible and interactable, clicks it, here, so click
 //   handlers run at one point of the frame; a Tap presses and releases at once. A press that
 //   moves more than its scroll view's threshold scrolls it instead, and clicks nothing.
+//   Then, when the frame has a confirm key (Enter, the keypad's Enter, a gamepad's A), it
+//   clicks the default button, if there is one now, and marks the keys as taken by a widget
+//   (Input::KeysTakenByWidget), so the same key does nothing else that frame.
 // - Before drawing (phase 6, every frame, drawn or not) it lays the canvases out again, then
 //   writes the `button` and `label` trace events of what changed, in tree order: a traced
 //   button that appears, disappears, moves or changes interactable; a visible traced text that
@@ -69,8 +73,18 @@ public:
     // The object of the topmost widget a press at `viewPoint` would land on: a visible raycast
     // target, or a scroll view's viewport; null when none.
     SceneObject* HitTest(Vector2 viewPoint);
+    // The button a press at `viewPoint` would press: the nearest enabled one at or above the
+    // topmost widget there; null when none.
+    UIButton* ButtonAt(Vector2 viewPoint);
     // The button the pointer holds down now; null when none.
     UIButton* PressedButton() const;
+    // What a confirm key presses now: of the buttons marked default that could be pressed, the
+    // topmost one that a tap at its centre would press (a panel over it hides it); null when
+    // none. As deterministic as the layout: the same screen gives the same button.
+    UIButton* DefaultButton();
+    // The key names (Input's) that press the default button.
+    void SetConfirmKeys(std::vector<std::string> keys) { confirmKeys_ = std::move(keys); }
+    const std::vector<std::string>& ConfirmKeys() const { return confirmKeys_; }
     // The canvases of the running world, in draw order (bottom first) as the last layout sorted
     // them, showing or not.
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
@@ -91,6 +105,7 @@ private:
     mutable Renderer2D* renderer_ = nullptr;  // found once it is there
     SafeAreaInsets safeArea_;
     std::vector<Canvas*> canvases_;
+    std::vector<std::string> confirmKeys_{"return", "keypad_enter", "pad_a"};
     std::unique_ptr<UIPointer> pointer_;
     std::unique_ptr<UITraceWatcher> trace_;
 };

@@ -7,22 +7,9 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIScrollView.h"
+#include "engine/ui/UITreeWalk.h"
 
 namespace engine {
-
-namespace {
-// The nearest T at or above `hit`, within its canvas's tree.
-template <class T>
-T* Nearest(SceneObject* hit) {
-    for (SceneObject* o = hit; o;) {
-        if (T* t = o->GetComponent<T>(); t && t->Enabled()) return t;
-        if (o->GetComponent<Canvas>()) return nullptr;
-        Transform* parent = o->GetTransform().Parent();
-        o = parent ? &parent->Owner() : nullptr;
-    }
-    return nullptr;
-}
-}  // namespace
 
 UIButton* UIPointer::Pressed() const {
     UIButton* b = button_.Get();
@@ -49,7 +36,7 @@ void UIPointer::Take(const InputEvent& e, Input& input) {
     }
 }
 
-UIButton* UIPointer::ButtonAt(Vector2 view) { return Nearest<UIButton>(ui_.HitTest(view)); }
+UIButton* UIPointer::ButtonAt(Vector2 view) { return ui_.ButtonAt(view); }
 
 void UIPointer::Hold(bool pressed) {
     if (UIButton* b = button_.Get()) b->runtime_->pressed = pressed;
@@ -67,8 +54,8 @@ void UIPointer::Press(Vector2 view, Input& input) {
     // A press while one is held (its release was never heard of) ends that one first.
     LetGo();
     SceneObject* hit = ui_.HitTest(view);
-    UIButton* button = Nearest<UIButton>(hit);
-    UIScrollView* scroll = Nearest<UIScrollView>(hit);
+    UIButton* button = NearestAbove<UIButton>(hit);
+    UIScrollView* scroll = NearestAbove<UIScrollView>(hit);
     down_ = true;
     if (button || scroll) input.MarkPointerTakenByWidget();
     if (button && button->IsInteractableNow()) {

@@ -19,6 +19,18 @@ void WalkUITree(SceneObject& object, const UILayoutNode& node, Visit& visit) {
     }
 }
 
+// The nearest enabled T at or above `object`, within its canvas's tree; null when none.
+template <class T>
+T* NearestAbove(SceneObject* object) {
+    for (SceneObject* o = object; o;) {
+        if (T* t = o->GetComponent<T>(); t && t->Enabled()) return t;
+        if (o->GetComponent<Canvas>()) return nullptr;
+        Transform* parent = o->GetTransform().Parent();
+        o = parent ? &parent->Owner() : nullptr;
+    }
+    return nullptr;
+}
+
 template <class Visit>
 void WalkCanvas(Canvas& canvas, const CanvasMetrics& metrics, Visit& visit) {
     WalkUITree(canvas.Owner(), UILayoutNode::Root(canvas, metrics), visit);

@@ -5,10 +5,20 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/platform/AssetFolder.h"
+
 namespace VarnelGames {
 
-std::filesystem::path GameContent::DefaultDataFolder() {
-    return std::filesystem::path(WHIRLWOOD_ASSETS_DIR) / "data";
+std::optional<std::filesystem::path> GameContent::DefaultDataFolder(std::string& error) {
+    const engine::AssetFolder::Places places{
+        .programFolder = engine::AssetFolder::ProgramFolder(),
+        .installed = WHIRLWOOD_INSTALLED_ASSETS,
+        .buildFolder = WHIRLWOOD_BUILD_DIR,
+        .sourceAssets = WHIRLWOOD_ASSETS_DIR,
+    };
+    auto assets = engine::AssetFolder::Find(places, error);
+    if (!assets) return std::nullopt;
+    return *assets / "data";
 }
 
 std::optional<GameContent> GameContent::Load(const std::filesystem::path& dataFolder, std::string& error) {

@@ -23,8 +23,11 @@ struct GameContent {
     std::string MissingBossPicture() const;
     // The same for the first knife whose picture is not a file in the art folder.
     std::string MissingKnifePicture() const;
-    // assets/data of the source tree this binary was built from.
-    static std::filesystem::path DefaultDataFolder();
+    // assets/data of the game's own assets, found from where the program lies: the installed
+    // tree's, else the source tree's for a program run from its build folder. Never a folder
+    // under the working folder. Empty, with `error` naming the places looked at, when neither
+    // is there.
+    static std::optional<std::filesystem::path> DefaultDataFolder(std::string& error);
 };
 
 }  // namespace VarnelGames

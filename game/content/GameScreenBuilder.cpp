@@ -8,6 +8,7 @@
 #include "engine/ui/UIGridLayout.h"
 #include "engine/ui/UIRawImage.h"
 
+#include "game/content/PauseOverlayBuilder.h"
 #include "game/content/ScreenOverlays.h"
 #include "game/content/WidgetKit.h"
 #include "game/screens/AdvertPanel.h"
@@ -136,6 +137,7 @@ void BuildGameOverForm(SceneObject& menu, UIManager& screen) {
     restart.AddHandler([owner] {
         if (UIManager* ui = owner.Get()) ui->RestartBtn(GameScreenBuilder::kRestartDelay);
     });
+    restart.isDefault = true;  // Enter and a pad's A play again
     screen.restartBtn = &restart.Owner();
 
     screen.shareBtn = &ScreenButton<&UIManager::NativeShareBtn>(
@@ -232,9 +234,10 @@ void BuildMenu(SceneObject& canvas, UIManager& screen) {
     screen.gameNameTxt = &widgets::Label(name, "WHIRLWOOD", {104.0f, true}, "gameNameTxt");
     widgets::Picture(widgets::Put(name.Owner(), "Emblem", kTop, {0.0f, 170.0f}, {280.0f, 280.0f}), "title",
                      {1.0f, 1.0f});
-    screen.playBtn = &ScreenButton<&UIManager::PlayBtn>(menu.Owner(), "PlayBtn", "button_play", kCentre,
-                                                        {0.0f, -150.0f}, {250.0f, 250.0f}, screen, "PlayBtn")
-                          .Owner();
+    auto& play = ScreenButton<&UIManager::PlayBtn>(menu.Owner(), "PlayBtn", "button_play", kCentre,
+                                                   {0.0f, -150.0f}, {250.0f, 250.0f}, screen, "PlayBtn");
+    play.isDefault = true;
+    screen.playBtn = &play.Owner();
 
     BuildGameOverForm(menu.Owner(), screen);
     BuildButtonGroups(menu.Owner(), screen);
@@ -267,6 +270,8 @@ void BuildRevive(SceneObject& canvas, UIManager& screen) {
     auto& skip = ScreenButton<&UIManager::SkipBtn>(revive.Owner(), "SkipBtn", "button_skip", kCentre,
                                                    {0.0f, -270.0f}, {330.0f, 110.0f}, screen, "SkipBtn");
     widgets::Label(widgets::Fill(skip.Owner(), "Label", 18.0f), "No thanks", {40.0f, true});
+    // The key takes the choice that costs nothing; the advert is for a deliberate press.
+    skip.isDefault = true;
 }
 
 }  // namespace
@@ -296,6 +301,7 @@ UIManager& GameScreenBuilder::Build(engine::Engine& engine) {
     keys.advertPanel = overlays.adverts;
     keys.leaderboardPanel = overlays.leaderboard;
     keys.playButton = screen.playBtn->GetComponent<engine::UIButton>();
+    BuildPauseOverlay(engine);
     return screen;
 }
 

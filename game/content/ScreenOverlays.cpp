@@ -49,6 +49,7 @@ AdvertPanel& BuildAdverts(engine::SceneObject& canvas) {
         widgets::Put(full.Owner(), "CloseAdvertBtn", {1.0f, 1.0f}, {-66.0f, -70.0f}, {96.0f, 96.0f}),
         "button_close", "CloseAdvertBtn");
     Bind<&AdvertPanel::CloseAdvertBtn>(close, panel);
+    close.isDefault = true;
     full.Owner().SetActive(false);
     panel.fullScreenAdvert = &full.Owner();
     return panel;
@@ -72,6 +73,7 @@ LeaderboardPanel& BuildLeaderboard(engine::SceneObject& canvas) {
         widgets::Put(card.Owner(), "CloseLeaderboardBtn", {0.5f, 0.0f}, {0.0f, 130.0f}, {120.0f, 120.0f}),
         "button_close", "CloseLeaderboardBtn");
     Bind<&LeaderboardPanel::CloseLeaderboardBtn>(close, panel);
+    close.isDefault = true;
     board.Owner().SetActive(false);
     panel.leaderboardUI = &board.Owner();
     return panel;

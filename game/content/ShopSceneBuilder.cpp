@@ -15,6 +15,7 @@
 
 #include "game/content/BurstLook.h"
 #include "game/content/Layout.h"
+#include "game/content/PauseOverlayBuilder.h"
 #include "game/content/SceneBackdrop.h"
 #include "game/screens/CharacterHandler.h"
 #include "game/screens/CharacterInfo.h"
@@ -168,9 +169,10 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
     shop.AddComponent<engine::UIRect>().Stretch();
 
     // Along the top.
-    Button<&CharacterHandler::BackBtn>(
+    auto& back = Button<&CharacterHandler::BackBtn>(
         Placed(engine, shop, "BackButton", {0.0f, 1.0f}, {25.0f, -25.0f}, kBackSize), "button_back",
         "BackBtn", handler);
+    back.isDefault = true;  // Enter and a pad's A go back to the game
     Text(Placed(engine, shop, "Title", {0.5f, 1.0f}, {0.0f, -35.0f}, {420.0f, 90.0f}), "KNIFE SHOP", 64.0f,
          engine::TextAlign::Centre);
     parts.totalCoinTxt =
@@ -219,6 +221,7 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
 
     parts.unlockedParticle = &MakeUnlockedParticle(engine);
     handler.SetParts(std::move(parts));
+    BuildPauseOverlay(engine);
 }
 
 }  // namespace VarnelGames

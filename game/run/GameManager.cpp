@@ -523,8 +523,11 @@ bool GameManager::ThrowAsked() {
     const engine::Input& input = Engine::Current().GetInput();
     // A press that a button or an advert took was meant for it, not for the knife.
     if (input.GetPointerDown() && !input.PointerTakenByWidget()) return true;
-    // On a desktop the space bar and the enter keys throw too.
-    return input.GetKeyDown("space") || input.GetKeyDown("return") || input.GetKeyDown("keypad enter");
+    // On a desktop the space bar, the enter keys and a gamepad's A throw too, unless the key
+    // pressed the default button of a panel on screen.
+    if (input.KeysTakenByWidget()) return false;
+    return input.GetKeyDown("space") || input.GetKeyDown("return") || input.GetKeyDown("keypad_enter") ||
+           input.GetKeyDown("pad_a");
 }
 
 void GameManager::Update() {

@@ -17,6 +17,7 @@
 
 #include "game/content/GameSetup.h"
 #include "game/screens/CharacterInfo.h"
+#include "game/screens/EscapeKey.h"
 #include "game/services/CharacterManager.h"
 #include "game/services/CoinManager.h"
 #include "game/services/SoundManager.h"
@@ -167,8 +168,8 @@ void CharacterHandler::BackBtn() {
 }
 
 void CharacterHandler::Update() {
-    // On a desktop, Escape leaves the shop as Back does.
-    if (engine::Engine::Current().GetInput().GetKeyDown("escape")) BackBtn();
+    // On a desktop, Escape (or a gamepad's B) leaves the shop as Back does.
+    if (EscapeKey::BackAsked(engine::Engine::Current().GetInput())) BackBtn();
 }
 
 engine::FrameTask CharacterHandler::PlayUnlockedParticle() {

@@ -15,9 +15,13 @@ void EscapeKey::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("playButton", playButton);
 }
 
+bool EscapeKey::BackAsked(const engine::Input& input) {
+    return input.GetKeyDown("escape") || input.GetKeyDown("pad_b");
+}
+
 void EscapeKey::Update() {
     engine::Engine& e = engine::Engine::Current();
-    if (!e.GetInput().GetKeyDown("escape")) return;
+    if (!BackAsked(e.GetInput())) return;
     // The topmost panel first: an advert can show over the leaderboard, never the other way.
     if (AdvertPanel* advert = advertPanel.Get(); advert && advert->CloseByKey()) return;
     if (LeaderboardPanel* board = leaderboardPanel.Get(); board && board->CloseByKey()) return;

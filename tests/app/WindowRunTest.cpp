@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/WindowPlacementFile.h"
+
 #include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -65,5 +67,59 @@ TEST(WindowRun, HeadlessOnlyOptionsAreRefusedInAWindow) {
         EXPECT_EQ(r.exitCode, 2) << args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
     }
+    fs::remove_all(dir);
+}
+
+// The window opens where the player left it, when that still fits the display, and keeps its
+// place, size and full-screen state in the data folder when it closes; a place that is off
+// every display, or a damaged file, opens it where a first start would.
+TEST(WindowRun, TheWindowKeepsItsPlaceInTheDataFolder) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    fs::path dir = Scratch("place");
+    fs::path data = dir / "data";
+    fs::path file = data / "window.txt";
+    auto run = [&] {
+        auto r = RunWindowed("--frames 5 --data-dir " + data.string(), dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return engine::WindowPlacementFile::Load(file);
+    };
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::trunc) << text; };
+
+    auto first = run();
+    ASSERT_TRUE(first.has_value()) << ReadFile(file);
+    EXPECT_FALSE(first->fullScreen);
+    EXPECT_GE(first->area.height, 480);
+    EXPECT_NEAR(first->area.width * 16.0 / first->area.height, 9.0, 0.1);
+
+    write("whirlwood-window 1\n40 30 300 540 0\n");
+    auto kept = run();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->area.width, 300);
+    EXPECT_EQ(kept->area.height, 540);
+
+    for (const char* odd : {"whirlwood-window 1\n90000 90000 300 540 0\n",
+                            "whirlwood-window 1\n40 30 9 9 0\n", "whirlwood-window 1\nnonsense\n"}) {
+        write(odd);
+        auto fresh = run();
+        ASSERT_TRUE(fresh.has_value()) << odd;
+        EXPECT_EQ(fresh->area.width, first->area.width) << odd;
+        EXPECT_EQ(fresh->area.height, first->area.height) << odd;
+    }
+
+    // Full screen is remembered, with the place the window goes back to.
+    write("whirlwood-window 1\n40 30 300 540 1\n");
+    auto full = run();
+    ASSERT_TRUE(full.has_value());
+    EXPECT_TRUE(full->fullScreen);
+    EXPECT_EQ(full->area.width, 300);
+    fs::remove_all(dir);
+}
+
+// Headless runs never write the window's file.
+TEST(WindowRun, AHeadlessRunLeavesNoWindowFile) {
+    fs::path dir = Scratch("headless-place");
+    auto r = game_process::Run("", "--headless --frames 5 --data-dir " + (dir / "data").string(), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "data" / "window.txt"));
     fs::remove_all(dir);
 }

@@ -12,6 +12,13 @@ namespace engine::detail {
 namespace {
 constexpr int kOneShotGroup = 1;
 constexpr int kBufferSamples = 1024;  // about 23 ms: short enough that a throw is heard at the tap
+
+// SDL_mixer marks a paused channel with the tick count of the moment, so a pause in a
+// millisecond whose count reads 0 (SDL's first, or one every 49 days) would not hold.
+void Pause(int channel) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(channel);
+}
 }  // namespace
 
 std::unique_ptr<MixerOutput> MixerOutput::Open(int playerChannels, int oneShotChannels, std::string& driver,
@@ -92,7 +99,7 @@ void MixerOutput::PlayMain(const void* owner, const std::shared_ptr<const AudioC
 }
 
 void MixerOutput::PauseMain(const void* owner) {
-    if (int channel = MainChannel(owner, false); channel >= 0) Mix_Pause(channel);
+    if (int channel = MainChannel(owner, false); channel >= 0) Pause(channel);
 }
 
 void MixerOutput::ResumeMain(const void* owner) {
@@ -134,6 +141,21 @@ void MixerOutput::Release(const void* owner) {
         Mix_Resume(static_cast<int>(i));
         channels_[i] = {};
     }
+}
+
+void MixerOutput::PauseAll() {
+    const int total = playerChannels_ + oneShotChannels_;
+    for (int i = 0; i < total; ++i) {
+        if (Mix_Playing(i) && !Mix_Paused(i)) {
+            Pause(i);
+            heldChannels_.push_back(i);
+        }
+    }
+}
+
+void MixerOutput::ResumeAll() {
+    for (int channel : heldChannels_) Mix_Resume(channel);
+    heldChannels_.clear();
 }
 
 }  // namespace engine::detail

@@ -30,6 +30,10 @@ public:
                      bool mute);
     void SetMute(const void* owner, bool mute);
     void Release(const void* owner);
+    // Pauses every channel that sounds now, and later resumes exactly those: a channel its
+    // player had paused stays paused.
+    void PauseAll();
+    void ResumeAll();
 
 private:
     struct Channel {
@@ -51,6 +55,7 @@ private:
     int oneShotChannels_;
     std::vector<Channel> channels_;
     std::unordered_map<const AudioClip*, Chunk> chunks_;
+    std::vector<int> heldChannels_;
 };
 
 }  // namespace engine::detail

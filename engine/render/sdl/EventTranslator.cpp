@@ -80,10 +80,18 @@ std::optional<InputEvent> EventTranslator::ToInput(const SDL_Event& e, const Win
             primaryFinger_.reset();
             return finger(InputEvent::Kind::Release);
         case SDL_KEYDOWN: {
-            if (e.key.repeat != 0) return std::nullopt;
+            if (e.key.repeat != 0 || e.key.keysym.sym == SDLK_F11) return std::nullopt;
             std::string name = KeyName(e.key.keysym.sym);
             if (name.empty()) return std::nullopt;  // a key SDL has no name for
             return InputEvent{InputEvent::Kind::Key, {0.5f, 0.5f}, std::move(name)};
+        }
+        case SDL_CONTROLLERBUTTONDOWN: {
+            if (pad_ != e.cbutton.which) return std::nullopt;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                return InputEvent{InputEvent::Kind::Key, {0.5f, 0.5f}, "pad_a"};
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                return InputEvent{InputEvent::Kind::Key, {0.5f, 0.5f}, "pad_b"};
+            return std::nullopt;
         }
         default:
             return std::nullopt;
@@ -114,6 +122,9 @@ void EventTranslator::Translate(const SDL_Event& e, const WindowGeometry& g, Inp
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             s.didEnterForeground = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) s.toggleFullScreen = true;
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -26,8 +26,15 @@ namespace engine {
 //   forgotten: a lift it never hears of cannot click, and the next touch is a first one again.
 // - A key going down (not its auto-repeat) is a Key with SDL's key name in lower case, as one
 //   word: "o", "space", "escape", "return", "left_shift", "hash"; a key without a name is none.
+//   F11 is the window's own: it toggles full screen (a signal) and never reaches the game.
+// - The gamepad in use (UsePad) gives two keys: its A button "pad_a", its B button "pad_b".
+//   Other buttons, and every other pad, are no input.
 class EventTranslator {
 public:
+    // The joystick instance whose buttons count; none: no pad.
+    void UsePad(std::optional<int32_t> instanceId) { pad_ = instanceId; }
+    std::optional<int32_t> Pad() const { return pad_; }
+
     // Queues what the event means for the game into `input`, and adds what it means for the app
     // to `signals`.
     void Translate(const SDL_Event& event, const WindowGeometry& geometry, Input& input,
@@ -45,6 +52,7 @@ private:
 
     std::set<int64_t> fingersDown_;
     std::optional<int64_t> primaryFinger_;
+    std::optional<int32_t> pad_;
     bool mouseDown_ = false;
 };
 

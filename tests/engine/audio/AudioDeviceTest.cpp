@@ -145,3 +145,51 @@ TEST(AudioDevice, AStoppedClipFallsSilentAndALoopedOneGoesOn) {
     EXPECT_NEAR(looped.rms, 0.5 / std::sqrt(2.0), 0.1);
     EXPECT_EQ(stopped.peak, 0);
 }
+
+// A paused game holds what sounds and lets exactly that go on: a clip its player had paused
+// itself stays paused.
+TEST(AudioDevice, HeldOutputIsSilentAndLetsGoOnlyWhatItHeld) {
+    auto clip = Tone(0.05f, 0.5f);
+    auto device = [] { return Engine::Current().GetModule<AudioDevice>(); };
+    struct Case {
+        const char* name;
+        void (*play)(AudioPlayer&, const std::shared_ptr<const AudioClip>&, AudioDevice&);
+        int peak;
+    };
+    const Case cases[] = {
+        {"held",
+         [](AudioPlayer& p, const auto& c, AudioDevice& d) {
+             p.SetClip(c);
+             p.SetLoop(true);
+             p.Play();
+             p.PlayOneShot(c, 1.0f);
+             d.HoldOutput();
+         },
+         0},
+        {"held and let go",
+         [](AudioPlayer& p, const auto& c, AudioDevice& d) {
+             p.SetClip(c);
+             p.SetLoop(true);
+             p.Play();
+             d.HoldOutput();
+             d.HoldOutput();
+             d.LetOutputGo();
+         },
+         16384},
+        {"paused by its player",
+         [](AudioPlayer& p, const auto& c, AudioDevice& d) {
+             p.SetClip(c);
+             p.SetLoop(true);
+             p.Play();
+             p.Pause();
+             d.HoldOutput();
+             d.LetOutputGo();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        Heard h = Through(c.name, [&](AudioPlayer& p) { c.play(p, clip, *device()); });
+        if (h.peak < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
+        EXPECT_NEAR(h.peak, c.peak, c.peak / 50 + 2) << c.name;
+    }
+}

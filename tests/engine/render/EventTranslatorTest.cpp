@@ -198,13 +198,18 @@ TEST(EventTranslator, InputIsQueuedAndTheRestBecomesSignals) {
         {"background", OfType(SDL_APP_WILLENTERBACKGROUND), &WindowSignals::willEnterBackground},
         {"foreground", OfType(SDL_APP_DIDENTERFOREGROUND), &WindowSignals::didEnterForeground},
         {"resized", OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED), &WindowSignals::resized},
+        {"exposed", OfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED), &WindowSignals::exposed},
+        // F11 is the window's own key: full screen, and no key for the game.
+        {"F11", Key(SDLK_F11), &WindowSignals::toggleFullScreen},
     };
     const std::vector<bool WindowSignals::*> all = {&WindowSignals::quit,
                                                     &WindowSignals::focusLost,
                                                     &WindowSignals::focusGained,
                                                     &WindowSignals::willEnterBackground,
                                                     &WindowSignals::didEnterForeground,
-                                                    &WindowSignals::resized};
+                                                    &WindowSignals::resized,
+                                                    &WindowSignals::exposed,
+                                                    &WindowSignals::toggleFullScreen};
     for (const Case& c : cases) {
         EventTranslator translator;
         Input input;
@@ -225,4 +230,53 @@ TEST(EventTranslator, InputIsQueuedAndTheRestBecomesSignals) {
     EXPECT_TRUE(input.GetKeyDown("space"));
     EXPECT_EQ(input.ThisFrame().size(), 2u);
     for (auto flag : all) EXPECT_FALSE(signals.*flag);
+}
+
+TEST(EventTranslator, AHeldF11TogglesFullScreenOnce) {
+    EventTranslator translator;
+    Input input;
+    WindowSignals held;
+    translator.Translate(Key(SDLK_F11, 1), kPortrait, input, held);
+    EXPECT_FALSE(held.toggleFullScreen);
+    input.BeginFrame();
+    EXPECT_TRUE(input.ThisFrame().empty());
+}
+
+namespace {
+SDL_Event PadButton(SDL_JoystickID pad, Uint8 button, Uint32 type = SDL_CONTROLLERBUTTONDOWN) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    return e;
+}
+}  // namespace
+
+// A and B of the pad in use are keys a recording can hold; nothing else of any pad is input.
+TEST(EventTranslator, ThePadInUseGivesItsAAndBButtonsAsKeys) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        std::optional<std::string> key;
+    };
+    const std::vector<Case> cases = {
+        {"A", PadButton(7, SDL_CONTROLLER_BUTTON_A), "pad_a"},
+        {"B", PadButton(7, SDL_CONTROLLER_BUTTON_B), "pad_b"},
+        {"X", PadButton(7, SDL_CONTROLLER_BUTTON_X), std::nullopt},
+        {"start", PadButton(7, SDL_CONTROLLER_BUTTON_START), std::nullopt},
+        {"A let go", PadButton(7, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP), std::nullopt},
+        {"another pad's A", PadButton(8, SDL_CONTROLLER_BUTTON_A), std::nullopt},
+    };
+    EventTranslator translator;
+    translator.UsePad(7);
+    for (const Case& c : cases) {
+        auto event = translator.ToInput(c.event, kPortrait);
+        ASSERT_EQ(event.has_value(), c.key.has_value()) << c.name;
+        if (!event) continue;
+        EXPECT_EQ(event->kind, InputEvent::Kind::Key) << c.name;
+        EXPECT_EQ(event->key, *c.key) << c.name;
+    }
+    // No pad in use: no pad is heard.
+    translator.UsePad(std::nullopt);
+    EXPECT_FALSE(translator.ToInput(PadButton(7, SDL_CONTROLLER_BUTTON_A), kPortrait).has_value());
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -89,4 +90,56 @@ TEST(Window, WithoutADisplayThereIsNoWindow) {
     std::string error;
     EXPECT_EQ(Window::Open({}, error), nullptr);
     EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    // Known before SDL's video is started at all.
+    EXPECT_TRUE(Window::MissingDisplay().has_value());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// A window that fits the display is a 9:16 one inside the display's usable area, from its
+// minimum size up; F11 takes it to full screen and back to the same place.
+TEST(Window, AFittedWindowLiesInsideTheUsableAreaAndF11TogglesFullScreen) {
+    std::string error;
+    Window::Options options;
+    options.software = true;
+    options.allowOffscreen = true;
+    options.fitDisplay = true;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    if (!window) GTEST_SKIP() << error;
+
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    WindowPlacement at = window->Placement();
+    EXPECT_FALSE(at.fullScreen);
+    EXPECT_GE(at.area.width, 270);
+    EXPECT_GE(at.area.height, 480);
+    EXPECT_NEAR(at.area.width * 16.0 / at.area.height, 9.0, 0.1);
+    EXPECT_LE(at.area.height, usable.h);
+    EXPECT_LE(at.area.width, usable.w);
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    ASSERT_EQ(SDL_PushEvent(&f11), 1);
+    Engine engine;
+    WindowSignals signals = window->PumpEvents(engine.GetInput());
+    EXPECT_TRUE(signals.toggleFullScreen);
+    engine.RunFrame(Engine::kFixedDeltaTime);
+    EXPECT_TRUE(engine.GetInput().ThisFrame().empty()) << "F11 is the window's, not the game's";
+    if (!window->FullScreen()) GTEST_SKIP() << "this display cannot go full screen";
+    EXPECT_EQ(window->Placement(), (WindowPlacement{at.area, true}));
+    window->ToggleFullScreen();
+    EXPECT_FALSE(window->FullScreen());
+    EXPECT_EQ(window->Placement().area.width, at.area.width);
+    EXPECT_EQ(window->Placement().area.height, at.area.height);
+}
+
+TEST(Window, TheIconIsRasterisedFromTheGamesArt) {
+    std::string error;
+    Window::Options options;
+    options.software = true;
+    options.allowOffscreen = true;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    if (!window) GTEST_SKIP() << error;
+    EXPECT_TRUE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/title.svg"));
+    EXPECT_FALSE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/missing.svg"));
 }

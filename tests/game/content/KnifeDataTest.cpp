@@ -208,7 +208,9 @@ TEST_F(KnifeContentTest, TheGameRefusesToStartWithBadKnivesExitingWithThreeAndOn
 
 TEST(KnifeDataContent, TheShippedKnivesLoadWithTheirOwnPictureNameAndPrice) {
     std::string error;
-    const auto content = GameContent::Load(GameContent::DefaultDataFolder(), error);
+    const auto folder = GameContent::DefaultDataFolder(error);
+    ASSERT_TRUE(folder.has_value()) << error;
+    const auto content = GameContent::Load(*folder, error);
     ASSERT_TRUE(content.has_value()) << error;
     const std::vector<KnifeRecord>& knives = content->knives.knives;
     ASSERT_GE(knives.size(), 10u);

@@ -124,8 +124,9 @@ TEST(ScreenKeys, EscapeOnTheHomeScreenQuits) {
     EXPECT_TRUE(h.Engine().QuitRequested());
 }
 
+// By the names the window gives them: the keypad's Enter is "keypad_enter", a pad's A "pad_a".
 TEST(ScreenKeys, SpaceAndEnterThrowTheReadyKnife) {
-    for (const char* name : {"space", "return", "keypad enter"}) {
+    for (const char* name : {"space", "return", "keypad_enter", "pad_a"}) {
         GameHarness h(ThreeKnifeStages());
         StartPlaying(h);
         ASSERT_TRUE(h.WaitUntilThrowable());

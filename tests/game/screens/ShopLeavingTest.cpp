@@ -46,16 +46,18 @@ TEST(ShopLeaving, SelectChoosesTheKnifeSoundsTheButtonTwiceAndTheNextStageThrows
     EXPECT_EQ(shop::StageKnifePicture(), "knife_2");
 }
 
+// Back by the mouse, by Escape or a pad's B, and by Enter or a pad's A (Back is the shop's
+// default button).
 TEST(ShopLeaving, BackAndEscapeGoBackToTheGameWithoutChoosing) {
-    for (const char* how : {"BackBtn", "escape"}) {
+    for (const char* how : {"BackBtn", "escape", "pad_b", "return", "pad_a"}) {
         SCOPED_TRACE(how);
         GameHarness h(GameHarness::kSmallStages, {}, 1, {}, shop::kKnives);
         h.Prefs().SetInt("RED FANG", 1);
         shop::StartAndOpen(h, 0);
         shop::TapEntry(h, 1);  // viewed, owned, not chosen
         h.ClearTrace();
-        if (std::string(how) == "escape") {
-            h.Engine().GetInput().Queue({engine::InputEvent::Kind::Key, {}, "escape"});
+        if (std::string(how) != "BackBtn") {
+            h.Engine().GetInput().Queue({engine::InputEvent::Kind::Key, {}, how});
         } else {
             h.Engine().GetInput().Queue(
                 {engine::InputEvent::Kind::Tap, shop::Button("BackBtn")->ViewCentre(), ""});
