@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render/Renderer2D.h"
 #include "engine/ui/UIImage.h"
 
 #include "game/content/GameSetup.h"
@@ -16,6 +17,7 @@
 #include "game/screens/UIManager.h"
 
 #include "app/ButtonPress.h"
+#include "app/PauseControl.h"
 
 namespace whirlwood {
 
@@ -56,9 +58,18 @@ void TapToThrow(engine::Engine& engine) {
 }  // namespace
 
 const std::vector<std::string>& ScreenTour::Screens() {
-    static const std::vector<std::string> screens = {
-        "home",         "hud",  "advert-banner",       "revive", "gameover", "advert-rewarded", "leaderboard",
-        "share-notice", "boss", "advert-interstitial", "shop"};
+    static const std::vector<std::string> screens = {"home",
+                                                     "hud",
+                                                     "pause",
+                                                     "advert-banner",
+                                                     "revive",
+                                                     "gameover",
+                                                     "advert-rewarded",
+                                                     "leaderboard",
+                                                     "share-notice",
+                                                     "boss",
+                                                     "advert-interstitial",
+                                                     "shop"};
     return screens;
 }
 
@@ -142,6 +153,7 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         return true;
     };
     auto nothing = [] { return true; };
+    PauseControl pause(engine_, engine_.GetModule<engine::Renderer2D>(), false);
     auto gameOverAgain = [this] {
         return RunUntil([&] { return PressableButton(engine_, "RestartBtn") != nullptr; }, 8.0);
     };
@@ -152,6 +164,16 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
          nothing},
         // hud
         {[&] { return PressWhenShown("PlayBtn") && RunUntil([&] { return OnePlayOn(); }, 5.0); }, nothing},
+        // pause: the window's own pause, as when the player leaves it in the middle of play; the
+        // next tap resumes, and goes no further
+        {[&] {
+             pause.Pause();
+             return pause.Paused();
+         },
+         [&] {
+             TapToThrow(engine_);
+             return pause.TakeInput();
+         }},
         // advert-banner: every other picture shows the banner at the bottom; here, the top edge
         {[&] {
              VarnelGames::DesktopAdverts* ads = StandInAdverts();

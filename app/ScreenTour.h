@@ -8,7 +8,8 @@
 namespace whirlwood {
 
 // Takes a freshly started game to every screen and panel a player meets, the way a player
-// does: Play on the home screen, throws that stick and then one that fails, "No thanks" on the
+// does: Play on the home screen, a pause as when the window loses the player, throws that stick
+// and then one that fails, "No thanks" on the
 // revive panel, the buttons of the game-over panel, a run played well up to its first boss, a
 // second lost run whose Skip brings an interstitial, and the shop. Only taps at the buttons and
 // throws reach the game, except for the banner's other edge, which the stand-in is asked for

@@ -35,7 +35,8 @@ TEST(KnifeRestingPlace, TheKnifeWaitsOnTheViewsBottomOrJustAboveAnInsetThatCutsI
         h.Frames(1);
         engine::Camera* camera = engine::Camera::Main(h.Engine());
         ASSERT_NE(camera, nullptr);
-        const float bottom = GameManager::Instance()->KnifePosition().y - VarnelGames::Layout::kKnifeSize.y / 2.0f;
+        const float bottom =
+            GameManager::Instance()->KnifePosition().y - VarnelGames::Layout::kKnifeSize.y / 2.0f;
         const float expected = camera->ViewportToWorldPoint({0.5f, row.lift, 0.0f}).y;
         EXPECT_NEAR(bottom, expected, 1e-3f) << row.screen;
     }

@@ -1,3 +1,5 @@
+#include "game/content/Layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -15,7 +17,6 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITreeWalk.h"
 
-#include "game/content/Layout.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
 #include "game/screens/AdvertPanel.h"
@@ -93,8 +94,8 @@ bool IsAncestor(const engine::SceneObject* above, const engine::SceneObject* bel
 }
 
 bool Inside(const UIBox& inner, const UIBox& outer) {
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.XMax() <= outer.XMax() + kSlack &&
-           inner.YMax() <= outer.YMax() + kSlack;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.XMax() <= outer.XMax() + kSlack && inner.YMax() <= outer.YMax() + kSlack;
 }
 
 bool Overlap(const UIBox& a, const UIBox& b) {
@@ -123,7 +124,9 @@ public:
         ASSERT_GT(metrics_.scale, 0.0f) << where_;
         for (engine::Canvas* canvas : ui.Canvases()) {
             if (!canvas->Showing()) continue;
-            auto visit = [this](engine::SceneObject& o, const engine::UILayoutNode& n) { return Visit(o, n); };
+            auto visit = [this](engine::SceneObject& o, const engine::UILayoutNode& n) {
+                return Visit(o, n);
+            };
             engine::WalkCanvas(*canvas, metrics_, visit);
         }
         AddKnife();
@@ -146,12 +149,13 @@ private:
             if (graphic && graphic->color.a > 0.0f && (!text || !text->text.empty())) draws = true;
             if (text && !text->text.empty()) CheckText(o, *text, pixels);
             auto* button = dynamic_cast<const engine::UIButton*>(c.get());
-            if (button && !button->traceName.empty()) items_.push_back({button->traceName, Kind::Button, pixels, &o, order_});
+            if (button && !button->traceName.empty())
+                items_.push_back({button->traceName, Kind::Button, pixels, &o, order_});
             if (button && button->traceName.empty()) blockers_.push_back({pixels, &o, order_});
         }
         if (draws && !Inside(pixels, metrics_.safePixels)) {
-            ADD_FAILURE() << where_ << ": " << o.Name() << " at " << Describe(pixels) << " is outside the safe view "
-                          << Describe(metrics_.safePixels);
+            ADD_FAILURE() << where_ << ": " << o.Name() << " at " << Describe(pixels)
+                          << " is outside the safe view " << Describe(metrics_.safePixels);
         }
         if (o.Name() == "BannerStrip") items_.push_back({"banner", Kind::Banner, pixels, &o, order_});
         if (o.Name() == "KnifeCountUI") items_.push_back({"knife icons", Kind::Icons, pixels, &o, order_});
@@ -167,7 +171,8 @@ private:
         // In pixels, as fonts are sized: a rounding of half a pixel is no shrinking.
         EXPECT_GE(text.FontSizeUsed() * metrics_.scale + 0.5f, kSmallestText * metrics_.scale)
             << what << " is too small to read";
-        items_.push_back({"'" + text.text + "'", Kind::Text, InkOf(text, pixels, metrics_.scale), &o, order_});
+        items_.push_back(
+            {"'" + text.text + "'", Kind::Text, InkOf(text, pixels, metrics_.scale), &o, order_});
     }
 
     // The knife that waits at the bottom, in the world under the widgets.
@@ -182,8 +187,8 @@ private:
         const engine::Vector2 high = mapping.WorldToPixel({at.x + half.x, at.y + half.y, 0.0f});
         const UIBox knife{low.x, high.y, high.x - low.x, low.y - high.y};
         if (!Inside(knife, metrics_.safePixels)) {
-            ADD_FAILURE() << where_ << ": the waiting knife at " << Describe(knife) << " is outside the safe view "
-                          << Describe(metrics_.safePixels);
+            ADD_FAILURE() << where_ << ": the waiting knife at " << Describe(knife)
+                          << " is outside the safe view " << Describe(metrics_.safePixels);
         }
         items_.push_back({"the waiting knife", Kind::Knife, knife, nullptr, 0});
     }
@@ -205,11 +210,12 @@ private:
             for (size_t j = i + 1; j < seen.size(); ++j) {
                 const Item& a = *seen[i];
                 const Item& b = *seen[j];
-                if (a.object && b.object && (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)))
+                if (a.object && b.object &&
+                    (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)))
                     continue;
                 if (Overlap(a.pixels, b.pixels)) {
-                    ADD_FAILURE() << where_ << ": " << a.name << " at " << Describe(a.pixels) << " overlaps " << b.name
-                                  << " at " << Describe(b.pixels);
+                    ADD_FAILURE() << where_ << ": " << a.name << " at " << Describe(a.pixels) << " overlaps "
+                                  << b.name << " at " << Describe(b.pixels);
                 }
             }
         }
@@ -239,11 +245,13 @@ TEST_P(Layout, EveryScreenFitsTheSafeViewWithoutOverlapsAndItsTextsFit) {
         ScreenCheck(h.Engine(), std::string(shape.name) + " " + screen).Run();
     });
     EXPECT_TRUE(missed.empty()) << "the tour did not reach " << missed.front();
-    for (const char* screen : {"home", "hud", "boss", "revive", "gameover", "shop", "advert-banner",
+    for (const char* screen : {"home", "hud", "pause", "boss", "revive", "gameover", "shop", "advert-banner",
                                "advert-interstitial", "advert-rewarded", "leaderboard", "share-notice"}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), screen), visited.end()) << screen;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string(info.param.name);
+                         });
