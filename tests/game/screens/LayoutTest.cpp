@@ -59,6 +59,42 @@ const Shape kShapes[] = {
     {"Window3840x2160", 3840, 2160, {}},
 };
 
+// Every stage hands out fifteen knives, the most the stage records may, so that the column of
+// knife icons stands at its tallest on every screen; the boss comes after the first stage.
+std::string TallestStages() {
+    return R"(saved_states = []
+[[normal]]
+MinState = 1
+MaxState = 2147483647
+MinKnifeNumber = 15
+MaxKnifeNumber = 15
+MinTargetRotatingSpeed = 120
+MaxTargetRotatingSpeed = 121
+CoinFrequency = 0.0
+minCoinNumber = 0
+maxCoinNumber = 0
+StaticKnifeFrequency = 0.0
+minStaticKnifeNumber = 0
+maxStaticKnifeNumber = 0
+ObstacleFrequency = 0.0
+minObstacleNumber = 0
+maxObstacleNumber = 0
+LerpTypes = ["Liner"]
+
+[[boss]]
+BossSprite = "boss_cheese"
+BossName = "Cheese Wheel"
+FinishedState = 1
+KnifeNumber = 15
+MinRotatingSpeed = 120
+MaxRotatingSpeed = 121
+CoinNumber = 2
+StaticKnifeNumber = 0
+ObstacleNumber = 0
+LerpTypes = ["Liner"]
+)";
+}
+
 // Canvas units: 9 output pixels on a screen 360 pixels tall, 48 on one 1920 tall.
 constexpr float kSmallestText = 32.0f;
 // Pixels two boxes may share along an edge (rounding), and a box may stand out of the safe view.
@@ -235,7 +271,7 @@ class Layout : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Layout, EveryScreenFitsTheSafeViewWithoutOverlapsAndItsTextsFit) {
     const Shape& shape = GetParam();
-    GameHarness h(GameHarness::kSmallStages, {}, 1, HarnessScreen{shape.width, shape.height});
+    GameHarness h(TallestStages(), {}, 1, HarnessScreen{shape.width, shape.height});
     engine::UIEventSystem::Of(h.Engine()).SetSafeArea(shape.insets);
     h.Start();
     std::vector<std::string> visited;
