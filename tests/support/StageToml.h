@@ -15,10 +15,11 @@ ObstacleNumber = 0
 LerpTypes = ["Liner"]
 )";
 
-// Stage records for tests and benchmarks: one normal record for every stage, and one boss far
-// away, with the given knife count and turning speed and nothing placed on the target.
+// Stage records for tests and benchmarks: one normal record for every stage, with the given knife
+// count and turning speed and nothing placed on the target, and one boss (by default far away).
 inline std::string UniformStages(int knives, int speed, const std::string& curves = "\"Liner\"",
-                                 const std::string& savedStates = "") {
+                                 const std::string& savedStates = "",
+                                 const std::string& boss = kFarAwayBoss) {
     std::string k = std::to_string(knives);
     std::string s = std::to_string(speed);
     std::string s1 = std::to_string(speed + 1);
@@ -38,5 +39,5 @@ ObstacleFrequency = 0.0
 minObstacleNumber = 0
 maxObstacleNumber = 0
 LerpTypes = [)" +
-           curves + "]\n" + kFarAwayBoss;
+           curves + "]\n" + boss;
 }

@@ -23,6 +23,7 @@
 
 #include "app/ScreenTour.h"
 #include "support/GameHarness.h"
+#include "support/StageToml.h"
 
 // Every screen at every screen shape the game meets: phones, a tablet, desktop windows from 360
 // to 2160 pixels tall. For each screen the tour reaches:
@@ -62,26 +63,7 @@ const Shape kShapes[] = {
 // Every stage hands out fifteen knives, the most the stage records may, so that the column of
 // knife icons stands at its tallest on every screen; the boss comes after the first stage.
 std::string TallestStages() {
-    return R"(saved_states = []
-[[normal]]
-MinState = 1
-MaxState = 2147483647
-MinKnifeNumber = 15
-MaxKnifeNumber = 15
-MinTargetRotatingSpeed = 120
-MaxTargetRotatingSpeed = 121
-CoinFrequency = 0.0
-minCoinNumber = 0
-maxCoinNumber = 0
-StaticKnifeFrequency = 0.0
-minStaticKnifeNumber = 0
-maxStaticKnifeNumber = 0
-ObstacleFrequency = 0.0
-minObstacleNumber = 0
-maxObstacleNumber = 0
-LerpTypes = ["Liner"]
-
-[[boss]]
+    return UniformStages(15, 120, "\"Liner\"", "", R"([[boss]]
 BossSprite = "boss_cheese"
 BossName = "Cheese Wheel"
 FinishedState = 1
@@ -92,7 +74,7 @@ CoinNumber = 2
 StaticKnifeNumber = 0
 ObstacleNumber = 0
 LerpTypes = ["Liner"]
-)";
+)");
 }
 
 // Canvas units: 9 output pixels on a screen 360 pixels tall, 48 on one 1920 tall.
