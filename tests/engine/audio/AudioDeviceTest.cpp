@@ -30,6 +30,10 @@ struct Heard {
     int peak = 0;
     double rms = 0.0;
     size_t samples = 0;
+    // The peak from 0.1 s on. The device mixes on a thread of its own, so what it mixed between
+    // two calls made in one frame (a play, then its stop) may reach the first buffers; a phone's
+    // output does the same. What must stay silent is judged from here on.
+    int tailPeak = 0;
 };
 
 // What SDL's disk driver wrote: the device's own mono 16-bit samples, in real time.
@@ -40,8 +44,11 @@ Heard Measure(const fs::path& file) {
     while (in.read(reinterpret_cast<char*>(&v), sizeof v)) s.push_back(v);
     Heard h;
     double sum = 0.0;
-    for (int16_t x : s) {
-        h.peak = std::max(h.peak, std::abs(static_cast<int>(x)));
+    const size_t tailStart = AudioClip::kSampleRate / 10;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const int x = s[i];
+        h.peak = std::max(h.peak, std::abs(x));
+        if (i >= tailStart) h.tailPeak = std::max(h.tailPeak, std::abs(x));
         sum += static_cast<double>(x) * x;
     }
     h.samples = s.size();
@@ -122,7 +129,11 @@ TEST(AudioDevice, WhatPlayersSoundReachesTheOutputAtTheirVolume) {
         Heard h = Through(c.name, [&](AudioPlayer& p) { c.play(p, shot); });
         if (h.peak < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
         EXPECT_GT(h.samples, 44100u / 10) << c.name;  // the device ran for a while
-        EXPECT_NEAR(h.peak, c.peak, c.peak / 50 + 2) << c.name;
+        if (c.peak == 0) {
+            EXPECT_EQ(h.tailPeak, 0) << c.name;
+        } else {
+            EXPECT_NEAR(h.peak, c.peak, c.peak / 50 + 2) << c.name;
+        }
     }
 }
 
@@ -143,7 +154,7 @@ TEST(AudioDevice, AStoppedClipFallsSilentAndALoopedOneGoesOn) {
     });
     // A 50 ms clip over 0.4 s: looped it fills the time, at the RMS of its sine (0.5 / sqrt 2).
     EXPECT_NEAR(looped.rms, 0.5 / std::sqrt(2.0), 0.1);
-    EXPECT_EQ(stopped.peak, 0);
+    EXPECT_EQ(stopped.tailPeak, 0);
 }
 
 namespace {
