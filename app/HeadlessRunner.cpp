@@ -1,5 +1,9 @@
 #include "app/HeadlessRunner.h"
 
+#include <iostream>
+
+#include "engine/ui/UIEventSystem.h"
+
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
 
@@ -13,6 +17,12 @@ constexpr int kScreenHeight = 1280;
 }  // namespace
 
 int HeadlessRunner::Run() {
+    if (options_.safeArea && options_.safeArea->top + options_.safeArea->bottom >= kScreenHeight) {
+        std::cerr << "whirlwood: --safe-area: " << options_.safeArea->top << "," << options_.safeArea->bottom
+                  << " leaves nothing of the " << kScreenHeight
+                  << "-pixel-tall headless screen (see whirlwood --help)\n";
+        return 2;
+    }
     RunDriver driver;
     if (int code = driver.Prepare(options_)) return code;
     driver.SetDefaultSeconds(kDefaultSeconds);
@@ -31,6 +41,7 @@ int HeadlessRunner::Run() {
     if (!session) return exitCode;
     if (int code = driver.Attach(*session)) return code;
 
+    if (options_.safeArea) engine::UIEventSystem::Of(session->Engine()).SetSafeArea(*options_.safeArea);
     session->Begin();
     engine::Engine& engine = session->Engine();
     while (!driver.Done()) {

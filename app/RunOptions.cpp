@@ -18,6 +18,29 @@ int Refuse(const std::string& line) {
     return 2;
 }
 
+// "TOP,BOTTOM": two whole numbers of pixels, 0 to kLargestInset.
+std::optional<engine::SafeAreaInsets> ParseSafeArea(const std::string& text) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    auto number = [](const std::string& part) -> std::optional<int> {
+        if (part.empty() || part.size() > 5) return std::nullopt;
+        int value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        if (value > RunOptions::kLargestInset) return std::nullopt;
+        return value;
+    };
+    auto top = number(text.substr(0, comma));
+    auto bottom = number(text.substr(comma + 1));
+    if (!top || !bottom) return std::nullopt;
+    engine::SafeAreaInsets insets;
+    insets.top = *top;
+    insets.bottom = *bottom;
+    return insets;
+}
+
 // The content folder as the folder it names, made absolute so that messages name the real place.
 // Its pictures are found beside it (DIR/../art), so "assets/data/" and "assets/data/." must be
 // the folder "data", and "." the folder it stands for, never a folder called "" or ".".
@@ -74,6 +97,13 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
                    "Advert stand-in: 'ready' (every advert is ready; a rewarded one completes after 2 s), "
                    "'never' (none is ever ready) or 'close' (rewarded adverts are closed before the end)")
         ->check(CLI::IsMember({"ready", "never", "close"}));
+    std::optional<std::string> safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "Headless: fake a phone's safe area, TOP,BOTTOM pixels of the screen kept clear "
+                   "(a notch, the gesture bar), e.g. 90,60");
+    app.add_option("--gallery", out.gallery,
+                   "Headless: write DIR/<shape>/<screen>.png of every screen at the phone shapes 9x16, "
+                   "9x19.5 and 3x4, then stop");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -90,12 +120,20 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
         if (!std::isfinite(s) || s <= 0.0) return Refuse("--seconds: give a number of seconds above 0");
         if (s > kLongestRunSeconds) return Refuse("--seconds: at most 1e9 seconds of game time");
     }
+    if (safeArea) {
+        out.safeArea = ParseSafeArea(*safeArea);
+        if (!out.safeArea) {
+            return Refuse("--safe-area: '" + *safeArea + "' is not TOP,BOTTOM in whole pixels from 0 to " +
+                          std::to_string(kLargestInset) + ", e.g. 90,60");
+        }
+    }
     if (out.frames && out.seconds)
         return Refuse("--frames and --seconds both say when to stop; give one of them");
     const std::pair<const char*, const std::optional<std::string>*> paths[] = {
         {"--data-dir", &out.dataDir}, {"--content", &out.contentDir},
         {"--trace", &out.trace},      {"--taps", &out.taps},
-        {"--record", &out.record},    {"--screenshot-dir", &out.screenshotDir}};
+        {"--record", &out.record},    {"--screenshot-dir", &out.screenshotDir},
+        {"--gallery", &out.gallery}};
     for (const auto& [name, path] : paths) {
         if (*path && (*path)->empty())
             return Refuse(std::string(name) + ": the path is empty; name a file or folder");
@@ -110,6 +148,19 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     }
     if (!out.headless && out.clock) {
         return Refuse("--clock sets the simulated clock of a headless run; a window runs on the real clock");
+    }
+    if (!out.headless && out.safeArea) {
+        return Refuse("--safe-area fakes a phone's insets in a headless run; add --headless");
+    }
+    if (out.gallery) {
+        if (!out.headless) return Refuse("--gallery draws its pictures headless; add --headless");
+        // The gallery plays the game itself, in fresh data folders, at shapes of its own.
+        for (const char* other :
+             {"--bot", "--taps", "--frames", "--seconds", "--record", "--trace", "--screenshot-dir",
+              "--screenshot-every-state", "--data-dir", "--safe-area"}) {
+            if (app.count(other) > 0)
+                return Refuse(std::string("--gallery plays the game itself; leave out ") + other);
+        }
     }
     if (!engine::Clock::ParseIso8601(out.ClockStart())) {
         return Refuse("--clock: '" + out.ClockStart() +

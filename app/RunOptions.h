@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/SafeAreaInsets.h"
+
 #include "game/mobile/AdvertMode.h"
 
 namespace whirlwood {
@@ -31,6 +33,12 @@ struct RunOptions {
     bool screenshotEveryState = false;
     std::optional<std::string> clock;  // headless
     std::string ads = "ready";         // ready | never | close: how the advert stand-in behaves
+    // Headless: the edges of the screen a phone keeps clear (a notch, the gesture bar), faked.
+    std::optional<engine::SafeAreaInsets> safeArea;
+    // Headless: write a picture of every screen at each phone shape into this folder.
+    std::optional<std::string> gallery;
+    // The largest inset --safe-area takes, in output pixels.
+    static constexpr int kLargestInset = 10000;
 
     bool DrawEveryFrame() const { return draw.value_or("needed") == "always"; }
     const std::string& ClockStart() const;

@@ -5,6 +5,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/render/Window.h"
 
+#include "app/GalleryRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/WindowRunner.h"
@@ -54,6 +55,7 @@ int RunDemo(whirlwood::RunOptions options, const std::string& why) {
 int main(int argc, char** argv) {
     whirlwood::RunOptions options;
     if (auto exitCode = whirlwood::RunOptions::Parse(argc, argv, options)) return *exitCode;
+    if (options.gallery) return whirlwood::GalleryRunner(std::move(options)).Run();
     if (options.headless) return whirlwood::HeadlessRunner(std::move(options)).Run();
     // Known before SDL is started: its own attempts to find a display would speak first.
     if (auto missing = engine::Window::MissingDisplay()) return RunDemo(std::move(options), *missing);

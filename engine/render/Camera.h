@@ -4,6 +4,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/ViewMapping.h"
 
 namespace engine {
@@ -13,12 +14,19 @@ class Engine;
 // An orthographic camera looking down the z axis at its object's position. It always sees a
 // 9:16 portrait box, `orthographicSize` world units from the middle to the top; the object's
 // angle and scale do not turn or zoom it. The background colour fills the box before sprites.
+// Where the output is not 9:16, the bars beside the view show the letterbox picture, tinted: at
+// its size in the world, edge to edge outwards from the view, every other copy mirrored so that
+// the art runs on across the view's edges. A tall phone or a wide window frames the game in its
+// own art rather than in black; without a picture the bars keep the renderer's letterbox colour.
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
 public:
     // --- settings on the scene object ---
     float orthographicSize = 5.0f;
     Color backgroundColor = Color::Black();
+    // Its size in world units (the view's own 9 x 16 for a backdrop); empty: plain bars.
+    Sprite letterboxPicture;
+    Color letterboxTint = Color::White();
 
     // The camera that draws: the first live, active and enabled one of the loaded scenes (the
     // active scene first, then the persistent one). Null when there is none.

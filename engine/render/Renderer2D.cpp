@@ -1,6 +1,8 @@
 #include "engine/render/Renderer2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include <SDL.h>
@@ -38,6 +40,50 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 }
 
 SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
+
+// The picture of the bars: the camera's letterbox picture at the size it has in the world,
+// laid edge to edge from the view outwards, every other one mirrored, so that what runs across
+// the view's edges (the grain of the wood, a gradient) runs on into the bars without a seam.
+// `item` is one tile's raster: a picture the view also shows at that size shares it.
+struct LetterboxArt {
+    DrawItem item;
+    float width = 0.0f;  // one tile, output pixels
+    float height = 0.0f;
+    int across = 0;  // tiles each side of the view's own, across and up
+    int up = 0;
+};
+
+// More than this many tiles each way would be a very wide or tall output; the bars beyond them
+// keep the plain colour.
+constexpr int kMostLetterboxTiles = 16;
+
+std::optional<LetterboxArt> LetterboxArtFor(const ViewMapping& m, const Camera* camera) {
+    if (!camera || camera->letterboxPicture.Empty() || m.Empty()) return std::nullopt;
+    if (m.viewWidth >= m.outputWidth && m.viewHeight >= m.outputHeight) return std::nullopt;  // no bars
+    const Vector2 size = camera->letterboxPicture.Size();
+    const float ppu = m.PixelsPerUnit();
+    LetterboxArt art;
+    art.width = size.x * ppu;
+    art.height = size.y * ppu;
+    // Too small to tile (or NaN), or too large to rasterise.
+    constexpr float kLargest = 16384.0f;
+    if (!(art.width >= 1.0f && art.height >= 1.0f && art.width <= kLargest && art.height <= kLargest))
+        return std::nullopt;
+    // Tiles each side of the one centred on the view, to reach the output's edge (`half` away
+    // from the centre); less than a quarter of a pixel left over needs none.
+    auto tilesFor = [](float half, float tile) {
+        float beyond = std::ceil((half - 0.5f * tile - 0.25f) / tile);
+        return static_cast<int>(std::clamp(beyond, 0.0f, static_cast<float>(kMostLetterboxTiles)));
+    };
+    art.across = tilesFor(0.5f * static_cast<float>(m.outputWidth), art.width);
+    art.up = tilesFor(0.5f * static_cast<float>(m.outputHeight), art.height);
+    art.item.kind = DrawItem::Kind::Picture;
+    art.item.picture = camera->letterboxPicture.Id();
+    art.item.pixelWidth = static_cast<int>(std::lround(art.width));
+    art.item.pixelHeight = static_cast<int>(std::lround(art.height));
+    art.item.color = camera->letterboxTint;
+    return art;
+}
 
 }  // namespace
 
@@ -96,6 +142,7 @@ void Renderer2D::Draw() {
     if (mapping_.Empty()) return;
     SDL_Rect view = ToSdl(mapping_.ViewRect());
     Camera* camera = Camera::Main(engine_);
+    PaintLetterbox(camera);
     SetDrawColor(r, camera ? camera->backgroundColor : Color::Black());
     SDL_RenderFillRect(r, &view);
 
@@ -118,6 +165,31 @@ void Renderer2D::Draw() {
     list.Clear();
     backend_->cache.EndFrame();
     if (backend_->cache.HasStale()) KeepWhatIsNeeded();
+}
+
+void Renderer2D::PaintLetterbox(const Camera* camera) {
+    auto art = LetterboxArtFor(mapping_, camera);
+    if (!art) return;
+    // A picture that cannot be had leaves the plain colour: the bars are no place for magenta.
+    const TextureCache::Raster* raster = backend_->cache.Get(art->item);
+    if (!raster) return;
+    SDL_Renderer* r = RendererOf(target_);
+    const Color tint = art->item.color;
+    SDL_SetTextureColorMod(raster->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(raster->texture, ToByte(tint.a));
+    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_BLEND);
+    const Vector2 centre{static_cast<float>(mapping_.viewX) + 0.5f * static_cast<float>(mapping_.viewWidth),
+                         static_cast<float>(mapping_.viewY) + 0.5f * static_cast<float>(mapping_.viewHeight)};
+    // The middle tile too: a picture of another size than the view shows beside it.
+    for (int j = -art->up; j <= art->up; ++j) {
+        for (int i = -art->across; i <= art->across; ++i) {
+            SDL_FRect tile{centre.x + (static_cast<float>(i) - 0.5f) * art->width,
+                           centre.y + (static_cast<float>(j) - 0.5f) * art->height, art->width, art->height};
+            int flip = (i % 2 != 0 ? SDL_FLIP_HORIZONTAL : 0) | (j % 2 != 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(r, raster->texture, nullptr, &tile, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
 }
 
 void Renderer2D::CollectEverything() {
@@ -155,6 +227,7 @@ void Renderer2D::PrepareTextures() {
         CollectEverything();
         for (const DrawItem& item : backend_->scratch.Items()) backend_->cache.Get(item);
         backend_->scratch.Clear();
+        if (auto art = LetterboxArtFor(mapping_, Camera::Main(engine_))) backend_->cache.Get(art->item);
     }
     mapping_ = drawn;
 }
@@ -194,13 +267,14 @@ Image Renderer2D::CaptureImage() {
     return Image::FromRgba(w, h, std::move(pixels));
 }
 
-bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha) {
+bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area) {
     if (!EnsureDrawn()) return false;
-    SDL_Rect view = ToSdl(mapping_.ViewRect());
+    SDL_Rect taken = area == CaptureArea::View ? ToSdl(mapping_.ViewRect())
+                                               : SDL_Rect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
     Uint32 format = withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, withAlpha ? 32 : 24, format);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, taken.w, taken.h, withAlpha ? 32 : 24, format);
     if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(RendererOf(target_), &view, format, surface->pixels, surface->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(RendererOf(target_), &taken, format, surface->pixels, surface->pitch) == 0;
     if (ok && file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);

@@ -13,9 +13,11 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
 
-// Draws the frame (phase 6): the bars around the 9:16 view, the main camera's background, then
+// Draws the frame (phase 6): the bars around the 9:16 view (the letterbox colour, and over it the
+// main camera's letterbox picture when it has one), the main camera's background, then
 // one draw list of everything the enabled Drawables on active objects of the active and
 // persistent scenes add (templates never draw), by sorting layer, order and creation (see
 // Drawable). Drawing reads the world and never changes it.
@@ -47,9 +49,13 @@ public:
     // window redraws with it after a resize or an expose, then presents.
     void Redraw();
 
-    // The current frame's pixels of the 9:16 view (bars left out), drawn first if this frame has
-    // not been. A PNG of 8-bit RGB, or RGBA with `withAlpha`; missing folders are made.
-    bool CapturePng(const std::filesystem::path& file, bool withAlpha);
+    // What a capture takes: the 9:16 view, as the game's own screenshots show it, or the whole
+    // output with its bars, for a person to look at how the view is framed.
+    enum class CaptureArea { View, Output };
+    // The current frame's pixels of the 9:16 view (bars left out) or of the whole output, drawn
+    // first if this frame has not been. A PNG of 8-bit RGB, or RGBA with `withAlpha`; missing
+    // folders are made.
+    bool CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area = CaptureArea::View);
     // RGBA bytes, rows from the top; empty (and 0 x 0) when there is nothing to read.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // The same pixels as an image to draw (a screenshot shown in the game); empty when none.
@@ -85,6 +91,8 @@ public:
 private:
     struct Backend;  // the SDL side
     void Draw();
+    // The bars' picture, over the letterbox colour and under the view.
+    void PaintLetterbox(const Camera* camera);
     bool EnsureDrawn();
     // Every drawable of the loaded scenes and the templates, whatever its state, into `scratch`.
     void CollectEverything();

@@ -21,6 +21,7 @@ struct Layout {
     static constexpr engine::Vector2 kObstacleSize{0.8f, 0.8f};
     static constexpr float kObstacleLift = 0.35f;
     static constexpr engine::Color kBackground{0.09f, 0.07f, 0.08f, 1.0f};
+    static constexpr engine::Color kLetterboxTint{0.55f, 0.55f, 0.55f, 1.0f};
 
     static constexpr int kBackgroundOrder = -100;
     static constexpr int kKnifeOrder = 5;

@@ -22,7 +22,9 @@ PauseOverlay& BuildPauseOverlay(engine::Engine& engine) {
     widgets::Flat(ui, kDim);
     widgets::Picture(widgets::Put(ui.Owner(), "PlaySign", kCentre, {0.0f, 80.0f}, {220.0f, 220.0f}),
                      "button_play", {1.0f, 1.0f});
-    widgets::Label(widgets::Put(ui.Owner(), "PausedText", kCentre, {0.0f, -110.0f}, {640.0f, 90.0f}),
+    // Narrow enough to keep clear of the heads-up display's column of knife icons on the left,
+    // however many knives the stage has.
+    widgets::Label(widgets::Put(ui.Owner(), "PausedText", kCentre, {0.0f, -110.0f}, {520.0f, 90.0f}),
                    "Paused \u2014 tap to resume", {56.0f, true});
     ui.Owner().SetActive(false);
     overlay.pauseUI = &ui.Owner();

@@ -13,6 +13,10 @@ void SceneBackdrop::Build(engine::Engine& engine) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = Layout::kCameraSize;
     camera.backgroundColor = Layout::kBackground;
+    // A tall phone or a wide window shows the same wood beside the view, dimmed so that the
+    // play area still reads as the place where the game is.
+    camera.letterboxPicture = engine::Sprite("background", {9.0f, 16.0f});
+    camera.letterboxTint = Layout::kLetterboxTint;
     engine.CreateObject("Background")
         .AddComponent<engine::SpriteRenderer>(engine::Sprite("background", {9.0f, 16.0f}),
                                               Layout::kBackgroundOrder);

@@ -14,6 +14,9 @@ using engine::Vector2;
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTop{0.5f, 1.0f};
+// The banner at the bottom stands beside the knife that waits in the middle (40 units wide, its
+// right side 380 units from the left), with room to spare; the picture is 6.4 to 1.
+constexpr Vector2 kBannerSize{300.0f, 47.0f};
 
 template <auto Method, class Panel>
 void Bind(engine::UIButton& button, Panel& panel) {
@@ -25,7 +28,7 @@ AdvertPanel& BuildAdverts(engine::SceneObject& canvas) {
     auto& panel = root.Owner().AddComponent<AdvertPanel>();
 
     // The banner: placed at the bottom or the top edge by the panel, as the advert asked.
-    UIRect& banner = widgets::Put(root.Owner(), "BannerStrip", {1.0f, 0.0f}, {0.0f, 0.0f}, {333.0f, 52.0f});
+    UIRect& banner = widgets::Put(root.Owner(), "BannerStrip", {1.0f, 0.0f}, {0.0f, 0.0f}, kBannerSize);
     widgets::Picture(banner, "advert_banner", {6.4f, 1.0f});
     banner.Owner().SetActive(false);
     panel.bannerStrip = &banner;
@@ -35,9 +38,10 @@ AdvertPanel& BuildAdverts(engine::SceneObject& canvas) {
     widgets::PressBlocker(full);
     widgets::Picture(widgets::Put(full.Owner(), "Picture", kCentre, {0.0f, -20.0f}, {603.0f, 1072.0f}),
                      "advert_full", {9.0f, 16.0f});
+    // The title keeps clear of the close button in the corner, "REWARDED ADVERT" too.
     panel.advertTitleTxt =
-        &widgets::Label(widgets::Put(full.Owner(), "Title", kTop, {0.0f, -70.0f}, {520.0f, 70.0f}), "ADVERT",
-                        {44.0f, true}, "advertTitleTxt");
+        &widgets::Label(widgets::Put(full.Owner(), "Title", kTop, {0.0f, -70.0f}, {460.0f, 70.0f}), "ADVERT",
+                        {40.0f, true}, "advertTitleTxt");
     panel.advertTimeTxt = &widgets::Label(
         widgets::Put(full.Owner(), "Time", {0.5f, 0.0f}, {0.0f, 44.0f}, {600.0f, 60.0f}), "",
         {40.0f, true, engine::TextAlign::Centre, {1.0f, 0.84f, 0.32f, 1.0f}}, "advertTimeTxt");

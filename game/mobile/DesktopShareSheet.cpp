@@ -1,24 +1,36 @@
 #include "game/mobile/DesktopShareSheet.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Clipboard.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RectRenderer.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
 
 namespace VarnelGames {
 
 using engine::Vector2;
-using engine::Vector3;
 
 namespace {
-constexpr float kStripHeight = 1.2f;  // world units
-constexpr float kLineHeight = 0.34f;
-constexpr float kFontSize = 0.24f;
+
+// Canvas units, on the 720 x 1280 layout.
+constexpr float kStripWidth = 700.0f;
+constexpr float kLineHeight = 44.0f;
+constexpr float kPadding = 14.0f;
+constexpr float kHeadingSize = 36.0f;
+constexpr float kLineSize = 32.0f;
 constexpr engine::Color kStripColor{0.0f, 0.0f, 0.0f, 0.8f};
+
+engine::UIRect& Child(engine::SceneObject& parent, const char* name) {
+    engine::SceneObject& o = parent.GetEngine().CreateObject(name);
+    o.GetTransform().SetParent(&parent.GetTransform(), false);
+    return o.AddComponent<engine::UIRect>();
+}
+
 }  // namespace
 
 void DesktopShareSheet::Open(const ShareRequest& request) {
@@ -33,28 +45,41 @@ void DesktopShareSheet::ShowNotice(const ShareRequest& request, bool onClipboard
     // A second share replaces the first one's notice rather than stacking on it.
     if (engine::SceneObject* old = notice_.Get()) e.DestroyNow(*old);
 
-    engine::Camera* camera = engine::Camera::Main();
-    Vector3 bottom = camera ? camera->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}) : Vector3{};
-    float width = camera ? camera->ViewportToWorldPoint({1.0f, 0.0f, 0.0f}).x -
-                               camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f}).x
-                         : 9.0f;
-    engine::SceneObject& strip = e.CreateObject("ShareNotice");
-    strip.GetTransform().SetPosition({bottom.x, bottom.y + kStripHeight, 0.0f});
-    strip.AddComponent<engine::RectRenderer>(Vector2{width, kStripHeight}, kStripColor, kNoticeOrder);
-
-    std::string lines[] = {"Picture saved to", request.file.string(),
-                           onClipboard ? "The text is on the clipboard" : ""};
-    for (int i = 0; i < 3; ++i) {
-        if (lines[i].empty()) continue;
-        engine::SceneObject& line = e.CreateObject("ShareNoticeLine");
-        line.GetTransform().SetParent(&strip.GetTransform(), false);
-        line.GetTransform().SetLocalPosition({0.0f, kLineHeight * static_cast<float>(1 - i), 0.0f});
-        auto& text =
-            line.AddComponent<engine::TextRenderer>(std::move(lines[i]), kFontSize, kNoticeOrder + 1);
-        text.bold = i == 0;
+    // The folder and the file on lines of their own: a whole path is too long for one line of
+    // text a player can read.
+    std::vector<std::string> lines = {"Picture saved to"};
+    const std::string folder = request.file.parent_path().string();
+    if (!folder.empty() && request.file.has_filename()) {
+        lines.push_back(folder + std::string(1, std::filesystem::path::preferred_separator));
+        lines.push_back(request.file.filename().string());
+    } else {
+        lines.push_back(request.file.string());
     }
-    e.Destroy(strip, kNoticeSeconds);
-    notice_ = &strip;
+    if (onClipboard) lines.emplace_back("The text is on the clipboard");
+
+    engine::SceneObject& notice = e.CreateObject("ShareNotice");
+    notice.AddComponent<engine::Canvas>().sortingLayer = kNoticeLayer;
+    engine::UIRect& strip = Child(notice, "ShareNoticeStrip");
+    const float height = kLineHeight * static_cast<float>(lines.size()) + 2.0f * kPadding;
+    strip.Place({0.5f, kNoticeHeight}, {}, {kStripWidth, height});
+    strip.pivot = {0.5f, 0.5f};
+    auto& shade = strip.Owner().AddComponent<engine::UIImage>();
+    shade.color = kStripColor;
+    shade.raycastTarget = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        engine::UIRect& line = Child(strip.Owner(), "ShareNoticeLine");
+        line.Place({0.5f, 1.0f}, {0.0f, -kPadding - kLineHeight * (static_cast<float>(i) + 0.5f)},
+                   {kStripWidth - 2.0f * kPadding, kLineHeight});
+        line.pivot = {0.5f, 0.5f};
+        auto& text =
+            line.Owner().AddComponent<engine::UIText>(std::move(lines[i]), i == 0 ? kHeadingSize : kLineSize);
+        text.bold = i == 0;
+        // A long folder shrinks to fit rather than run off the strip.
+        text.bestFit = true;
+        text.minFontSize = kLineSize / 2.0f;
+    }
+    e.Destroy(notice, kNoticeSeconds);
+    notice_ = &notice;
 }
 
 }  // namespace VarnelGames

@@ -18,6 +18,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIImage.h"
 
 #include "game/playfield/CoinController.h"
@@ -441,7 +442,13 @@ void GameManager::ComputeKnifePosition() {
     engine::SceneObject* knife = dynamicKnifeTemplate.Get();
     if (!camera || !knife) return;
     auto* box = knife->GetComponent<engine::BoxCollider2D>();
-    engine::Vector2 bottom = camera->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).XY();
+    // On a phone whose gesture bar lies over the view (the bars beside a 9:16 view usually take
+    // it), the knife waits just above the bar, where the thumb can see it; never so far up that
+    // the throw's reach to the target changes much.
+    engine::UIEventSystem& ui = engine::UIEventSystem::Of(engine::Engine::Current());
+    const float safeBottom = ui.PixelsToView(ui.CurrentMetrics().safePixels).y;
+    const float lift = std::clamp(std::isfinite(safeBottom) ? safeBottom : 0.0f, 0.0f, kMostKnifeLift);
+    engine::Vector2 bottom = camera->ViewportToWorldPoint({0.5f, lift, 0.0f}).XY();
     knifePosition = bottom + engine::Vector2::Up() * ((box ? box->size.y : 0.0f) / 2.0f);
 }
 

@@ -82,7 +82,10 @@ public:
     void MoveKnifeToKnifePosition();
     void CreateKnifeCountImages();
     int32_t KnifeCount() const { return knifeCount; }
+    // Where a knife waits to be thrown: at the bottom of the view, or above a safe-area inset that
+    // cuts into it, by at most kMostKnifeLift of the view's height.
     engine::Vector2 KnifePosition() const { return knifePosition; }
+    static constexpr float kMostKnifeLift = 0.1f;
     // The knife a tap would throw now, or none: play is on, taps are unlocked, and a knife rests
     // in the ready position with at least one knife left.
     DynamicKnifeController* ThrowableKnife() const;

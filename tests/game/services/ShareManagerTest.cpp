@@ -11,7 +11,7 @@
 
 #include "engine/platform/Folders.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/ui/UIText.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"
 
@@ -238,10 +238,11 @@ TEST(ShareManager, TheDesktopSheetSaysWhereThePictureIsForAFewSeconds) {
     };
     ASSERT_EQ(notices().size(), 1u);
     std::vector<std::string> lines;
-    for (auto* t : notices()[0]->GetComponentsInChildren<engine::TextRenderer>()) lines.push_back(t->text);
-    // Headless there is no clipboard, and the notice does not claim one.
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{"Picture saved to", (h.CacheFolder() / "screenshot.png").string()}));
+    for (auto* t : notices()[0]->GetComponentsInChildren<engine::UIText>()) lines.push_back(t->text);
+    // Headless there is no clipboard, and the notice does not claim one. The folder and the file
+    // name take a line each.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Picture saved to", (h.CacheFolder() / "").string(),
+                                               "screenshot.png"}));
     ShareManager::Instance()->NativeShare();
     h.Frames(1);
     EXPECT_EQ(notices().size(), 1u) << "a second share replaces the notice";

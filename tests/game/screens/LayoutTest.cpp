@@ -1,0 +1,293 @@
+#include "game/content/Layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UITreeWalk.h"
+
+#include "game/playfield/DynamicKnifeController.h"
+#include "game/run/GameManager.h"
+#include "game/screens/AdvertPanel.h"
+
+#include "app/ScreenTour.h"
+#include "support/GameHarness.h"
+
+// Every screen at every screen shape the game meets: phones, a tablet, desktop windows from 360
+// to 2160 pixels tall. For each screen the tour reaches:
+// - every widget that draws lies inside the safe view (the 9:16 view less the safe-area insets);
+// - what a player reads or presses does not overlap: texts (their ink: the width measured, the
+//   font's height), buttons that are traced (the player's buttons; the untraced ones are press
+//   blockers over whole panels), the advert banner, the column of knife icons and the knife
+//   waiting to be thrown. A text may lie on its own button, and panels, strips, frames, shades
+//   and pictures may lie under anything; what a full-screen panel that takes presses covers is
+//   out of the player's sight and out of the check;
+// - every text fits its box at the size it is drawn at, and none is drawn below kSmallestText.
+// No pixels are compared: the rules read the layout through the engine's own queries.
+
+namespace {
+
+using engine::UIBox;
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+    engine::SafeAreaInsets insets;
+};
+
+const Shape kShapes[] = {
+    {"Phone720x1280", 720, 1280, {}},
+    // A notch and a gesture bar: on this tall phone the bars beside the 9:16 view cover them.
+    {"TallPhoneWithNotch", 1080, 2340, {.top = 90, .bottom = 60}},
+    // On a phone of the view's own shape they cut into the view.
+    {"PhoneWithNotch", 1080, 1920, {.top = 90, .bottom = 60}},
+    {"Tablet3x4", 1536, 2048, {}},
+    {"Window1920x1080", 1920, 1080, {}},
+    {"SmallWindow640x360", 640, 360, {}},
+    {"Window3840x2160", 3840, 2160, {}},
+};
+
+// Every stage hands out fifteen knives, the most the stage records may, so that the column of
+// knife icons stands at its tallest on every screen; the boss comes after the first stage.
+std::string TallestStages() {
+    return R"(saved_states = []
+[[normal]]
+MinState = 1
+MaxState = 2147483647
+MinKnifeNumber = 15
+MaxKnifeNumber = 15
+MinTargetRotatingSpeed = 120
+MaxTargetRotatingSpeed = 121
+CoinFrequency = 0.0
+minCoinNumber = 0
+maxCoinNumber = 0
+StaticKnifeFrequency = 0.0
+minStaticKnifeNumber = 0
+maxStaticKnifeNumber = 0
+ObstacleFrequency = 0.0
+minObstacleNumber = 0
+maxObstacleNumber = 0
+LerpTypes = ["Liner"]
+
+[[boss]]
+BossSprite = "boss_cheese"
+BossName = "Cheese Wheel"
+FinishedState = 1
+KnifeNumber = 15
+MinRotatingSpeed = 120
+MaxRotatingSpeed = 121
+CoinNumber = 2
+StaticKnifeNumber = 0
+ObstacleNumber = 0
+LerpTypes = ["Liner"]
+)";
+}
+
+// Canvas units: 9 output pixels on a screen 360 pixels tall, 48 on one 1920 tall.
+constexpr float kSmallestText = 32.0f;
+// Pixels two boxes may share along an edge (rounding), and a box may stand out of the safe view.
+constexpr float kSlack = 1.0f;
+
+enum class Kind { Button, Text, Banner, Icons, Knife };
+
+struct Item {
+    std::string name;
+    Kind kind;
+    UIBox pixels;
+    const engine::SceneObject* object = nullptr;  // null for the knife
+    uint32_t order = 0;                           // draw order
+};
+
+struct Blocker {
+    UIBox pixels;
+    const engine::SceneObject* object;
+    uint32_t order;
+};
+
+std::string Describe(const UIBox& b) {
+    std::ostringstream out;
+    out << "(" << b.x << ", " << b.y << ") " << b.width << " x " << b.height;
+    return out.str();
+}
+
+bool IsAncestor(const engine::SceneObject* above, const engine::SceneObject* below) {
+    for (const engine::Transform* t = below ? &below->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (&t->Owner() == above) return true;
+    }
+    return false;
+}
+
+bool Inside(const UIBox& inner, const UIBox& outer) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.XMax() <= outer.XMax() + kSlack && inner.YMax() <= outer.YMax() + kSlack;
+}
+
+bool Overlap(const UIBox& a, const UIBox& b) {
+    UIBox both = a.Intersect(b);
+    return both.width > kSlack && both.height > kSlack;
+}
+
+// The part of a text's rect its line takes: the measured width where its alignment puts it,
+// the font's height about the middle.
+UIBox InkOf(const engine::UIText& text, const UIBox& rect, float scale) {
+    const float width = std::min(text.MeasuredWidth(), rect.width / scale) * scale;
+    const float height = text.FontSizeUsed() * scale;
+    float x = rect.x + 0.5f * (rect.width - width);
+    if (text.alignment == engine::TextAlign::Left) x = rect.x;
+    if (text.alignment == engine::TextAlign::Right) x = rect.XMax() - width;
+    return {x, rect.y + 0.5f * (rect.height - height), width, height};
+}
+
+class ScreenCheck {
+public:
+    ScreenCheck(engine::Engine& engine, std::string where) : engine_(engine), where_(std::move(where)) {}
+
+    void Run() {
+        engine::UIEventSystem& ui = engine::UIEventSystem::Of(engine_);
+        metrics_ = ui.CurrentMetrics();
+        ASSERT_GT(metrics_.scale, 0.0f) << where_;
+        for (engine::Canvas* canvas : ui.Canvases()) {
+            if (!canvas->Showing()) continue;
+            auto visit = [this](engine::SceneObject& o, const engine::UILayoutNode& n) {
+                return Visit(o, n);
+            };
+            engine::WalkCanvas(*canvas, metrics_, visit);
+        }
+        AddKnife();
+        CheckOverlaps();
+    }
+
+private:
+    bool Visit(engine::SceneObject& o, const engine::UILayoutNode& n) {
+        if (!o.ActiveSelf()) return false;
+        ++order_;
+        if (!n.Shows()) return true;
+        UIBox placed = n.PlacedRect();
+        if (n.clipped) placed = placed.Intersect(n.clip);
+        const UIBox pixels = metrics_.ToPixels(placed);
+        bool draws = false;
+        for (const auto& c : o.Components()) {
+            if (!c->IsAlive() || !c->Enabled()) continue;
+            auto* graphic = dynamic_cast<const engine::UIGraphic*>(c.get());
+            auto* text = dynamic_cast<const engine::UIText*>(c.get());
+            if (graphic && graphic->color.a > 0.0f && (!text || !text->text.empty())) draws = true;
+            if (text && !text->text.empty()) CheckText(o, *text, pixels);
+            auto* button = dynamic_cast<const engine::UIButton*>(c.get());
+            if (button && !button->traceName.empty())
+                items_.push_back({button->traceName, Kind::Button, pixels, &o, order_});
+            if (button && button->traceName.empty()) blockers_.push_back({pixels, &o, order_});
+        }
+        if (draws && !Inside(pixels, metrics_.safePixels)) {
+            ADD_FAILURE() << where_ << ": " << o.Name() << " at " << Describe(pixels)
+                          << " is outside the safe view " << Describe(metrics_.safePixels);
+        }
+        if (o.Name() == "BannerStrip") items_.push_back({"banner", Kind::Banner, pixels, &o, order_});
+        if (o.Name() == "KnifeCountUI") items_.push_back({"knife icons", Kind::Icons, pixels, &o, order_});
+        return true;
+    }
+
+    void CheckText(const engine::SceneObject& o, const engine::UIText& text, const UIBox& pixels) {
+        const float boxWidth = pixels.width / metrics_.scale;
+        const float boxHeight = pixels.height / metrics_.scale;
+        const std::string what = where_ + ": the text '" + text.text + "' of " + o.Name();
+        EXPECT_LE(text.MeasuredWidth(), boxWidth + kSlack) << what << " runs out of its box";
+        EXPECT_LE(text.FontSizeUsed(), boxHeight + kSlack) << what << " is taller than its box";
+        // In pixels, as fonts are sized: a rounding of half a pixel is no shrinking.
+        EXPECT_GE(text.FontSizeUsed() * metrics_.scale + 0.5f, kSmallestText * metrics_.scale)
+            << what << " is too small to read";
+        items_.push_back(
+            {"'" + text.text + "'", Kind::Text, InkOf(text, pixels, metrics_.scale), &o, order_});
+    }
+
+    // The knife that waits at the bottom, in the world under the widgets.
+    void AddKnife() {
+        auto* run = VarnelGames::GameManager::Instance();
+        auto* renderer = engine_.GetModule<engine::Renderer2D>();
+        if (!run || !renderer || !run->ThrowableKnife()) return;
+        const engine::ViewMapping mapping = renderer->CurrentMapping();
+        const engine::Vector2 at = run->ThrowableKnife()->GetTransform().Position().XY();
+        const engine::Vector2 half = VarnelGames::Layout::kKnifeSize * 0.5f;
+        const engine::Vector2 low = mapping.WorldToPixel({at.x - half.x, at.y - half.y, 0.0f});
+        const engine::Vector2 high = mapping.WorldToPixel({at.x + half.x, at.y + half.y, 0.0f});
+        const UIBox knife{low.x, high.y, high.x - low.x, low.y - high.y};
+        if (!Inside(knife, metrics_.safePixels)) {
+            ADD_FAILURE() << where_ << ": the waiting knife at " << Describe(knife)
+                          << " is outside the safe view " << Describe(metrics_.safePixels);
+        }
+        items_.push_back({"the waiting knife", Kind::Knife, knife, nullptr, 0});
+    }
+
+    bool Hidden(const Item& item) const {
+        for (const Blocker& b : blockers_) {
+            if (b.order > item.order && !IsAncestor(b.object, item.object) && Inside(item.pixels, b.pixels))
+                return true;
+        }
+        return false;
+    }
+
+    void CheckOverlaps() {
+        std::vector<const Item*> seen;
+        for (const Item& item : items_) {
+            if (!Hidden(item)) seen.push_back(&item);
+        }
+        for (size_t i = 0; i < seen.size(); ++i) {
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                const Item& a = *seen[i];
+                const Item& b = *seen[j];
+                if (a.object && b.object &&
+                    (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)))
+                    continue;
+                if (Overlap(a.pixels, b.pixels)) {
+                    ADD_FAILURE() << where_ << ": " << a.name << " at " << Describe(a.pixels) << " overlaps "
+                                  << b.name << " at " << Describe(b.pixels);
+                }
+            }
+        }
+    }
+
+    engine::Engine& engine_;
+    std::string where_;
+    engine::CanvasMetrics metrics_;
+    std::vector<Item> items_;
+    std::vector<Blocker> blockers_;
+    uint32_t order_ = 0;
+};
+
+class Layout : public ::testing::TestWithParam<Shape> {};
+
+}  // namespace
+
+TEST_P(Layout, EveryScreenFitsTheSafeViewWithoutOverlapsAndItsTextsFit) {
+    const Shape& shape = GetParam();
+    GameHarness h(TallestStages(), {}, 1, HarnessScreen{shape.width, shape.height});
+    engine::UIEventSystem::Of(h.Engine()).SetSafeArea(shape.insets);
+    h.Start();
+    std::vector<std::string> visited;
+    whirlwood::ScreenTour tour(h.Engine());
+    std::vector<std::string> missed = tour.Run([&](const std::string& screen) {
+        visited.push_back(screen);
+        ScreenCheck(h.Engine(), std::string(shape.name) + " " + screen).Run();
+    });
+    EXPECT_TRUE(missed.empty()) << "the tour did not reach " << missed.front();
+    for (const char* screen : {"home", "hud", "pause", "boss", "revive", "gameover", "shop", "advert-banner",
+                               "advert-interstitial", "advert-rewarded", "leaderboard", "share-notice"}) {
+        EXPECT_NE(std::find(visited.begin(), visited.end(), screen), visited.end()) << screen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Layout, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string(info.param.name);
+                         });
