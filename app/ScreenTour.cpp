@@ -143,15 +143,27 @@ bool ScreenTour::LoseAKnife() {
         60.0);
 }
 
+bool ScreenTour::PlayToTheFirstBoss() {
+    return RunUntil(
+        [&] {
+            GameManager* run = GameManager::Instance();
+            if (run && run->IsBossState() && OnePlayOn()) return true;
+            ThrowIfItSticks();
+            return false;
+        },
+        kBossWithinSeconds);
+}
+
 std::vector<std::string> ScreenTour::Run(const Visit& visit) {
     struct Step {
         std::function<bool()> reach;
         std::function<bool()> leave;  // back to where the next step starts from
     };
-    auto settle = [this] {
-        RunFor(kSettleSeconds);
+    auto wait = [this](double seconds) {
+        RunFor(seconds);
         return true;
     };
+    auto settle = [&] { return wait(kSettleSeconds); };
     auto nothing = [] { return true; };
     PauseControl pause(engine_, engine_.GetModule<engine::Renderer2D>(), false);
     auto gameOverAgain = [this] {
@@ -191,7 +203,7 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         {[&] {
              return LoseAKnife() &&
                     RunUntil([&] { return PressableButton(engine_, "SkipBtn") != nullptr; }, 3.0) &&
-                    (RunFor(kReviveShownSeconds), true);
+                    wait(kReviveShownSeconds);
          },
          nothing},
         // gameover (the first Skip: no advert yet)
@@ -217,22 +229,11 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         {[&] {
              // The notice comes at the end of a frame, after its drawing: one more frame shows it.
              return PressWhenShown("NativeShareBtn") && RunUntil([] { return ShareNoticeShown(); }, 2.0) &&
-                    (RunFor(kSettleSeconds), ShareNoticeShown());
+                    settle() && ShareNoticeShown();
          },
          nothing},
         // boss: Restart, then a careful player's run up to the first boss
-        {[&] {
-             return PressWhenShown("RestartBtn") && RunUntil(
-                                                        [&] {
-                                                            GameManager* run = GameManager::Instance();
-                                                            if (run && run->IsBossState() && OnePlayOn())
-                                                                return true;
-                                                            ThrowIfItSticks();
-                                                            return false;
-                                                        },
-                                                        kBossWithinSeconds);
-         },
-         nothing},
+        {[&] { return PressWhenShown("RestartBtn") && PlayToTheFirstBoss(); }, nothing},
         // advert-interstitial: the second Skip brings one over the game-over panel
         {[&] {
              return LoseAKnife() && PressWhenShown("SkipBtn") &&

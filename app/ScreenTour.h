@@ -9,10 +9,10 @@ namespace whirlwood {
 
 // Takes a freshly started game to every screen and panel a player meets, the way a player
 // does: Play on the home screen, a pause as when the window loses the player, throws that stick
-// and then one that fails, "No thanks" on the
-// revive panel, the buttons of the game-over panel, a run played well up to its first boss, a
-// second lost run whose Skip brings an interstitial, and the shop. Only taps at the buttons and
-// throws reach the game, except for the banner's other edge, which the stand-in is asked for
+// and then one that fails, "No thanks" on the revive panel, the buttons of the game-over panel,
+// a run played well up to its first boss, a second lost run whose Skip brings an interstitial,
+// and the shop. Only taps at the buttons and throws reach the game; the window's pause is the
+// app's own (PauseControl), and the banner's other edge is asked of the advert stand-in
 // directly. At each screen, once it has settled, the visitor is called with its name (the names
 // of Screens(), in that order); whatever it does, it must leave the game as it found it.
 //
@@ -48,6 +48,8 @@ private:
     bool LoseAKnife();
     // Throws the knife if it would stick.
     void ThrowIfItSticks();
+    // Throws only what sticks, stage after stage, until a boss stage is in play.
+    bool PlayToTheFirstBoss();
     bool OnePlayOn() const;
 
     engine::Engine& engine_;

@@ -64,7 +64,8 @@ LeaderboardPanel& BuildLeaderboard(engine::SceneObject& canvas) {
     widgets::PressBlocker(board);
     UIRect& card = widgets::Put(board.Owner(), "Card", kCentre, {0.0f, 40.0f}, {560.0f, 700.0f});
     widgets::Picture(card, "panel", {4.0f, 5.0f});
-    widgets::Label(widgets::Put(card.Owner(), "Title", kTop, {0.0f, -110.0f}, {460.0f, 80.0f}), "LEADERBOARD",
+    // Narrower than the card's inner frame, so the title keeps clear of its border.
+    widgets::Label(widgets::Put(card.Owner(), "Title", kTop, {0.0f, -110.0f}, {400.0f, 80.0f}), "LEADERBOARD",
                    {52.0f, true});
     panel.leaderboardScoreTxt = &widgets::Label(
         widgets::Put(card.Owner(), "Score", kCentre, {0.0f, 40.0f}, {460.0f, 80.0f}), "",
