@@ -30,6 +30,10 @@ struct Heard {
     int peak = 0;
     double rms = 0.0;
     size_t samples = 0;
+    // The peak from 0.1 s on. The device mixes on a thread of its own, so what it mixed between
+    // two calls made in one frame (a play, then its stop) may reach the first buffers; a phone's
+    // output does the same. What must stay silent is judged from here on.
+    int tailPeak = 0;
 };
 
 // What SDL's disk driver wrote: the device's own mono 16-bit samples, in real time.
@@ -40,8 +44,11 @@ Heard Measure(const fs::path& file) {
     while (in.read(reinterpret_cast<char*>(&v), sizeof v)) s.push_back(v);
     Heard h;
     double sum = 0.0;
-    for (int16_t x : s) {
-        h.peak = std::max(h.peak, std::abs(static_cast<int>(x)));
+    const size_t tailStart = AudioClip::kSampleRate / 10;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const int x = s[i];
+        h.peak = std::max(h.peak, std::abs(x));
+        if (i >= tailStart) h.tailPeak = std::max(h.tailPeak, std::abs(x));
         sum += static_cast<double>(x) * x;
     }
     h.samples = s.size();
@@ -122,7 +129,11 @@ TEST(AudioDevice, WhatPlayersSoundReachesTheOutputAtTheirVolume) {
         Heard h = Through(c.name, [&](AudioPlayer& p) { c.play(p, shot); });
         if (h.peak < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
         EXPECT_GT(h.samples, 44100u / 10) << c.name;  // the device ran for a while
-        EXPECT_NEAR(h.peak, c.peak, c.peak / 50 + 2) << c.name;
+        if (c.peak == 0) {
+            EXPECT_EQ(h.tailPeak, 0) << c.name;
+        } else {
+            EXPECT_NEAR(h.peak, c.peak, c.peak / 50 + 2) << c.name;
+        }
     }
 }
 
@@ -143,53 +154,104 @@ TEST(AudioDevice, AStoppedClipFallsSilentAndALoopedOneGoesOn) {
     });
     // A 50 ms clip over 0.4 s: looped it fills the time, at the RMS of its sine (0.5 / sqrt 2).
     EXPECT_NEAR(looped.rms, 0.5 / std::sqrt(2.0), 0.1);
-    EXPECT_EQ(stopped.peak, 0);
+    EXPECT_EQ(stopped.tailPeak, 0);
 }
+
+namespace {
+
+struct HoldHeard {
+    Heard held;   // from the hold on, until it is let go
+    Heard after;  // from then on
+};
+
+// A looped clip through SDL's disk driver: `hold` once 0.1 s of it is out, `letGo` 0.3 s later,
+// and 0.3 s more after that. The parts are measured from two buffers past each call: the device
+// may have mixed one ahead of what it wrote.
+template <class Hold, class LetGo>
+HoldHeard ThroughAHold(const std::string& name, Hold hold, LetGo letGo) {
+    fs::path file =
+        fs::temp_directory_path() / ("whirlwood-audio-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const std::uintmax_t tenth = AudioClip::kSampleRate * 2 / 10;
+    auto written = [&] {
+        std::error_code ec;
+        std::uintmax_t size = fs::file_size(file, ec);
+        return ec ? 0 : size;
+    };
+    // However busy the machine is: the driver writes at the pace of a real output.
+    auto waitFor = [&](std::uintmax_t bytes) {
+        for (int waited = 0; waited < 10000 && written() < bytes; waited += 5) SDL_Delay(5);
+        return written();
+    };
+    std::uintmax_t heldAt = 0;
+    std::uintmax_t letGoAt = 0;
+    {
+        Engine engine;
+        std::string error;
+        AudioDevice* device = AudioDevice::Open(engine, error);
+        if (!device) return {{-1, 0.0, 0}, {-1, 0.0, 0}};
+        AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
+        player.SetClip(Tone(0.05f, 0.5f));
+        player.SetLoop(true);
+        player.Play();
+        heldAt = waitFor(tenth);
+        hold(player, *device);
+        letGoAt = waitFor(heldAt + 3 * tenth);
+        letGo(player, *device);
+        waitFor(letGoAt + 3 * tenth);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+    fs::remove(file);
+    auto part = [&](std::uintmax_t fromByte, std::uintmax_t toByte) {
+        Heard h;
+        const size_t margin = 2 * 1024;
+        size_t from = std::min(samples.size(), static_cast<size_t>(fromByte / 2) + margin);
+        size_t to = std::min(samples.size(), static_cast<size_t>(toByte / 2));
+        for (size_t i = from; i < to; ++i) h.peak = std::max(h.peak, std::abs(static_cast<int>(samples[i])));
+        h.samples = to > from ? to - from : 0;
+        return h;
+    };
+    return {part(heldAt, letGoAt), part(letGoAt, samples.size() * 2)};
+}
+
+}  // namespace
 
 // A paused game holds what sounds and lets exactly that go on: a clip its player had paused
 // itself stays paused.
 TEST(AudioDevice, HeldOutputIsSilentAndLetsGoOnlyWhatItHeld) {
-    auto clip = Tone(0.05f, 0.5f);
-    auto device = [] { return Engine::Current().GetModule<AudioDevice>(); };
     struct Case {
         const char* name;
-        void (*play)(AudioPlayer&, const std::shared_ptr<const AudioClip>&, AudioDevice&);
-        int peak;
+        void (*hold)(AudioPlayer&, AudioDevice&);
+        int peakAfter;
     };
     const Case cases[] = {
-        {"held",
-         [](AudioPlayer& p, const auto& c, AudioDevice& d) {
-             p.SetClip(c);
-             p.SetLoop(true);
-             p.Play();
-             p.PlayOneShot(c, 1.0f);
-             d.HoldOutput();
-         },
-         0},
-        {"held and let go",
-         [](AudioPlayer& p, const auto& c, AudioDevice& d) {
-             p.SetClip(c);
-             p.SetLoop(true);
-             p.Play();
+        {"held and let go", [](AudioPlayer&, AudioDevice& d) { d.HoldOutput(); }, 16384},
+        {"held twice, let go once",
+         [](AudioPlayer&, AudioDevice& d) {
              d.HoldOutput();
              d.HoldOutput();
-             d.LetOutputGo();
          },
          16384},
         {"paused by its player",
-         [](AudioPlayer& p, const auto& c, AudioDevice& d) {
-             p.SetClip(c);
-             p.SetLoop(true);
-             p.Play();
+         [](AudioPlayer& p, AudioDevice& d) {
              p.Pause();
              d.HoldOutput();
-             d.LetOutputGo();
          },
          0},
     };
     for (const Case& c : cases) {
-        Heard h = Through(c.name, [&](AudioPlayer& p) { c.play(p, clip, *device()); });
-        if (h.peak < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
-        EXPECT_NEAR(h.peak, c.peak, c.peak / 50 + 2) << c.name;
+        HoldHeard h = ThroughAHold(c.name, c.hold, [](AudioPlayer&, AudioDevice& d) { d.LetOutputGo(); });
+        if (h.held.peak < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
+        EXPECT_GT(h.held.samples, 44100u / 10) << c.name;
+        EXPECT_GT(h.after.samples, 44100u / 10) << c.name;
+        EXPECT_EQ(h.held.peak, 0) << c.name;
+        EXPECT_NEAR(h.after.peak, c.peakAfter, c.peakAfter / 50 + 2) << c.name;
     }
 }
