@@ -14,14 +14,23 @@
 
 using namespace engine;
 
+namespace {
+
+// What every test window is: drawn by the software renderer, offscreen when there is no display.
+Window::Options TestWindow() {
+    Window::Options options;
+    options.software = true;
+    options.allowOffscreen = true;
+    return options;
+}
+
+}  // namespace
+
 // The test scripts give CI a virtual X display; without one, SDL's offscreen driver still makes
 // a window to draw in. The software renderer keeps the run free of GPU drivers.
 TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
     std::string error;
-    Window::Options options;
-    options.software = true;
-    options.allowOffscreen = true;
-    std::unique_ptr<Window> window = Window::Open(options, error);
+    std::unique_ptr<Window> window = Window::Open(TestWindow(), error);
     if (!window) GTEST_SKIP() << error;
 
     WindowGeometry g = window->Geometry();
@@ -99,9 +108,7 @@ TEST(Window, WithoutADisplayThereIsNoWindow) {
 // minimum size up; F11 takes it to full screen and back to the same place.
 TEST(Window, AFittedWindowLiesInsideTheUsableAreaAndF11TogglesFullScreen) {
     std::string error;
-    Window::Options options;
-    options.software = true;
-    options.allowOffscreen = true;
+    Window::Options options = TestWindow();
     options.fitDisplay = true;
     std::unique_ptr<Window> window = Window::Open(options, error);
     if (!window) GTEST_SKIP() << error;
@@ -135,10 +142,7 @@ TEST(Window, AFittedWindowLiesInsideTheUsableAreaAndF11TogglesFullScreen) {
 
 TEST(Window, TheIconIsRasterisedFromTheGamesArt) {
     std::string error;
-    Window::Options options;
-    options.software = true;
-    options.allowOffscreen = true;
-    std::unique_ptr<Window> window = Window::Open(options, error);
+    std::unique_ptr<Window> window = Window::Open(TestWindow(), error);
     if (!window) GTEST_SKIP() << error;
     EXPECT_TRUE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/title.svg"));
     EXPECT_FALSE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/missing.svg"));
