@@ -198,7 +198,7 @@ void Engine::DestroyNow(SceneObject& object) {
     if (object.live_ && object.ActiveInHierarchy()) object.PropagateActive(false);
     for (SceneObject* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+            auto* b = FastCast<Behaviour>(o->components_[i].get());
             if (b && b->awoken_ && !b->destroyed_) {
                 b->destroyed_ = true;
                 b->OnDestroy();
@@ -208,7 +208,7 @@ void Engine::DestroyNow(SceneObject& object) {
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) {
             if (o->live_) c->OnDetached();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = FastCast<Behaviour>(c.get())) {
                 b->destroyed_ = true;
                 b->UnsubscribeAll();
                 b->KillTasks();

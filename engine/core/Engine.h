@@ -141,7 +141,7 @@ public:
     template <class T>
     T* GetModule() const {
         for (const auto& m : modules_) {
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+            if (auto* t = FastCast<T>(m.get())) return t;
         }
         return nullptr;
     }

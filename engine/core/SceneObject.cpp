@@ -32,7 +32,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     if (!live_) return;
     c->OnAttached();
     if (!ActiveInHierarchy()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = FastCast<Behaviour>(c)) {
         engine_->WakeBehaviour(*b);
         if (!b->IsAlive() || !ActiveInHierarchy()) return;
     }
@@ -46,7 +46,7 @@ void SceneObject::NotifyComponents(bool active) {
         if (!IsAlive()) return;
         Component* c = components_[i].get();
         if (active) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = FastCast<Behaviour>(c)) {
                 engine_->WakeBehaviour(*b);
                 if (!IsAlive()) return;            // its Awake destroyed the object at once
                 if (!ActiveInHierarchy()) return;  // or deactivated it

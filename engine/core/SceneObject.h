@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -52,7 +53,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+            if (auto* t = FastCast<T>(c.get()); t && t->IsAlive()) return t;
         }
         return nullptr;
     }
@@ -60,7 +61,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+            if (auto* t = FastCast<T>(c.get()); t && t->IsAlive()) out.push_back(t);
         }
         return out;
     }

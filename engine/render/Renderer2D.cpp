@@ -152,7 +152,7 @@ void Renderer2D::Draw() {
         for (const auto& o : scene->Objects()) {
             if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
             for (const auto& c : o->Components()) {
-                auto* d = dynamic_cast<const Drawable*>(c.get());
+                auto* d = FastCast<const Drawable>(c.get());
                 if (d && d->IsAlive() && d->Enabled()) d->Submit(list, mapping_);
             }
         }
@@ -200,7 +200,7 @@ void Renderer2D::CollectEverything() {
         for (const auto& o : scene->Objects()) {
             if (!o->IsAlive()) continue;
             for (const auto& c : o->Components()) {
-                auto* d = dynamic_cast<const Drawable*>(c.get());
+                auto* d = FastCast<const Drawable>(c.get());
                 if (d && d->IsAlive()) d->Submit(list, mapping_);
             }
         }

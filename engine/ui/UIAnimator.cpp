@@ -70,7 +70,7 @@ void UIAnimator::Apply(const UIAnimatorState& state) {
     }
     if (state.animateAlpha) {
         for (const auto& c : Owner().Components()) {
-            if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->IsAlive()) g->color.a = k.alpha;
+            if (auto* g = FastCast<UIGraphic>(c.get()); g && g->IsAlive()) g->color.a = k.alpha;
         }
     }
 }

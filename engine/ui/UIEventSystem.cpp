@@ -84,12 +84,12 @@ void UIEventSystem::LayOut(SceneObject& object, bool parentActive, uint32_t& ord
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->IsAlive()) continue;
-        if (auto* g = dynamic_cast<UIGraphic*>(component)) {
+        if (auto* g = FastCast<UIGraphic>(component)) {
             g->treeOrder_ = ++order;
-        } else if (auto* grid = dynamic_cast<UIGridLayout*>(component)) {
+        } else if (auto* grid = FastCast<UIGridLayout>(component)) {
             // Before the children: their own grids then see the cells this one gives them.
             if (active && grid->Enabled()) grid->Arrange();
-        } else if (auto* s = dynamic_cast<UIScrollView*>(component)) {
+        } else if (auto* s = FastCast<UIScrollView>(component)) {
             if (active && s->Enabled()) scroll = s;
         }
     }
@@ -120,8 +120,8 @@ SceneObject* UIEventSystem::HitTest(Vector2 viewPoint) {
         if (!n.Takes(at)) return true;  // its children may lie outside it
         for (const auto& c : o.Components()) {
             if (!c->IsAlive() || !c->Enabled()) continue;
-            auto* g = dynamic_cast<const UIGraphic*>(c.get());
-            if ((g && g->raycastTarget) || dynamic_cast<const UIScrollView*>(c.get())) {
+            auto* g = FastCast<const UIGraphic>(c.get());
+            if ((g && g->raycastTarget) || FastCast<const UIScrollView>(c.get())) {
                 hit = &o;
                 break;
             }

@@ -58,9 +58,9 @@ bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const Canva
     if (!o.ActiveSelf()) return false;
     for (const auto& c : o.Components()) {
         if (!c->IsAlive()) continue;
-        if (auto* b = dynamic_cast<UIButton*>(c.get()); b && !b->traceName.empty()) {
+        if (auto* b = FastCast<UIButton>(c.get()); b && !b->traceName.empty()) {
             SeeButton(*b, node, metrics);
-        } else if (auto* t = dynamic_cast<UIText*>(c.get()); t && !t->traceName.empty()) {
+        } else if (auto* t = FastCast<UIText>(c.get()); t && !t->traceName.empty()) {
             SeeText(*t, node);
         }
     }
