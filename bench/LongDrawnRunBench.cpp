@@ -1,0 +1,109 @@
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+
+#include "game/content/GameSetup.h"
+#include "game/playfield/DynamicKnifeController.h"
+#include "game/run/GameManager.h"
+
+#include "bench/BenchGame.h"
+#include "bench/FrameTimes.h"
+
+namespace {
+
+// Ten minutes of game time drawn at 720 x 1280 every frame, as a window draws it, played through
+// every screen by taps at button positions: Play, three stages cleared by a careful thumb, then
+// throws at any moment until the run is lost; Skip on the revive panel, Restart on the game-over
+// panel, the interstitial advert closed; after every second loss a visit to the knife shop
+// (a knife tried, then Back). Every frame is timed, wall clock and processor time apart.
+class LongRunPlayer {
+public:
+    explicit LongRunPlayer(BenchGame& game) : game_(game) {
+        game_.Engine().SetSceneLoadedObserver([this](const std::string& name) {
+            if (name == VarnelGames::kCharacterScene) {
+                inShop_ = true;
+                shopFrames_ = 0;
+            } else {
+                inShop_ = false;
+                ++stagesSinceLoss_;
+            }
+            ++loads_;
+        });
+    }
+
+    // Queues this frame's input, as a person would tap it.
+    void BeforeFrame() {
+        if (inShop_) {
+            ++shopFrames_;
+            if (shopFrames_ == 60) game_.Press("UnlockBtn") || game_.Press("SelectBtn");
+            if (shopFrames_ >= 120) game_.Press("BackBtn");
+            return;
+        }
+        if (game_.Press("CloseAdvertBtn") || game_.Press("SkipBtn")) return;
+        VarnelGames::GameManager* run = VarnelGames::GameManager::Instance();
+        bool lost = run && run->GameState() == VarnelGames::GameState::GameOver;
+        if (lost && !countedLoss_) {
+            countedLoss_ = true;
+            ++losses_;
+            stagesSinceLoss_ = 0;
+        }
+        if (lost && losses_ % 2 == 0 && game_.Press("CharacterBtn")) return;
+        if (game_.Press("RestartBtn") || game_.Press("PlayBtn")) {
+            countedLoss_ = false;
+            return;
+        }
+        if (!run) return;
+        auto* knife = run->ThrowableKnife();
+        if (knife && (stagesSinceLoss_ > 3 || !knife->DecideThrow().fails)) game_.Tap();
+    }
+
+    int Loads() const { return loads_; }
+    int Losses() const { return losses_; }
+
+private:
+    BenchGame& game_;
+    bool inShop_ = false;
+    int shopFrames_ = 0;
+    int stagesSinceLoss_ = 0;
+    int losses_ = 0;
+    int loads_ = 0;
+    bool countedLoss_ = false;
+};
+
+void BM_TenMinuteDrawnRun(benchmark::State& state) {
+    constexpr int kFrames = 10 * 60 * 60;
+    for (auto _ : state) {
+        BenchGame game("", {720, 1280});
+        LongRunPlayer player(game);
+        FrameTimes wall(kFrames);
+        FrameTimes cpu(kFrames);
+        double total = 0.0;
+        for (int i = 0; i < kFrames; ++i) {
+            player.BeforeFrame();
+            double w0 = WallSeconds();
+            double c0 = ThreadSeconds();
+            game.Frame();
+            double c1 = ThreadSeconds();
+            double w1 = WallSeconds();
+            wall.Add(1000.0 * (w1 - w0));
+            cpu.Add(1000.0 * (c1 - c0));
+            total += w1 - w0;
+        }
+        state.SetIterationTime(total);
+        state.counters["p50Ms"] = wall.Quantile(0.5);
+        state.counters["p99Ms"] = wall.Quantile(0.99);
+        state.counters["maxMs"] = wall.Longest();
+        state.counters["over16.7ms"] = static_cast<double>(wall.Over(16.7));
+        state.counters["cpuP50Ms"] = cpu.Quantile(0.5);
+        state.counters["cpuP99Ms"] = cpu.Quantile(0.99);
+        state.counters["cpuMaxMs"] = cpu.Longest();
+        state.counters["cpuOver16.7ms"] = static_cast<double>(cpu.Over(16.7));
+        state.counters["sceneLoads"] = player.Loads();
+        state.counters["runsLost"] = player.Losses();
+    }
+}
+BENCHMARK(BM_TenMinuteDrawnRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Cold start of the game in a window against its floor: from the moment the process is started
+# to its first presented frame, under a virtual display with SDL's software renderer.
+#
+# The floor is bench/coldstart/ColdStartFloor.cpp: a bare SDL program that makes the same window,
+# rasterises the same pictures at the same sizes (read from a log of the game's own start) and
+# presents once. Both run with bench/coldstart/PresentClock.cpp preloaded, which notes the time
+# of the first present. Each runs RUNS times (default 15), alternately, in a fresh data folder;
+# the medians are compared.
+#
+# Usage: scripts/bench-cold-start.sh [BUILD_DIR] (default build/release, built with make bench)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY-}" ] && [ -z "${WHIRLWOOD_UNDER_DISPLAY-}" ]; then
+    WHIRLWOOD_UNDER_DISPLAY=1 exec bash scripts/with-display.sh bash "$0" "$@"
+fi
+
+build="${1:-build/release}"
+runs="${RUNS:-15}"
+game="$build/whirlwood"
+floor="$build/whirlwood_cold_start_floor"
+clock="$(realpath "$build/libwhirlwood_present_clock.so")"
+for f in "$game" "$floor" "$clock"; do
+    [ -e "$f" ] || { echo "bench-cold-start: $f is missing; run make bench first" >&2; exit 2; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_RENDER_DRIVER=software
+export SDL_AUDIODRIVER=dummy
+
+# One start of the game, to learn its window and its rasters.
+WHIRLWOOD_RASTER_LOG="$work/rasters.log" LD_PRELOAD="$clock" \
+    "$game" --frames 1 --data-dir "$work/learn" >/dev/null 2>&1
+pictures=$(grep -vc '^window' "$work/rasters.log" || true)
+
+for ((i = 0; i < runs; i++)); do
+    rm -rf "$work/data"
+    WHIRLWOOD_START_NS=$(date +%s%N) WHIRLWOOD_PRESENT_LOG="$work/game.ms" LD_PRELOAD="$clock" \
+        "$game" --frames 1 --data-dir "$work/data" >/dev/null 2>&1
+    WHIRLWOOD_START_NS=$(date +%s%N) WHIRLWOOD_PRESENT_LOG="$work/floor.ms" LD_PRELOAD="$clock" \
+        "$floor" "$work/rasters.log" assets/art >/dev/null 2>&1
+done
+
+# Column 1: wall clock, the goal's figure; column 2: processor time, steadier on a busy machine.
+median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+range() { cut -d' ' -f"$2" "$1" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {print "min " lo ", max " hi}'; }
+echo "window: $(grep -m1 '^window' "$work/rasters.log" | cut -d' ' -f2,3); pictures rasterised: $pictures; runs: $runs"
+for column in 1 2; do
+    what=$([ "$column" = 1 ] && echo "wall clock" || echo "processor time")
+    g=$(median "$work/game.ms" "$column")
+    f=$(median "$work/floor.ms" "$column")
+    echo "$what to the first present: game median $g ms ($(range "$work/game.ms" "$column")), floor median $f ms ($(range "$work/floor.ms" "$column"))"
+    awk -v g="$g" -v f="$f" -v w="$what" 'BEGIN {printf "%s ratio: %.2f\n", w, g / f}'
+done
