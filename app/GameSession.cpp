@@ -84,6 +84,9 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     e.AddModule(std::make_unique<engine::PhysicsWorld>());
     engine::ParticleWorld::Install(e);
     if (options.target) s->renderer_ = &engine::Renderer2D::Install(e, std::move(*options.target));
+    // A window starts on the pictures its last start rasterised; headless runs rasterise afresh
+    // and write nothing.
+    if (s->renderer_ && options.window) s->renderer_->SetRasterFolder(s->folders_->CacheFolder() / "rasters");
     if (options.audio && !engine::AudioDevice::Open(e, error))
         std::cerr << "whirlwood: playing without sound: " << error << '\n';
     engine::Random::Shared().InitState(options.seed);

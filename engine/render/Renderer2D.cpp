@@ -112,6 +112,12 @@ uint64_t Renderer2D::Rasterisations() const { return backend_->cache.Rasterisati
 
 void Renderer2D::DropTextures() { backend_->cache.Clear(); }
 
+void Renderer2D::SetRasterFolder(const std::filesystem::path& folder) {
+    backend_->cache.SetRasterFolder(folder);
+}
+
+uint64_t Renderer2D::RasterFileReads() const { return backend_->cache.RasterFileReads(); }
+
 bool Renderer2D::ResizeHeadless(int width, int height) {
     if (!target_.IsHeadless()) return false;
     // The old renderer takes its textures with it: let them go while it is still there.

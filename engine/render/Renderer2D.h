@@ -85,6 +85,12 @@ public:
     uint64_t Rasterisations() const;
     // Lets every texture go, as a new screen would.
     void DropTextures();
+    // Keeps rasterised pictures in `folder` across runs and reads them back from there, so that
+    // a start rasterises only what it has never drawn at that size (see RasterFileCache). Off
+    // until set: only a player's own window sets it, to its cache folder.
+    void SetRasterFolder(const std::filesystem::path& folder);
+    // Pictures read back from the raster folder instead of rasterised, so far.
+    uint64_t RasterFileReads() const;
     // Drawn frames a texture that nothing needs any more is kept for.
     static constexpr uint64_t kKeepFrames = 180;
 

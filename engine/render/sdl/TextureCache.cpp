@@ -1,6 +1,8 @@
 #include "engine/render/sdl/TextureCache.h"
 
+#include <cstring>
 #include <iostream>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -152,9 +154,7 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
                 ReportOnce(what, "is missing; drawing a placeholder");
                 return std::nullopt;
             }
-            SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
-            surface = rw ? IMG_LoadSizedSVG_RW(rw, item.pixelWidth, item.pixelHeight) : nullptr;
-            if (rw) SDL_RWclose(rw);
+            surface = PictureSurface(item, *source);
             break;
         }
         case DrawItem::Kind::Image: {
@@ -183,6 +183,51 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
     SDL_FreeSurface(surface);
     if (!raster) ReportOnce(what, std::string("cannot become a texture (") + SDL_GetError() + ")");
     return raster;
+}
+
+void TextureCache::SetRasterFolder(const std::filesystem::path& folder) {
+    files_.emplace(folder);
+    // Sizes left behind by resized windows and edited pictures go before the folder grows large.
+    files_->Prune(kRasterFolderBytes);
+}
+
+SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::string& source) {
+    const int w = item.pixelWidth;
+    const int h = item.pixelHeight;
+    const uint64_t hash = files_ ? RasterFileCache::HashOf(source) : 0;
+    if (files_) {
+        if (auto kept = files_->Read(hash, w, h)) {
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, kept->width, kept->height, 32, SDL_PIXELFORMAT_RGBA32);
+            if (s) {
+                const size_t row = static_cast<size_t>(kept->width) * 4;
+                for (int y = 0; y < kept->height; ++y) {
+                    std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                                kept->rgba.data() + static_cast<size_t>(y) * row, row);
+                }
+                ++rasterFileReads_;
+                return s;
+            }
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface || !files_) return surface;
+    // Kept as plain RGBA rows, whatever the renderer's format: the next run may have another.
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+        RasterFileCache::Pixels kept{rgba->w, rgba->h, {}};
+        const size_t row = static_cast<size_t>(rgba->w) * 4;
+        kept.rgba.resize(row * static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y) {
+            std::memcpy(kept.rgba.data() + static_cast<size_t>(y) * row,
+                        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                        row);
+        }
+        SDL_FreeSurface(rgba);
+        files_->Write(hash, w, h, kept);
+    }
+    return surface;
 }
 
 std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/render/DrawItem.h"
+#include "engine/render/RasterFileCache.h"
 #include "engine/render/sdl/FontCache.h"
 
 struct SDL_Renderer;
@@ -30,6 +31,8 @@ class TextureCache {
 public:
     // Rasters not used in this many drawn frames are let go, unless still needed.
     static constexpr uint64_t kKeepFrames = 180;
+    // The raster folder is pruned, oldest first, to this many bytes when it is set.
+    static constexpr uint64_t kRasterFolderBytes = 64ull << 20;
 
     struct Raster {
         SDL_Texture* texture = nullptr;
@@ -55,6 +58,13 @@ public:
     // Some raster is due to go unless it is still needed.
     bool HasStale() const;
     void EvictStale();
+    // Pictures are rasterised once per content and size across runs: kept in `folder` and read
+    // back from there (see RasterFileCache). None by default: tests and headless runs never
+    // write one.
+    void SetRasterFolder(const std::filesystem::path& folder);
+    // Pictures read back from the raster folder instead of rasterised, so far.
+    uint64_t RasterFileReads() const { return rasterFileReads_; }
+
     // Lets every raster go; with a new renderer, the textures are made for that one from then on.
     void Clear();
     void Reset(SDL_Renderer* renderer);
@@ -84,6 +94,9 @@ private:
     Entry* Find(const Key& key, const DrawItem& item);
     std::optional<Raster> Make(const DrawItem& item);
     std::optional<Raster> Upload(SDL_Surface* surface);
+    // The picture at the item's size: from the raster folder when it is there whole, else
+    // rasterised (and then kept there). Null when it cannot be had.
+    SDL_Surface* PictureSurface(const DrawItem& item, const std::string& source);
     const std::optional<std::string>& Source(uint32_t picture);
     void ReportOnce(const std::string& what, const std::string& why);
 
@@ -97,6 +110,8 @@ private:
     SDL_Texture* placeholder_ = nullptr;
     uint64_t frame_ = 0;
     uint64_t rasterisations_ = 0;
+    std::optional<RasterFileCache> files_;
+    uint64_t rasterFileReads_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/render/RasterFileCache.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<char, 8> kMagic{'W', 'W', 'R', 'A', 'S', 'T', 'E', 'R'};
+constexpr uint32_t kVersion = 1;
+// magic, version, width and height asked for, content hash, the raster's own width and height;
+// then the pixels; then their checksum.
+constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 4 + 4;
+constexpr size_t kTrailerBytes = 8;
+
+uint64_t Fnv(const uint8_t* data, size_t size) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+void Put(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t Get(const uint8_t* in, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(in[i]) << (8 * i);
+    return v;
+}
+
+bool SizeFits(int width, int height) {
+    return width > 0 && height > 0 && width <= RasterFileCache::kLargestSide &&
+           height <= RasterFileCache::kLargestSide;
+}
+
+}  // namespace
+
+uint64_t RasterFileCache::HashOf(std::string_view bytes) {
+    return Fnv(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::filesystem::path RasterFileCache::FileFor(uint64_t contentHash, int width, int height) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.raster", static_cast<unsigned long long>(contentHash), width,
+                  height);
+    return folder_ / name;
+}
+
+std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHash, int width, int height) const {
+    if (!SizeFits(width, height)) return std::nullopt;
+    std::ifstream in(FileFor(contentHash, width, height), std::ios::binary);
+    if (!in) return std::nullopt;
+    uint8_t h[kHeaderBytes];
+    if (!in.read(reinterpret_cast<char*>(h), static_cast<std::streamsize>(kHeaderBytes))) return std::nullopt;
+    if (std::memcmp(h, kMagic.data(), kMagic.size()) != 0) return std::nullopt;
+    if (Get(h + 8, 4) != kVersion || Get(h + 12, 4) != static_cast<uint32_t>(width) ||
+        Get(h + 16, 4) != static_cast<uint32_t>(height) || Get(h + 20, 8) != contentHash) {
+        return std::nullopt;
+    }
+    const uint64_t ownWidth = Get(h + 28, 4);
+    const uint64_t ownHeight = Get(h + 32, 4);
+    if (!SizeFits(static_cast<int>(std::min<uint64_t>(ownWidth, kLargestSide + 1)),
+                  static_cast<int>(std::min<uint64_t>(ownHeight, kLargestSide + 1)))) {
+        return std::nullopt;
+    }
+    const size_t pixels = static_cast<size_t>(ownWidth) * static_cast<size_t>(ownHeight) * 4;
+    // The length before the pixels: a file of any other length is read no further.
+    in.seekg(0, std::ios::end);
+    if (!in || static_cast<uint64_t>(in.tellg()) != kHeaderBytes + pixels + kTrailerBytes) return std::nullopt;
+    in.seekg(static_cast<std::streamoff>(kHeaderBytes), std::ios::beg);
+    Pixels out{static_cast<int>(ownWidth), static_cast<int>(ownHeight), std::vector<uint8_t>(pixels)};
+    uint8_t trailer[kTrailerBytes];
+    if (!in.read(reinterpret_cast<char*>(out.rgba.data()), static_cast<std::streamsize>(pixels)) ||
+        !in.read(reinterpret_cast<char*>(trailer), static_cast<std::streamsize>(kTrailerBytes))) {
+        return std::nullopt;
+    }
+    if (Get(trailer, 8) != Fnv(out.rgba.data(), pixels)) return std::nullopt;
+    return out;
+}
+
+bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const Pixels& raster) const {
+    if (!SizeFits(width, height) || !SizeFits(raster.width, raster.height)) return false;
+    const size_t pixels = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
+    if (raster.rgba.size() != pixels) return false;
+    const std::vector<uint8_t>& rgba = raster.rgba;
+    std::vector<uint8_t> header(kMagic.begin(), kMagic.end());
+    Put(header, kVersion, 4);
+    Put(header, static_cast<uint32_t>(width), 4);
+    Put(header, static_cast<uint32_t>(height), 4);
+    Put(header, contentHash, 8);
+    Put(header, static_cast<uint32_t>(raster.width), 4);
+    Put(header, static_cast<uint32_t>(raster.height), 4);
+    std::vector<uint8_t> trailer;
+    Put(trailer, Fnv(rgba.data(), rgba.size()), 8);
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const std::filesystem::path file = FileFor(contentHash, width, height);
+    // A name of this writer's own, so that two games starting at once never share a part file.
+    static std::atomic<uint64_t> writes{0};
+    std::filesystem::path part = file;
+    part += ".part-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(++writes);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+        out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+        out.write(reinterpret_cast<const char*>(trailer.data()), static_cast<std::streamsize>(trailer.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+void RasterFileCache::Prune(uint64_t bytes) const {
+    struct Kept {
+        std::filesystem::path path;
+        std::filesystem::file_time_type time;
+        uint64_t size;
+    };
+    std::vector<Kept> kept;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        if (!it->is_regular_file(e) || e) continue;
+        uint64_t size = it->file_size(e);
+        if (e) continue;
+        auto time = it->last_write_time(e);
+        if (e) continue;
+        kept.push_back({it->path(), time, size});
+        total += size;
+    }
+    if (total <= bytes) return;
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.time < b.time; });
+    for (const Kept& k : kept) {
+        if (total <= bytes) break;
+        std::error_code e;
+        if (std::filesystem::remove(k.path, e)) total -= k.size;
+    }
+}
+
+}  // namespace engine
