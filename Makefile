@@ -50,14 +50,17 @@ test: deps build/dev/build.ninja
 	$(WITH_DISPLAY) $(CTEST) --preset dev $(CTEST_ARGS)
 
 # The benchmark target exists only once bench/ has sources; building
-# whirlwood first lets CMake notice new ones before we ask.
+# whirlwood first lets CMake notice new ones before we ask. BENCH_ARGS reaches the
+# program split at spaces only, so a filter such as 'A|B' is no shell pipe.
+bench: export BENCH_ARGS := $(BENCH_ARGS)
 bench: deps build/release/build.ninja
 	cmake --build --preset release --target whirlwood
 	@if ninja -C build/release -t query whirlwood_bench >/dev/null 2>&1; then \
 	    echo "cmake --build --preset release --target whirlwood_bench"; \
 	    cmake --build --preset release --target whirlwood_bench; \
-	    echo "build/release/whirlwood_bench $(BENCH_ARGS)"; \
-	    build/release/whirlwood_bench $(BENCH_ARGS); \
+	    read -ra bench_args <<< "$$BENCH_ARGS"; \
+	    echo "build/release/whirlwood_bench $${bench_args[*]}"; \
+	    build/release/whirlwood_bench "$${bench_args[@]}"; \
 	else \
 	    echo "bench: no benchmarks yet (bench/ has no .cpp files)"; \
 	fi

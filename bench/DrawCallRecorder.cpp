@@ -181,8 +181,8 @@ int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
     return next(renderer, texture, src, dst, angle, center, flip);
 }
 
-int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int numVertices,
-                       const int* indices, int numIndices) {
+int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+                       int numVertices, const int* indices, int numIndices) {
     SDL_NEXT(SDL_RenderGeometry);
     if (recording) {
         Kept k{Call::Geometry, texture};
@@ -243,11 +243,13 @@ void DrawCallRecorder::Replay(SDL_Renderer* r) {
                 SDL_RenderFillRect(r, k.hasDest ? &k.rect : nullptr);
                 break;
             case Call::Copy:
-                SDL_RenderCopy(r, k.texture, k.hasSource ? &k.source : nullptr, k.hasDest ? &k.rect : nullptr);
+                SDL_RenderCopy(r, k.texture, k.hasSource ? &k.source : nullptr,
+                               k.hasDest ? &k.rect : nullptr);
                 break;
             case Call::CopyEx:
-                SDL_RenderCopyExF(r, k.texture, k.hasSource ? &k.source : nullptr, k.hasDest ? &k.frect : nullptr,
-                                  k.angle, nullptr, static_cast<SDL_RendererFlip>(k.flip));
+                SDL_RenderCopyExF(r, k.texture, k.hasSource ? &k.source : nullptr,
+                                  k.hasDest ? &k.frect : nullptr, k.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(k.flip));
                 break;
             case Call::Geometry:
                 SDL_RenderGeometry(r, k.texture, Vertices().data() + k.firstVertex, k.vertices,

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
         SDL_FreeSurface(s);
         if (!converted) continue;
-        SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
         if (t) SDL_UpdateTexture(t, nullptr, converted->pixels, converted->pitch);
         SDL_FreeSurface(converted);
         if (t) textures.push_back(t);

@@ -71,7 +71,8 @@ SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* src, int width, int height) {
             uint64_t h = 1469598103934665603ull;
             for (size_t i = 0; i < got; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
             char line[96];
-            std::snprintf(line, sizeof line, "%016llx %d %d\n", static_cast<unsigned long long>(h), width, height);
+            std::snprintf(line, sizeof line, "%016llx %d %d\n", static_cast<unsigned long long>(h), width,
+                          height);
             Append("WHIRLWOOD_RASTER_LOG", line);
         }
     }
