@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -23,11 +25,15 @@ public:
     explicit LongRunPlayer(BenchGame& game) : game_(game) {
         game_.Engine().SetSceneLoadedObserver([this](const std::string& name) {
             if (name == VarnelGames::kCharacterScene) {
+                ++shopVisits_;
+                shopDue_ = false;
+                shopWait_ = 0;
                 inShop_ = true;
                 shopFrames_ = 0;
             } else {
                 inShop_ = false;
-                ++stagesSinceLoss_;
+                if (finishing_) ++stagesSinceLoss_;  // a cleared stage, not a restart or a return
+                finishing_ = false;
             }
             ++loads_;
         });
@@ -44,23 +50,43 @@ public:
         if (game_.Press("CloseAdvertBtn") || game_.Press("SkipBtn")) return;
         VarnelGames::GameManager* run = VarnelGames::GameManager::Instance();
         bool lost = run && run->GameState() == VarnelGames::GameState::GameOver;
-        if (lost && !countedLoss_) {
-            countedLoss_ = true;
+        // A loss counts once, as a run in play enters GameOver (a freshly loaded scene may read
+        // GameOver before it prepares); the next run is careful again.
+        bool inPlay =
+            run && run == lastRun_ &&
+            (lastState_ == VarnelGames::GameState::Playing || lastState_ == VarnelGames::GameState::Revive);
+        if (run) lastState_ = run->GameState();
+        lastRun_ = run;
+        if (lost && inPlay) {
             ++losses_;
             stagesSinceLoss_ = 0;
+            shopDue_ = losses_ % 2 == 0;
         }
-        if (lost && losses_ % 2 == 0 && game_.Press("CharacterBtn")) return;
-        if (game_.Press("RestartBtn") || game_.Press("PlayBtn")) {
-            countedLoss_ = false;
-            return;
+        if (run && run->GameState() == VarnelGames::GameState::FinishState) finishing_ = true;
+        if (shopDue_) {
+            // The shop's button, tried every half second until the shop opens (ten seconds at
+            // most); Restart waits until then.
+            if (++shopWait_ % 30 == 0) game_.Press("CharacterBtn");
+            if (shopWait_ < 600) return;
+            shopDue_ = false;
+            shopWait_ = 0;
         }
+        if (game_.Press("RestartBtn") || game_.Press("PlayBtn")) return;
         if (!run) return;
         auto* knife = run->ThrowableKnife();
-        if (knife && (stagesSinceLoss_ > 3 || !knife->DecideThrow().fails)) game_.Tap();
+        if (!knife) return;
+        if (stagesSinceLoss_ >= 3) {
+            game_.Tap();
+            return;
+        }
+        // Careful: only a throw that will stick, as the perfect bot throws.
+        auto decision = knife->DecideThrow();
+        if (decision.hitSomething && !decision.fails) game_.Tap();
     }
 
     int Loads() const { return loads_; }
     int Losses() const { return losses_; }
+    int ShopVisits() const { return shopVisits_; }
 
 private:
     BenchGame& game_;
@@ -69,7 +95,12 @@ private:
     int stagesSinceLoss_ = 0;
     int losses_ = 0;
     int loads_ = 0;
-    bool countedLoss_ = false;
+    VarnelGames::GameManager* lastRun_ = nullptr;
+    VarnelGames::GameState lastState_ = VarnelGames::GameState::Prepare;
+    bool finishing_ = false;
+    bool shopDue_ = false;
+    int shopVisits_ = 0;
+    int shopWait_ = 0;
 };
 
 void BM_TenMinuteDrawnRun(benchmark::State& state) {
@@ -102,6 +133,7 @@ void BM_TenMinuteDrawnRun(benchmark::State& state) {
         state.counters["cpuOver16.7ms"] = static_cast<double>(cpu.Over(16.7));
         state.counters["sceneLoads"] = player.Loads();
         state.counters["runsLost"] = player.Losses();
+        state.counters["shopVisits"] = player.ShopVisits();
     }
 }
 BENCHMARK(BM_TenMinuteDrawnRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

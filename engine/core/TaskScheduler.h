@@ -9,6 +9,14 @@ namespace engine {
 // Holds the parked frame tasks and resumes them at their phase of the frame, in start order.
 class TaskScheduler {
 public:
+    // Room for more tasks than a scene parks at once, so that neither list grows in play: a
+    // steady frame allocates nothing, even the first one that resumes more tasks than any before.
+    static constexpr size_t kRoomForTasks = 256;
+    TaskScheduler() {
+        parked_.reserve(kRoomForTasks);
+        due_.reserve(kRoomForTasks);
+    }
+
     void Park(TaskState& state, WaitKind kind, double seconds, double now, uint64_t framesBegun,
               uint64_t physicsStep);
 

@@ -1,3 +1,5 @@
+#include "engine/render/RasterFileCache.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,14 +11,14 @@
 
 #include "engine/platform/PlatformTestFolder.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/RasterFileCache.h"
 
 using namespace engine;
 
 namespace {
 
 RasterFileCache::Pixels Pixels(int w, int h) {
-    RasterFileCache::Pixels p{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
+    RasterFileCache::Pixels p{w, h,
+                              std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
     for (size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<uint8_t>(i * 7 + 3);
     return p;
 }
@@ -98,7 +100,8 @@ TEST(RasterFileCache, SizesNoRasterCanHaveAreNeitherWrittenNorRead) {
     RasterFileCache::Pixels short_ = Pixels(2, 2);
     short_.rgba.pop_back();  // too few bytes for its size
     EXPECT_FALSE(cache.Write(1, 2, 2, short_));
-    EXPECT_FALSE(cache.Write(1, RasterFileCache::kLargestSide + 1, 1, Pixels(RasterFileCache::kLargestSide + 1, 1)));
+    EXPECT_FALSE(
+        cache.Write(1, RasterFileCache::kLargestSide + 1, 1, Pixels(RasterFileCache::kLargestSide + 1, 1)));
     EXPECT_FALSE(cache.Read(1, -1, 4));
     EXPECT_FALSE(cache.Read(1, RasterFileCache::kLargestSide + 1, 1));
 }
@@ -108,9 +111,9 @@ TEST(RasterFileCache, PruningLetsTheOldestGoUntilTheFolderFits) {
     RasterFileCache cache(folder.Path());
     for (int i = 1; i <= 3; ++i) {
         ASSERT_TRUE(cache.Write(static_cast<uint64_t>(i), 10, 10, Pixels(10, 10)));
-        std::filesystem::last_write_time(cache.FileFor(static_cast<uint64_t>(i), 10, 10),
-                                         std::filesystem::file_time_type::clock::now() +
-                                             std::chrono::seconds(i));
+        std::filesystem::last_write_time(
+            cache.FileFor(static_cast<uint64_t>(i), 10, 10),
+            std::filesystem::file_time_type::clock::now() + std::chrono::seconds(i));
     }
     const auto one = std::filesystem::file_size(cache.FileFor(1, 10, 10));
     cache.Prune(2 * one);
@@ -125,10 +128,11 @@ TEST(RasterFileCache, ARendererWithARasterFolderDrawsTheSamePixelsFromItAndMends
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         HeadlessCanvas canvas;
-        canvas.WriteSvg("halves",
-                        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
-                        "<circle cx='5' cy='5' r='4' fill='#ff8000'/><rect width='3' height='10' fill='#0000ff'/>"
-                        "</svg>");
+        canvas.WriteSvg(
+            "halves",
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+            "<circle cx='5' cy='5' r='4' fill='#ff8000'/><rect width='3' height='10' fill='#0000ff'/>"
+            "</svg>");
         canvas.renderer->SetRasterFolder(rasters.Path());
         canvas.AddSprite("picture", "halves", {0.5f, -1.0f}, {1.5f, 1.0f});
         canvas.Draw();
