@@ -48,12 +48,13 @@ uint64_t RasterFileCache::HashOf(std::string_view bytes) {
 
 std::filesystem::path RasterFileCache::FileFor(uint64_t contentHash, int width, int height) const {
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.raster", static_cast<unsigned long long>(contentHash), width,
-                  height);
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.raster", static_cast<unsigned long long>(contentHash),
+                  width, height);
     return folder_ / name;
 }
 
-std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHash, int width, int height) const {
+std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHash, int width,
+                                                             int height) const {
     if (!SizeFits(width, height)) return std::nullopt;
     std::ifstream in(FileFor(contentHash, width, height), std::ios::binary);
     if (!in) return std::nullopt;
@@ -73,7 +74,8 @@ std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHas
     const size_t pixels = static_cast<size_t>(ownWidth) * static_cast<size_t>(ownHeight) * 4;
     // The length before the pixels: a file of any other length is read no further.
     in.seekg(0, std::ios::end);
-    if (!in || static_cast<uint64_t>(in.tellg()) != kHeaderBytes + pixels + kTrailerBytes) return std::nullopt;
+    if (!in || static_cast<uint64_t>(in.tellg()) != kHeaderBytes + pixels + kTrailerBytes)
+        return std::nullopt;
     in.seekg(static_cast<std::streamoff>(kHeaderBytes), std::ios::beg);
     Pixels out{static_cast<int>(ownWidth), static_cast<int>(ownHeight), std::vector<uint8_t>(pixels)};
     uint8_t trailer[kTrailerBytes];
@@ -111,7 +113,8 @@ bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const P
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
         out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
-        out.write(reinterpret_cast<const char*>(trailer.data()), static_cast<std::streamsize>(trailer.size()));
+        out.write(reinterpret_cast<const char*>(trailer.data()),
+                  static_cast<std::streamsize>(trailer.size()));
         out.flush();
         if (!out) {
             out.close();
