@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -10,12 +11,24 @@ class SceneObject;
 class Transform;
 class SettingsVisitor;
 
+// What the widget layer's walks ask of every component twice a frame, known without a cast: set
+// by the constructors of the classes named, and so carried by everything derived from them.
+enum class ComponentRole : uint8_t {
+    None = 0,
+    UIGraphic = 1,
+    UIGridLayout = 2,
+    UIScrollView = 4,
+    Canvas = 8,
+    UIRect = 16,
+    UIButton = 32,
+};
+
 // A part of a scene object: a behaviour, a collider, a sprite. Components are copied with their
 // settings when a template is instantiated, so every concrete component is copyable.
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component(const Component& other) : Object(other), enabled_(other.enabled_), roles_(other.roles_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -30,6 +43,8 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    bool HasRole(ComponentRole role) const { return (roles_ & static_cast<uint8_t>(role)) != 0; }
+
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Names the settings that the command line may override (--set Type.field=value) and the
@@ -39,6 +54,8 @@ public:
     virtual void DeclareSettings(SettingsVisitor&) {}
 
 protected:
+    void AddRole(ComponentRole role) { roles_ = static_cast<uint8_t>(roles_ | static_cast<uint8_t>(role)); }
+
     friend class SceneObject;
     friend class Engine;
     // The object became live in the running world, or is leaving it for good.
@@ -50,6 +67,7 @@ protected:
 private:
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
+    uint8_t roles_ = 0;
 };
 
 }  // namespace engine

@@ -17,7 +17,10 @@ class Canvas : public Drawable {
 public:
     static constexpr int kDefaultSortingLayer = 100;
 
-    Canvas() { sortingLayer = kDefaultSortingLayer; }
+    Canvas() {
+        sortingLayer = kDefaultSortingLayer;
+        AddRole(ComponentRole::Canvas);
+    }
     Canvas(const Canvas& other) = default;
 
     // Where the canvas lies now (the engine's current output and safe area).

@@ -23,6 +23,7 @@ struct UIPadding {
 class UIGridLayout : public Component {
     ENGINE_COMPONENT(UIGridLayout)
 public:
+    UIGridLayout() { AddRole(ComponentRole::UIGridLayout); }
     // --- settings on the scene object ---
     Vector2 cellSize{100.0f, 100.0f};
     Vector2 spacing;

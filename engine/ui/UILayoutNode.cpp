@@ -48,8 +48,21 @@ UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
     n.canvas = canvas;
     n.clipped = childrenClipped;
     n.clip = childClip;
+    // The first live one of each, as GetComponent finds them, in one pass: every widget is
+    // placed twice a frame.
+    const UIRect* r = nullptr;
+    const UIButton* b = nullptr;
+    const UIScrollView* sv = nullptr;
+    for (const auto& c : child.Components()) {
+        const Component* component = c.get();
+        if (!component->IsAlive()) continue;
+        if (!r && component->HasRole(ComponentRole::UIRect)) r = static_cast<const UIRect*>(component);
+        if (!b && component->HasRole(ComponentRole::UIButton)) b = static_cast<const UIButton*>(component);
+        if (!sv && component->HasRole(ComponentRole::UIScrollView))
+            sv = static_cast<const UIScrollView*>(component);
+    }
     const UIBox& p = rect;
-    if (const UIRect* r = child.GetComponent<UIRect>()) {
+    if (r) {
         float ax0 = p.x + p.width * r->anchorMin.x;
         float ax1 = p.x + p.width * r->anchorMax.x;
         float ay0 = p.y + p.height * r->anchorMin.y;
@@ -66,11 +79,11 @@ UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
     Vector2 s{local.x, local.y};
     n.placed = placed.Then(s, n.pivot);
     float feedback = 1.0f;
-    if (const UIButton* b = child.GetComponent<UIButton>()) feedback = b->FeedbackScale();
+    if (b) feedback = b->FeedbackScale();
     n.drawn = drawn.Then({s.x * feedback, s.y * feedback}, n.pivot);
     n.childrenClipped = n.clipped;
     n.childClip = n.clip;
-    if (const UIScrollView* sv = child.GetComponent<UIScrollView>(); sv && sv->Enabled()) {
+    if (sv && sv->Enabled()) {
         UIBox viewport = n.PlacedRect();
         n.childClip = n.clipped ? n.clip.Intersect(viewport) : viewport;
         n.childrenClipped = true;

@@ -26,7 +26,7 @@ class Canvas;
 class UIRect : public Component {
     ENGINE_COMPONENT(UIRect)
 public:
-    UIRect() = default;
+    UIRect() { AddRole(ComponentRole::UIRect); }
 
     // --- settings on the scene object ---
     Vector2 anchorMin{0.5f, 0.5f};

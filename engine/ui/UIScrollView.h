@@ -17,6 +17,7 @@ class UIRect;
 class UIScrollView : public Component {
     ENGINE_COMPONENT(UIScrollView)
 public:
+    UIScrollView() { AddRole(ComponentRole::UIScrollView); }
     // --- settings on the scene object ---
     Ref<UIRect> content;
     float dragThreshold = 12.0f;

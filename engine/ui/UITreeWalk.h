@@ -5,6 +5,14 @@
 
 namespace engine {
 
+// Whether a live canvas is on the object: one further down starts a tree of its own.
+inline bool HoldsCanvas(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (c->HasRole(ComponentRole::Canvas) && c->IsAlive()) return true;
+    }
+    return false;
+}
+
 // Walks a canvas's tree in draw order (an object before its children, earlier siblings first),
 // resolving each object's layout from its parent's on the way down. `visit(object, node)`
 // returns whether to go on into the object's children. A canvas further down starts a tree of
@@ -14,7 +22,7 @@ void WalkUITree(SceneObject& object, const UILayoutNode& node, Visit& visit) {
     if (!visit(object, node)) return;
     for (Transform* child : object.GetTransform().Children()) {
         SceneObject& c = child->Owner();
-        if (!c.IsAlive() || c.GetComponent<Canvas>()) continue;
+        if (!c.IsAlive() || HoldsCanvas(c)) continue;
         WalkUITree(c, node.Child(c), visit);
     }
 }

@@ -1,10 +1,10 @@
+#include "engine/core/FastCast.h"
+
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include <gtest/gtest.h>
-
-#include "engine/core/FastCast.h"
 
 using engine::FastCast;
 
