@@ -12,6 +12,8 @@ namespace engine {
 class DrawList {
 public:
     void Clear() { items_.clear(); }
+    // Room for `items` before the first frame needs it.
+    void Reserve(size_t items) { items_.reserve(items); }
     void Add(DrawItem item);
     // Layer, then order, then the drawable's creation, then the place in a canvas's tree, then
     // the order added.

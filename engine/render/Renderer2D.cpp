@@ -22,7 +22,14 @@ namespace engine {
 static_assert(Renderer2D::kKeepFrames == TextureCache::kKeepFrames);
 
 struct Renderer2D::Backend {
-    explicit Backend(SDL_Renderer* renderer) : cache(renderer) {}
+    // Room for more than a scene draws, or holds, from the start: neither list grows during
+    // play, not even the first time a look at what is still needed meets more than before.
+    static constexpr size_t kFrameItems = 1024;
+    static constexpr size_t kEverythingItems = 2048;
+    explicit Backend(SDL_Renderer* renderer) : cache(renderer) {
+        frame.Reserve(kFrameItems);
+        scratch.Reserve(kEverythingItems);
+    }
     TextureCache cache;
     DrawList frame;    // this frame's items, kept for the next frame's buffer
     DrawList scratch;  // everything there is, for preparing and keeping textures
