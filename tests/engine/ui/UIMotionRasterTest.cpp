@@ -30,7 +30,8 @@ struct PoppingPanel {
         Canvas& c = MakeCanvas(canvas.engine);
         UIRect& panel = Placed(c.Owner(), "panel", {0.5f, 0.5f}, {0, 200}, {400, 300});
         picture = &panel.Owner().AddComponent<UIImage>(Sprite("tile", {4, 3}));
-        auto& label = Placed(panel.Owner(), "label", {0.5f, 0.5f}, {0, 0}, {300, 80}).Owner().AddComponent<UIText>();
+        auto& label =
+            Placed(panel.Owner(), "label", {0.5f, 0.5f}, {0, 0}, {300, 80}).Owner().AddComponent<UIText>();
         label.text = "STAGE 12";
         label.fontSize = 60.0f;
         MakeButton(button, c.Owner(), "button", {0, -300}, {200, 100});
