@@ -76,6 +76,9 @@ int GameLaunch::RunToEnd(const std::filesystem::path& game, const std::vector<st
     std::stringstream text;
     text << in.rdbuf();
     err = text.str();
+    in.close();
+    std::error_code ignored;
+    std::filesystem::remove(errFile, ignored);
     return code;
 }
 

@@ -19,7 +19,8 @@ public:
                                       std::string& error);
     // Waits for the process; its exit code, or -signal when a signal ended it.
     static int Wait(pid_t pid);
-    // Starts the game and waits for it: the exit code (as Wait) and its standard error.
+    // Starts the game and waits for it: the exit code (as Wait) and its standard error (the file
+    // goes once read).
     static int RunToEnd(const std::filesystem::path& game, const std::vector<std::string>& args,
                         const std::filesystem::path& errFile, std::string& err);
 };
