@@ -3,6 +3,7 @@
 // save once the folder is writable again holds all of it.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
+#include "support/GameProcess.h"
 #include "support/IsolatedMounts.h"
 
 namespace fs = std::filesystem;
@@ -151,4 +153,20 @@ TEST(UnwritableDataFolder, AFullDiskMidRunPlaysOnWithOneLineAndSavesEverythingOn
         check.That(OnDiskAsInMemory(folder, run.Prefs()), "the save after room was made lost progress");
     });
     fs::remove_all(folder);
+}
+
+// Only the cache cannot be made: the progress is saved as ever, and the line says what is wrong
+// without claiming that it is not.
+TEST(UnwritableDataFolder, ACacheFolderThatCannotBeMadeLeavesTheProgressAlone) {
+    const fs::path dir = game_process::Scratch("cache", "blocked");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "cache") << "a file where the cache folder should be";
+    const auto r = game_process::Run(
+        "", "--headless --frames 120 --bot perfect --data-dir " + (dir / "data").string(), dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find("cache folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("progress cannot be saved"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "data" / "preferences.txt"));
+    fs::remove_all(dir);
 }
