@@ -57,9 +57,9 @@ public:
     // failure: retrying into a folder that stays unwritable is quiet.
     bool Save();
 
-    // The player has already been told that the folder cannot be written (the app found it so
-    // at the start): the failed saves that follow belong to that run of failures and add no line
-    // of their own. A save that lands ends the run, as always.
+    // Standard error has already said that the folder cannot be written (the app checks it at
+    // the start): the failed saves that follow belong to that run of failures and add no line of
+    // their own. A save that lands ends the run, as always.
     void FailureAlreadyReported() { failureReported = true; }
 
     // Saves without holding up the frame: the content is taken now and written, as Save() writes
