@@ -7,6 +7,7 @@
 #   make bench [BENCH_ARGS=...]   release build and the benchmarks
 #   make install [PREFIX=...]     release build installed under PREFIX (default /usr/local)
 #   make asan-test                ASan+UBSan build and all tests
+#   make crash-test [CRASH_RUNS=N] kill the game during saves and check its store after each kill
 #   make clang-build              the whole tree built with clang, warnings as errors
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
 #   make clean                    remove every build folder
@@ -26,7 +27,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench install asan-test clang-build format format-check clean
+.PHONY: help deps play test bench install asan-test clang-build format format-check clean crash-test
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -88,3 +89,9 @@ format: deps
 
 clean:
 	rm -rf build
+
+# Kills the headless game during saves (CRASH_RUNS times, default 300) and checks its store after
+# every kill; see scripts/crash-test.sh.
+crash-test: deps build/dev/build.ninja
+	cmake --build --preset dev --target whirlwood whirlwood_crash_test
+	bash scripts/crash-test.sh
