@@ -69,11 +69,12 @@ engine::UIAnimator& BossIntro(engine::SceneObject& banner, engine::Vector2 home)
     UIAnimatorState state;
     state.name = kAppear;
     state.animateScale = true;
-    state.keys = {{0.0f, kBossStage, {0.5f, 0.5f}, 1.0f, UIEasing::Linear},
-                  {0.16f, kBossStage, {kBossHeld * kPopOver, kBossHeld * kPopOver}, 1.0f, UIEasing::SmoothStep},
-                  {0.24f, kBossStage, {kBossHeld, kBossHeld}, 1.0f, UIEasing::SmoothStep},
-                  {kBossRiseFrom, kBossStage, {kBossHeld, kBossHeld}, 1.0f, UIEasing::Linear},
-                  {kBossHome, home, {1.0f, 1.0f}, 1.0f, UIEasing::SmoothStep}};
+    state.keys = {
+        {0.0f, kBossStage, {0.5f, 0.5f}, 1.0f, UIEasing::Linear},
+        {0.16f, kBossStage, {kBossHeld * kPopOver, kBossHeld * kPopOver}, 1.0f, UIEasing::SmoothStep},
+        {0.24f, kBossStage, {kBossHeld, kBossHeld}, 1.0f, UIEasing::SmoothStep},
+        {kBossRiseFrom, kBossStage, {kBossHeld, kBossHeld}, 1.0f, UIEasing::Linear},
+        {kBossHome, home, {1.0f, 1.0f}, 1.0f, UIEasing::SmoothStep}};
     return Install(banner, std::move(state), true);
 }
 
