@@ -10,7 +10,8 @@ namespace engine::detail {
 namespace {
 
 // ALSA's snd_lib_error_handler_t.
-using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                              ...);
 using SetErrorHandler = int (*)(ErrorHandler);
 
 void Quiet(const char*, int, const char*, int, const char*, ...) {}
