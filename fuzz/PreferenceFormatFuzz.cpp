@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the preference file's reader. Whatever it takes must survive a
 // rewrite: encoded again and read back it gives the same entries, and the rewrite is the one
-// canonical text of those entries.
+// canonical text of those entries. Whatever it refuses, it says why in a short line of plain
+// text: the reason goes to the terminal, where a byte of the file must not break the line or
+// drive the terminal.
 //
 // A mutated file almost never keeps a matching checksum, so the bytes are also tried as the
 // entry lines of a file that is sealed here with the right header and checksum: that is how the
@@ -37,6 +39,11 @@ void ExpectRewriteKeeps(std::string_view bytes) {
     const auto entries = PreferenceFormat::Decode(bytes, error);
     if (!entries) {
         if (error.empty()) Broken("refused without a reason");
+        if (error.size() > 100) Broken("a reason of " + std::to_string(error.size()) + " bytes");
+        for (const char c : error) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7f) Broken("a reason with control byte " + std::to_string(byte));
+        }
         return;
     }
     if (!error.empty()) Broken("read, yet with a reason to refuse: " + error);
