@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the reader of input files (--taps). A script it takes, written again
 // input by input as --record writes it and read back, gives the same inputs in the same order;
-// a script it refuses is refused in one line that names the file and the line.
+// a script it refuses is refused in one short line of plain text that names the file and the line.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<InputScript> script = InputScript::Parse(text, "taps.txt", error);
     if (!script) {
         if (error.rfind("taps.txt:", 0) != 0) Broken("an error that does not name the file: " + error);
-        if (error.find('\n') != std::string::npos) Broken("an error of more than one line");
+        // The line goes to the terminal: no byte of the file may cut it, break it or drive the
+        // terminal, and a long word of the file is not repeated whole.
+        for (const char c : error) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7f) Broken("an error with control byte " + std::to_string(byte));
+        }
+        if (error.size() > 300) Broken("an error of " + std::to_string(error.size()) + " bytes");
         return 0;
     }
     const std::set<uint64_t> frames = FramesNamed(text);
