@@ -107,6 +107,10 @@ const Row Rows[] = {
      "[[knife]]"},
     {"number for the free flag", K, E, "free = false", "free = 0", "knife[1].free", "free = 0",
      "true or false", true},
+    {"empty key at the top", S, E, "saved_states = [5, 10]", "saved_states = [5, 10]\n\"\" = 149", "\"\"",
+     "\"\" = 149", "unknown key in the stages file"},
+    {"empty key in a record", K, E, "free = false", "free = false\n'' = 1", "knife[1].\"\"", "'' = 1",
+     "unknown key in a [[knife]] record"},
     {"list for a name", K, E, R"(name = "Red Fang")", R"(name = ["Red Fang"])", "knife[1].name",
      R"(name = ["Red Fang"])", "found a list"},
     // Numbers outside 32 bits and chances outside 0 to 1.
