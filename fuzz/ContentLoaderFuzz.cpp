@@ -34,8 +34,9 @@ constexpr int32_t kMostKnives = 15;
     std::abort();
 }
 
-void Expect(bool kept, const std::string& promise) {
-    if (!kept) Broken("took a file that breaks its promise: " + promise);
+// The message is put together only when the promise is broken: most inputs keep them all.
+void Expect(bool kept, std::string_view who, std::string_view promise) {
+    if (!kept) Broken("took a file that breaks its promise: " + std::string(who) + std::string(promise));
 }
 
 // The most a half-open range draws: its upper end is excluded unless both ends are equal.
@@ -47,90 +48,94 @@ bool Blank(const std::string& text) {
 }
 
 void ExpectCurves(const std::vector<LerpType>& curves, const std::string& who) {
-    Expect(!curves.empty(), who + " has an easing curve");
+    Expect(!curves.empty(), who, " has an easing curve");
     for (const LerpType curve : curves) {
         const auto n = static_cast<int32_t>(curve);
-        Expect(n >= 0 && static_cast<size_t>(n) < LerpTypeNames.size(), who + "'s curves are known ones");
+        Expect(n >= 0 && static_cast<size_t>(n) < LerpTypeNames.size(), who, "'s curves are known ones");
     }
 }
 
-void ExpectChance(float chance, const std::string& who) {
-    Expect(chance >= 0.0f && chance <= 1.0f, who + " is a chance from 0 to 1");
+void ExpectChance(float chance, const std::string& who, std::string_view field) {
+    if (!(chance >= 0.0f && chance <= 1.0f))
+        Broken(who + std::string(field) + " is not a chance from 0 to 1");
 }
 
 void ExpectNormal(const NormalStateConfig& c, const std::string& who) {
-    Expect(c.MinState < c.MaxState, who + " covers a stage");
-    Expect(c.MinKnifeNumber >= 1 && c.MinKnifeNumber <= c.MaxKnifeNumber, who + " hands out a knife");
-    Expect(MostDrawn(c.MinKnifeNumber, c.MaxKnifeNumber) <= kMostKnives, who + "'s knives fit the rim");
-    Expect(c.MinTargetRotatingSpeed >= 1 && c.MinTargetRotatingSpeed <= c.MaxTargetRotatingSpeed,
-           who + "'s target always turns");
-    Expect(c.minCoinNumber >= 0 && c.minCoinNumber <= c.maxCoinNumber, who + "'s coin range");
-    Expect(c.minStaticKnifeNumber >= 0 && c.minStaticKnifeNumber <= c.maxStaticKnifeNumber,
-           who + "'s stuck-knife range");
-    Expect(c.minObstacleNumber >= 0 && c.minObstacleNumber <= c.maxObstacleNumber, who + "'s obstacle range");
+    Expect(c.MinState < c.MaxState, who, " covers a stage");
+    Expect(c.MinKnifeNumber >= 1 && c.MinKnifeNumber <= c.MaxKnifeNumber, who, " hands out a knife");
+    Expect(MostDrawn(c.MinKnifeNumber, c.MaxKnifeNumber) <= kMostKnives, who, "'s knives fit the rim");
+    Expect(c.MinTargetRotatingSpeed >= 1 && c.MinTargetRotatingSpeed <= c.MaxTargetRotatingSpeed, who,
+           "'s target always turns");
+    Expect(c.minCoinNumber >= 0 && c.minCoinNumber <= c.maxCoinNumber, who, "'s coin range");
+    Expect(c.minStaticKnifeNumber >= 0 && c.minStaticKnifeNumber <= c.maxStaticKnifeNumber, who,
+           "'s stuck-knife range");
+    Expect(c.minObstacleNumber >= 0 && c.minObstacleNumber <= c.maxObstacleNumber, who, "'s obstacle range");
     Expect(MostDrawn(c.minCoinNumber, c.maxCoinNumber) +
                    MostDrawn(c.minStaticKnifeNumber, c.maxStaticKnifeNumber) +
                    MostDrawn(c.minObstacleNumber, c.maxObstacleNumber) <=
                kMostObjects,
-           who + " places at most 16 objects");
-    ExpectChance(c.CoinFrequency, who + ".CoinFrequency");
-    ExpectChance(c.StaticKnifeFrequency, who + ".StaticKnifeFrequency");
-    ExpectChance(c.ObstacleFrequency, who + ".ObstacleFrequency");
+           who, " places at most 16 objects");
+    ExpectChance(c.CoinFrequency, who, ".CoinFrequency");
+    ExpectChance(c.StaticKnifeFrequency, who, ".StaticKnifeFrequency");
+    ExpectChance(c.ObstacleFrequency, who, ".ObstacleFrequency");
     ExpectCurves(c.LerpTypes, who);
 }
 
 void ExpectBoss(const BossStateConfig& b, const std::string& who) {
-    Expect(!Blank(b.BossSprite) && PictureName::Problem(b.BossSprite, "boss").empty(),
-           who + " names a picture");
-    Expect(!Blank(b.BossName), who + " has a name");
-    Expect(b.FinishedState >= 1 && b.FinishedState <= kLastStage - 1, who + " follows a normal stage");
-    Expect(b.KnifeNumber >= 1 && b.KnifeNumber <= kMostKnives, who + "'s knives fit the rim");
-    Expect(b.MinRotatingSpeed >= 1 && b.MinRotatingSpeed <= b.MaxRotatingSpeed,
-           who + "'s target always turns");
-    Expect(b.CoinNumber >= 0 && b.StaticKnifeNumber >= 0 && b.ObstacleNumber >= 0, who + "'s counts");
-    Expect(int64_t{b.CoinNumber} + b.StaticKnifeNumber + b.ObstacleNumber <= kMostObjects,
-           who + " places at most 16 objects");
+    Expect(!Blank(b.BossSprite) && PictureName::Problem(b.BossSprite, "boss").empty(), who,
+           " names a picture");
+    Expect(!Blank(b.BossName), who, " has a name");
+    Expect(b.FinishedState >= 1 && b.FinishedState <= kLastStage - 1, who, " follows a normal stage");
+    Expect(b.KnifeNumber >= 1 && b.KnifeNumber <= kMostKnives, who, "'s knives fit the rim");
+    Expect(b.MinRotatingSpeed >= 1 && b.MinRotatingSpeed <= b.MaxRotatingSpeed, who,
+           "'s target always turns");
+    Expect(b.CoinNumber >= 0 && b.StaticKnifeNumber >= 0 && b.ObstacleNumber >= 0, who, "'s counts");
+    Expect(int64_t{b.CoinNumber} + b.StaticKnifeNumber + b.ObstacleNumber <= kMostObjects, who,
+           " places at most 16 objects");
     ExpectCurves(b.LerpTypes, who);
 }
 
 void ExpectStages(const StageData& data) {
-    Expect(!data.normal.empty() && !data.bosses.empty(), "a normal record and a boss");
-    for (size_t i = 0; i < data.normal.size(); ++i)
+    Expect(!data.normal.empty() && !data.bosses.empty(), "", "a normal record and a boss");
+    for (size_t i = 0; i < data.normal.size(); ++i) {
         ExpectNormal(data.normal[i], "normal[" + std::to_string(i) + "]");
+    }
     // Every stage from 1 on has a record: a gap in the cover would begin at stage 1 or at the
     // end of some record.
-    Expect(data.FindNormal(1).has_value(), "stage 1 has a record");
+    Expect(data.FindNormal(1).has_value(), "", "stage 1 has a record");
     for (const NormalStateConfig& c : data.normal) {
-        Expect(c.MaxState == kLastStage || data.FindNormal(c.MaxState).has_value(),
-               "stage " + std::to_string(c.MaxState) + " has a record");
+        Expect(c.MaxState == kLastStage || data.FindNormal(c.MaxState).has_value(), "",
+               "the stage after a record's end has a record");
     }
-    Expect(data.bossSpriteLines.size() == data.bosses.size(), "a picture line for every boss");
+    Expect(data.bossSpriteLines.size() == data.bosses.size(), "", "a picture line for every boss");
     for (size_t i = 0; i < data.bosses.size(); ++i) {
-        ExpectBoss(data.bosses[i], "boss[" + std::to_string(i) + "]");
-        Expect(data.bossSpriteLines[i] >= 1, "a boss's picture line is a line");
-        Expect(i == 0 || data.bosses[i].FinishedState > data.bosses[i - 1].FinishedState,
-               "bosses in rising order, none skipped");
-        Expect(data.FindNormal(data.bosses[i].FinishedState).has_value(), "every boss can be reached");
+        const std::string who = "boss[" + std::to_string(i) + "]";
+        ExpectBoss(data.bosses[i], who);
+        Expect(data.bossSpriteLines[i] >= 1, who, "'s picture line is a line");
+        Expect(i == 0 || data.bosses[i].FinishedState > data.bosses[i - 1].FinishedState, who,
+               " comes after the boss before it, none skipped");
+        Expect(data.FindNormal(data.bosses[i].FinishedState).has_value(), who, " can be reached");
     }
-    for (const int32_t stage : data.savedStates) Expect(stage >= 1, "save points are stages");
+    for (const int32_t stage : data.savedStates) Expect(stage >= 1, "", "save points are stages");
 }
 
 void ExpectKnives(const KnifeData& data) {
-    Expect(!data.knives.empty() && data.knives.size() <= KnifeData::kMostKnives, "1 to 100 knives");
-    Expect(data.knives.front().free, "the first knife is free");
+    Expect(!data.knives.empty() && data.knives.size() <= KnifeData::kMostKnives, "", "1 to 100 knives");
+    Expect(data.knives.front().free, "", "the first knife is free");
     for (const KnifeRecord& k : data.knives) {
-        Expect(!Blank(k.name) && k.name.size() <= KnifeData::kMostNameBytes, "a short name: " + k.name);
+        Expect(!Blank(k.name) && k.name.size() <= KnifeData::kMostNameBytes, k.name, ": a short name");
         Expect(
             std::all_of(k.name.begin(), k.name.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; }),
-            "a name of printable ASCII");
+            k.name, ": a name of printable ASCII");
         for (const std::string_view key :
              {"HIGHESTSTATE", "VARNEL_COINS", "MutePreference", CharacterManager::Selected_Character_Key}) {
-            Expect(CharacterManager::BoughtKey(k.name) != CharacterManager::BoughtKey(key),
-                   "a name that is no other key of the store");
+            Expect(CharacterManager::BoughtKey(k.name) != CharacterManager::BoughtKey(key), k.name,
+                   ": a name that is no other key of the store");
         }
-        Expect(!Blank(k.picture) && PictureName::Problem(k.picture, "knife").empty(), "a picture name");
-        Expect(k.price >= 0 && k.price <= KnifeData::kHighestPrice, "a price a player can pay");
-        Expect(k.pictureLine >= 1, "a picture line is a line");
+        Expect(!Blank(k.picture) && PictureName::Problem(k.picture, "knife").empty(), k.picture,
+               ": a picture name");
+        Expect(k.price >= 0 && k.price <= KnifeData::kHighestPrice, k.name, ": a price a player can pay");
+        Expect(k.pictureLine >= 1, k.name, ": a picture line is a line");
     }
 }
 
