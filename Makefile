@@ -9,6 +9,7 @@
 #   make asan-test                ASan+UBSan build and all tests
 #   make crash-test [CRASH_RUNS=N] kill the game during saves and check its store after each kill
 #   make clang-build              the whole tree built with clang, warnings as errors
+#   make fuzz [FUZZ_SECONDS=60]   libFuzzer targets (clang, ASan+UBSan) built and run that long each
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
 #   make clean                    remove every build folder
 
@@ -21,6 +22,7 @@ ARGS ?=
 CTEST_ARGS ?=
 BENCH_ARGS ?=
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
 
 # Without a display (CI, ssh) the tests run under a virtual X server.
 WITH_DISPLAY := bash scripts/with-display.sh
@@ -80,6 +82,13 @@ asan-test: deps build/asan/build.ninja
 # g++ builds everything else; clang's warnings differ, so the tree must build with it too.
 clang-build: deps build/clang/build.ninja
 	cmake --build --preset clang
+
+# The readers of outside input (content, preferences, input files, the gift time) under
+# libFuzzer; the targets run side by side, one core each (fuzz/run.sh).
+.PHONY: fuzz
+fuzz: deps build/fuzz/build.ninja
+	cmake --build --preset fuzz --target whirlwood_fuzz
+	bash fuzz/run.sh $(FUZZ_SECONDS)
 
 format-check: deps
 	bash scripts/check-format.sh
