@@ -7,7 +7,9 @@
 #   make bench [BENCH_ARGS=...]   release build and the benchmarks
 #   make install [PREFIX=...]     release build installed under PREFIX (default /usr/local)
 #   make asan-test                ASan+UBSan build and all tests
+#   make crash-test [CRASH_RUNS=N] kill the game during saves and check its store after each kill
 #   make clang-build              the whole tree built with clang, warnings as errors
+#   make fuzz [FUZZ_SECONDS=60]   libFuzzer targets (clang, ASan+UBSan) built and run that long each
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
 #   make clean                    remove every build folder
 
@@ -20,13 +22,14 @@ ARGS ?=
 CTEST_ARGS ?=
 BENCH_ARGS ?=
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
 
 # Without a display (CI, ssh) the tests run under a virtual X server.
 WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench install asan-test clang-build format format-check clean
+.PHONY: help deps play test bench install asan-test clang-build format format-check clean crash-test
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -83,6 +86,13 @@ asan-test: deps build/asan/build.ninja
 clang-build: deps build/clang/build.ninja
 	cmake --build --preset clang
 
+# The readers of outside input (content, preferences, input files, the gift time) under
+# libFuzzer; the targets run side by side, one core each (fuzz/run.sh).
+.PHONY: fuzz
+fuzz: deps build/fuzz/build.ninja
+	cmake --build --preset fuzz --target whirlwood_fuzz
+	bash fuzz/run.sh $(FUZZ_SECONDS)
+
 format-check: deps
 	bash scripts/check-format.sh
 
@@ -91,3 +101,9 @@ format: deps
 
 clean:
 	rm -rf build
+
+# Kills the headless game during saves (CRASH_RUNS times, default 300) and checks its store after
+# every kill; see scripts/crash-test.sh.
+crash-test: deps build/dev/build.ninja
+	cmake --build --preset dev --target whirlwood whirlwood_crash_test
+	bash scripts/crash-test.sh

@@ -15,6 +15,8 @@
 #include "game/run/GameManager.h"
 #include "game/services/AdManager.h"
 
+#include "app/SaveWatch.h"
+
 namespace whirlwood {
 
 std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::Clock clock, int& exitCode) {
@@ -69,13 +71,20 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
         dataDir = s->temporary_->Path();
     }
     s->folders_ = std::make_unique<engine::Folders>(engine::Folders::Resolve(dataDir));
-    if (!s->folders_->Ensure(error)) {
+    // One line tells of a data folder that cannot be written; the store's failed saves that
+    // follow are part of it and stay quiet until one lands.
+    const bool dataWritable = s->folders_->EnsureData(error);
+    if (!dataWritable) {
         std::cerr << "whirlwood: progress cannot be saved for now: " << error
                   << "; playing on, and saving once the folder can be written\n";
+    } else if (!s->folders_->EnsureCache(error)) {
+        std::cerr << "whirlwood: " << error << "; playing on\n";
     }
     s->prefs_ = std::make_unique<engine::PreferenceStore>(s->folders_->DataFolder() / "preferences.txt");
     s->prefs_->Load();
+    if (!dataWritable) s->prefs_->FailureAlreadyReported();
     s->prefs_->SetOnSaved([&e] { e.Emit("save"); });
+    SaveWatch::InstallFromEnvironment(*s->prefs_);
     s->prefs_->SetBackgroundSaving(options.backgroundSaving);
 
     engine::Platform::Install(*s->prefs_, *s->clock_, *s->folders_);

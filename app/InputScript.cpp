@@ -25,6 +25,24 @@ constexpr PointerWord kPlacedPointer[] = {{"press", engine::InputEvent::Kind::Pr
                                           {"move", engine::InputEvent::Kind::Move},
                                           {"release", engine::InputEvent::Kind::Release}};
 
+// A word of the file quoted in an error line, which goes to the terminal: a control byte is shown
+// as \xHH, so that it neither cuts nor breaks the line nor drives the terminal, and a long word
+// is cut short.
+std::string Quoted(const std::string& word) {
+    constexpr size_t most = 32;
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (size_t i = 0; i < word.size() && i < most; ++i) {
+        const auto byte = static_cast<unsigned char>(word[i]);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += {'\\', 'x', hex[byte >> 4], hex[byte & 0xf]};
+        } else {
+            out += word[i];
+        }
+    }
+    return out + (word.size() > most ? "...'" : "'");
+}
+
 const char* WordOf(engine::InputEvent::Kind kind) {
     for (const auto& p : kPlacedPointer) {
         if (p.kind == kind) return p.word;
@@ -55,7 +73,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         uint64_t frame = 0;
         auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
         if (ec != std::errc() || end != w[0].data() + w[0].size())
-            return fail("'" + w[0] + "' is not a frame number");
+            return fail(Quoted(w[0]) + " is not a frame number");
         if (w.size() < 2) return fail("no input after the frame number");
         engine::InputEvent e;
         const PointerWord* placed = nullptr;
@@ -82,7 +100,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             e.kind = engine::InputEvent::Kind::Key;
             e.key = w[2];
         } else {
-            return fail("unknown input '" + w[1] + "'");
+            return fail("unknown input " + Quoted(w[1]));
         }
         script.Add(frame, std::move(e));
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/render/Renderer2D.h"
+#include "engine/ui/UIAnimator.h"
 #include "engine/ui/UIImage.h"
 
 #include "game/content/GameSetup.h"
@@ -28,6 +29,8 @@ using VarnelGames::GameState;
 
 // Long enough for a panel's slide, a press's feedback and a fade to be over.
 constexpr double kSettleSeconds = 0.5;
+// The longest a screen's widgets move after it has settled.
+constexpr double kMotionSeconds = 3.0;
 // The revive panel's countdown ring, a second into its four.
 constexpr double kReviveShownSeconds = 1.0;
 
@@ -71,6 +74,17 @@ const std::vector<std::string>& ScreenTour::Screens() {
                                                      "advert-interstitial",
                                                      "shop"};
     return screens;
+}
+
+bool ScreenTour::InMotion() const {
+    for (const engine::Scene* scene : {&engine_.ActiveScene(), &engine_.PersistentScene()}) {
+        for (const auto& o : scene->Objects()) {
+            if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
+            const auto* animator = o->GetComponent<engine::UIAnimator>();
+            if (animator && animator->Enabled() && !animator->Finished()) return true;
+        }
+    }
+    return false;
 }
 
 bool ScreenTour::RunUntil(const std::function<bool()>& done, double seconds) {
@@ -163,7 +177,10 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         RunFor(seconds);
         return true;
     };
-    auto settle = [&] { return wait(kSettleSeconds); };
+    // A screen is pictured at rest: after its panels' motion, however late they came.
+    auto settle = [&] {
+        return wait(kSettleSeconds) && RunUntil([&] { return !InMotion(); }, kMotionSeconds);
+    };
     auto nothing = [] { return true; };
     PauseControl pause(engine_, engine_.GetModule<engine::Renderer2D>(), false);
     auto gameOverAgain = [this] {
@@ -233,7 +250,7 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
          },
          nothing},
         // boss: Restart, then a careful player's run up to the first boss
-        {[&] { return PressWhenShown("RestartBtn") && PlayToTheFirstBoss(); }, nothing},
+        {[&] { return PressWhenShown("RestartBtn") && PlayToTheFirstBoss() && settle(); }, nothing},
         // advert-interstitial: the second Skip brings one over the game-over panel
         {[&] {
              return LoseAKnife() && PressWhenShown("SkipBtn") &&

@@ -38,6 +38,8 @@ private:
     // Runs frames until `done` holds, at most `seconds` of game time; whether it came to hold.
     bool RunUntil(const std::function<bool()>& done, double seconds);
     void RunFor(double seconds);
+    // Some widget of the loaded scenes is in the middle of an animation (a panel popping up).
+    bool InMotion() const;
     // Taps the button of that name if it can be pressed now; whether it could.
     bool Press(const char* name);
     // Presses the button as soon as it can be pressed (within `seconds`), then runs the frame

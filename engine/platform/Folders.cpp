@@ -109,9 +109,7 @@ bool Folders::EnsureOne(const fs::path& folder, const char* what, std::string& e
     return true;
 }
 
-bool Folders::Ensure(std::string& error) const {
-    return EnsureOne(dataFolder, "data", error) && EnsureOne(cacheFolder, "cache", error);
-}
+bool Folders::Ensure(std::string& error) const { return EnsureData(error) && EnsureCache(error); }
 
 std::optional<std::vector<uint8_t>> Folders::ReadAllBytes(const fs::path& file) {
     std::string bytes;

@@ -33,6 +33,10 @@ public:
     // Creates both folders when missing and checks that each can be written (a probe file is
     // written and removed). On failure, `error` is one line naming the folder and the reason.
     bool Ensure(std::string& error) const;
+    // The same for one of them: the progress lives in the data folder, the cache holds only
+    // what can be made again.
+    bool EnsureData(std::string& error) const { return EnsureOne(dataFolder, "data", error); }
+    bool EnsureCache(std::string& error) const { return EnsureOne(cacheFolder, "cache", error); }
 
     // The whole content of a regular file; empty when it cannot be read.
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file);

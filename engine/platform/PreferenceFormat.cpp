@@ -27,6 +27,26 @@ constexpr std::array<uint32_t, 256> crcTable = MakeCrcTable();
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// Two lowercase hex digits.
+std::string Hex(unsigned char byte) { return {hexDigits[byte >> 4u], hexDigits[byte & 0xFu]}; }
+
+// Bytes of the file quoted in a reason, which ends up on the terminal: a control byte is shown
+// as \xHH, so that it neither cuts nor breaks the line nor drives the terminal, and a long run
+// is cut short after `most` bytes.
+std::string Shown(std::string_view bytes, size_t most) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size() && i < most; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (IsControl(byte)) {
+            out += "\\x" + Hex(byte);
+        } else {
+            out += bytes[i];
+        }
+    }
+    if (bytes.size() > most) out += "...";
+    return out;
+}
+
 void AppendEscaped(std::string& out, std::string_view text, bool isKey) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -116,7 +136,9 @@ std::optional<std::string> Unescape(std::string_view line, size_t& pos, bool isK
                 break;
             }
             default:
-                error = std::string("unknown escape \\") + e;
+                error = IsControl(static_cast<unsigned char>(e))
+                            ? "unknown escape: \\ followed by byte 0x" + Hex(static_cast<unsigned char>(e))
+                            : std::string("unknown escape \\") + e;
                 return std::nullopt;
         }
     }
@@ -214,7 +236,7 @@ std::optional<PreferenceFormat::Entries> PreferenceFormat::Decode(std::string_vi
     if (firstLine != header) {
         const std::string_view name = std::string_view(header).substr(0, FormatName.size() + 1);
         error = firstLine.substr(0, name.size()) == name && headerEnd != std::string_view::npos
-                    ? "unsupported version " + std::string(firstLine.substr(name.size()))
+                    ? "unsupported version " + Shown(firstLine.substr(name.size()), 16)
                     : "not a preferences file";
         return std::nullopt;
     }

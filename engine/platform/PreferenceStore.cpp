@@ -191,10 +191,32 @@ bool PreferenceStore::LinkAsBackup(std::string& reason) const {
 }
 
 bool PreferenceStore::WriteToDisk(const std::string& bytes, std::string& reason) const {
+    if (writeWatch.begins) writeWatch.begins(bytes);
+    const bool saved = WriteSteps(bytes, reason);
+    if (writeWatch.ends) writeWatch.ends(saved);
+    return saved;
+}
+
+bool PreferenceStore::WriteSteps(const std::string& bytes, std::string& reason) const {
+    // A folder removed while the game ran, or one that could not be made at the start, is made
+    // now: the progress kept in memory lands as soon as the place for it can exist.
+    const fs::path folder = FolderOf(file);
+    std::error_code failure;
+    if (!fs::is_directory(folder, failure)) {
+        fs::create_directories(folder, failure);
+        if (failure) {
+            reason = "cannot create the folder " + folder.string() + ": " + failure.message();
+            return false;
+        }
+    }
     const fs::path temporary = TemporaryFile();
-    const bool saved = DurableFile::WriteSynced(temporary, bytes, reason) && KeepBackup(reason) &&
-                       DurableFile::Replace(temporary, file, reason) &&
-                       DurableFile::SyncFolder(FolderOf(file), reason);
+    bool saved = DurableFile::WriteSynced(temporary, bytes, reason);
+    if (saved) StepDone(WriteStep::TemporaryWritten);
+    saved = saved && KeepBackup(reason);
+    if (saved) StepDone(WriteStep::BackupKept);
+    saved = saved && DurableFile::Replace(temporary, file, reason);
+    if (saved) StepDone(WriteStep::Replaced);
+    saved = saved && DurableFile::SyncFolder(folder, reason);
     if (!saved) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
@@ -202,18 +224,24 @@ bool PreferenceStore::WriteToDisk(const std::string& bytes, std::string& reason)
     return saved;
 }
 
+void PreferenceStore::StepDone(WriteStep step) const {
+    if (writeWatch.stepDone) writeWatch.stepDone(step);
+}
+
 void PreferenceStore::FinishSave(bool written, const std::string& reason, uint64_t version) {
     if (!written) {
         // A folder that cannot be written is retried often; one line says so, not every retry.
-        if (!lastSaveFailed) {
+        if (!failureReported) {
             Report("cannot save " + file.string() + ": " + reason +
                    "; the changes stay in memory for the next save");
         }
+        failureReported = true;
         lastSaveFailed = true;
         unsavedChanges = true;
         return;
     }
     lastSaveFailed = false;
+    failureReported = false;
     // Changes made after the snapshot was taken are still only in memory.
     unsavedChanges = version != changeVersion;
     if (onSaved) {

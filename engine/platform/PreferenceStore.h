@@ -50,11 +50,17 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the content to disk. False when it could not (the folder cannot be written, a
-    // damaged file in the way cannot be moved aside, ...); the content in memory is kept either
-    // way, so a later Save() can try again. One line on standard error tells of a run of failed
-    // saves, at its first failure: retrying into a folder that stays unwritable is quiet.
+    // Writes the content to disk. False when it could not (the folder cannot be written, the
+    // disk is full, a damaged file in the way cannot be moved aside, ...); the content in memory
+    // is kept either way, so a later Save() can try again. A folder that has gone missing is made
+    // again first. One line on standard error tells of a run of failed saves, at its first
+    // failure: retrying into a folder that stays unwritable is quiet.
     bool Save();
+
+    // Standard error has already said that the folder cannot be written (the app checks it at
+    // the start): the failed saves that follow belong to that run of failures and add no line of
+    // their own. A save that lands ends the run, as always.
+    void FailureAlreadyReported() { failureReported = true; }
 
     // Saves without holding up the frame: the content is taken now and written, as Save() writes
     // it, on a thread of the store's own; a newer request replaces one that still waits. Without
@@ -66,6 +72,9 @@ public:
     // the background and collects too.
     void CollectBackgroundSaves();
 
+    // Everything in memory, sorted by key: for tools that compare whole stores.
+    const PreferenceFormat::Entries& AllEntries() const { return entries; }
+
     // True after any Set*/Delete* since the last successful Save() or Load(), and after a
     // failed Save(): what is in memory may not be on disk.
     bool HasUnsavedChanges() const { return unsavedChanges; }
@@ -75,6 +84,20 @@ public:
 
     // Called after every Save() that reached the disk.
     void SetOnSaved(std::function<void()> observer) { onSaved = std::move(observer); }
+
+    // The steps of a write to the disk, in order; a crash after any of them leaves a good copy.
+    enum class WriteStep { TemporaryWritten = 1, BackupKept = 2, Replaced = 3 };
+    // Told as every write to the disk begins, with the bytes about to be written, after each of
+    // its steps that succeeded, and as it ends, with whether the bytes landed (the folder is
+    // flushed then); on the thread that writes (the writer's own for background saves), so set
+    // it before background saving starts. For tools that watch the saves from outside the
+    // process; the game itself never listens.
+    struct WriteWatch {
+        std::function<void(std::string_view bytes)> begins;
+        std::function<void(WriteStep step)> stepDone;
+        std::function<void(bool written)> ends;
+    };
+    void SetWriteWatch(WriteWatch watch) { writeWatch = std::move(watch); }
 
     const std::filesystem::path& File() const { return file; }
     std::filesystem::path BackupFile() const;
@@ -88,6 +111,8 @@ private:
     bool KeepBackup(std::string& reason) const;
     // The steps of a save on disk; touches nothing in memory, so the writer thread can run it.
     bool WriteToDisk(const std::string& bytes, std::string& reason) const;
+    bool WriteSteps(const std::string& bytes, std::string& reason) const;
+    void StepDone(WriteStep step) const;
     void FinishSave(bool written, const std::string& reason, uint64_t version);
     void Changed();
     bool LinkAsBackup(std::string& reason) const;
@@ -95,9 +120,11 @@ private:
     std::filesystem::path file;
     PreferenceFormat::Entries entries;
     std::function<void()> onSaved;
+    WriteWatch writeWatch;
     bool unsavedChanges = false;
     bool lastSaveFailed = false;
-    uint64_t changeVersion = 0;  // counts the changes; a snapshot saves the count it was taken at
+    bool failureReported = false;  // the current run of failed saves has had its line
+    uint64_t changeVersion = 0;    // counts the changes; a snapshot saves the count it was taken at
     std::unique_ptr<BackgroundWriter> writer;
 };
 

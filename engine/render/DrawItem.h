@@ -39,7 +39,14 @@ struct DrawItem {
     Vector2 centre;       // output pixels, y down
     int pixelWidth = 0;   // the size drawn, in whole pixels, before turning
     int pixelHeight = 0;  // (text: unused, its raster decides)
-    float angle = 0.0f;   // degrees counter-clockwise, in [0, 360)
+    // Picture: the size it is rasterised at when that is not the size drawn (0: the size drawn).
+    // A widget in passing motion, a pop or a pressed button, keeps the raster of its size at rest
+    // and is drawn from it stretched, rather than rasterised again at every size it passes.
+    int rasterWidth = 0;
+    int rasterHeight = 0;
+    // Text: its raster, made at the size at rest, is drawn at this scale (1: pixel for pixel).
+    float textScale = 1.0f;
+    float angle = 0.0f;  // degrees counter-clockwise, in [0, 360)
     bool flipX = false;
     bool flipY = false;
     Color color = Color::White();  // multiplies the raster; alpha fades it

@@ -1,6 +1,7 @@
 #include "engine/ui/UIAnimator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -42,6 +43,28 @@ bool UIAnimator::Play(const std::string& name) {
 bool UIAnimator::Finished() const {
     const UIAnimatorState* s = Find(current_);
     return !s || time_ >= s->Length();
+}
+
+namespace {
+
+// One axis of PassingScale: `axis` picks it from a keyframe's scale.
+float PassingRatio(const UIAnimatorState& state, float current, float Vector2::*axis) {
+    float rest = std::fabs(state.keys.back().scale.*axis);
+    if (!(rest > 0.0f)) {
+        for (const UIKeyframe& k : state.keys) rest = std::max(rest, std::fabs(k.scale.*axis));
+    }
+    if (!(rest > 0.0f)) return 1.0f;
+    float ratio = std::fabs(current) / rest;
+    return ratio > 0.0f && std::isfinite(ratio) ? ratio : 1.0f;
+}
+
+}  // namespace
+
+Vector2 UIAnimator::PassingScale() const {
+    const UIAnimatorState* s = Find(current_);
+    if (!s || !s->animateScale || s->keys.empty() || time_ >= s->Length()) return {1.0f, 1.0f};
+    Vector3 now = GetTransform().LocalScale();
+    return {PassingRatio(*s, now.x, &Vector2::x), PassingRatio(*s, now.y, &Vector2::y)};
 }
 
 void UIAnimator::OnEnable() {

@@ -30,6 +30,10 @@ public:
     // Seconds into the current state, and whether its last keyframe has been reached.
     float StateTime() const { return time_; }
     bool Finished() const;
+    // While a state that moves the scale plays, the object's local scale over the scale it comes
+    // to rest at (its last keyframe's, or the largest of a state that ends at nothing); 1 on an
+    // axis otherwise. Widgets keep the rasters of their size at rest through it.
+    Vector2 PassingScale() const;
 
     void OnEnable() override;
     void Update() override;

@@ -1,5 +1,6 @@
 #include "engine/ui/UIGraphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -34,6 +35,7 @@ bool UIGraphic::Place(const ViewMapping& mapping, Placement& out) const {
     out.pixels = metrics.ToPixels(n.DrawnRect());
     out.pixelsPerUnit = {metrics.scale * std::fabs(n.drawn.scale.x),
                          metrics.scale * std::fabs(n.drawn.scale.y)};
+    out.motion = n.motion;
     out.flipX = n.drawn.scale.x < 0.0f;
     out.flipY = n.drawn.scale.y < 0.0f;
     out.clipped = n.clipped;
@@ -63,6 +65,12 @@ bool UIGraphic::MakeWidgetItem(DrawItem::Kind kind, const Placement& p, const UI
     item.centre = box.Centre();
     item.pixelWidth = static_cast<int>(std::lround(box.width));
     item.pixelHeight = static_cast<int>(std::lround(box.height));
+    if (p.motion.x != 1.0f || p.motion.y != 1.0f) {
+        item.rasterWidth = std::max(1, static_cast<int>(std::lround(box.width / p.motion.x)));
+        item.rasterHeight = std::max(1, static_cast<int>(std::lround(box.height / p.motion.y)));
+        if (!(item.rasterWidth <= kLargest && item.rasterHeight <= kLargest))
+            item.rasterWidth = item.rasterHeight = 0;
+    }
     item.flipX = p.flipX;
     item.flipY = p.flipY;
     item.clipped = p.clipped;

@@ -35,6 +35,7 @@ protected:
         const Canvas* canvas = nullptr;
         UIBox pixels;
         Vector2 pixelsPerUnit;
+        Vector2 motion{1.0f, 1.0f};  // see UILayoutNode::motion
         bool flipX = false;
         bool flipY = false;
         bool clipped = false;

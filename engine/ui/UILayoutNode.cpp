@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIAnimator.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIScrollView.h"
@@ -81,6 +82,17 @@ UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
     float feedback = 1.0f;
     if (b) feedback = b->FeedbackScale();
     n.drawn = drawn.Then({s.x * feedback, s.y * feedback}, n.pivot);
+    // A feedback of nothing draws nothing: no raster is needed for it.
+    const float pressed = feedback > 0.0f && std::isfinite(feedback) ? feedback : 1.0f;
+    Vector2 passing{pressed, pressed};
+    Vector2 resting = s;
+    if (const UIAnimator* a = child.GetComponent<UIAnimator>(); a && a->Enabled()) {
+        Vector2 p = a->PassingScale();
+        passing = {passing.x * p.x, passing.y * p.y};
+        resting = {s.x / p.x, s.y / p.y};
+    }
+    n.atRest = atRest.Then(resting, n.pivot);
+    n.motion = {motion.x * passing.x, motion.y * passing.y};
     n.childrenClipped = n.clipped;
     n.childClip = n.clip;
     if (sv && sv->Enabled()) {

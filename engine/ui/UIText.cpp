@@ -94,13 +94,16 @@ void UIText::Submit(DrawList& list, const ViewMapping& mapping) const {
     if (!Place(mapping, p)) return;
     int fontPixels = 0;
     int minPixels = 0;
-    if (!Sizes(p.pixelsPerUnit.y, fontPixels, minPixels)) return;
-    int chosen = Choose(fontPixels, minPixels, static_cast<int>(std::lround(p.pixels.width)), false);
+    // In passing motion the text keeps the size it has at rest and its raster is stretched.
+    if (!Sizes(p.pixelsPerUnit.y / p.motion.y, fontPixels, minPixels)) return;
+    int chosen =
+        Choose(fontPixels, minPixels, static_cast<int>(std::lround(p.pixels.width / p.motion.x)), false);
     DrawItem item;
     if (!MakeWidgetItem(DrawItem::Kind::Text, p, p.pixels, item)) return;
     item.flipX = item.flipY = false;
     item.text = &text;
     item.fontPixels = chosen;
+    item.textScale = p.motion.y;
     item.bold = bold;
     item.align = alignment;
     item.centre = {alignment == TextAlign::Left    ? p.pixels.x

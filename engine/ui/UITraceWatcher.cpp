@@ -77,7 +77,7 @@ void UITraceWatcher::SeeButton(UIButton& b, const UILayoutNode& node, const Canv
     now.said = true;
     now.interactable = b.interactable && b.Enabled();
     if (now.visible) {
-        UIBox px = metrics.ToPixels(node.PlacedRect());
+        UIBox px = metrics.ToPixels(node.RestingRect());
         now.x = static_cast<int>(std::lround(px.x));
         now.y = static_cast<int>(std::lround(px.y));
         now.w = static_cast<int>(std::lround(px.XMax())) - now.x;

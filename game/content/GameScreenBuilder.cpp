@@ -11,7 +11,10 @@
 #include "game/content/PauseOverlayBuilder.h"
 #include "game/content/ScreenOverlays.h"
 #include "game/content/WidgetKit.h"
+#include "game/content/WidgetMotion.h"
+#include "game/run/GameManager.h"
 #include "game/screens/AdvertPanel.h"
+#include "game/screens/CoinCounterPulse.h"
 #include "game/screens/EscapeKey.h"
 #include "game/screens/LeaderboardPanel.h"
 #include "game/screens/UIManager.h"
@@ -76,9 +79,14 @@ void BuildHud(SceneObject& canvas, UIManager& screen) {
     screen.coinsTxt =
         &widgets::Label(widgets::Put(coinUI.Owner(), "Coins", {1.0f, 0.5f}, {-165.0f, 0.0f}, {190.0f, 80.0f}),
                         "0", {46.0f, true, engine::TextAlign::Right, kGold}, "coinsTxt");
+    auto& pulse = coinUI.Owner().AddComponent<CoinCounterPulse>();
+    pulse.animator = &motion::Pulse(coinUI.Owner());
+    pulse.pulseState = motion::kPulse;
 
-    UIRect& boss = widgets::Put(hud.Owner(), "BossFightUI", kTop, {0.0f, -72.0f}, {560.0f, 112.0f});
+    const Vector2 bossHome{0.0f, -72.0f};
+    UIRect& boss = widgets::Put(hud.Owner(), "BossFightUI", kTop, bossHome, {560.0f, 112.0f});
     screen.bossFightUI = &boss.Owner();
+    motion::BossIntro(boss.Owner(), bossHome);
     widgets::Picture(boss, "boss_banner", {5.0f, 1.0f});
     screen.bossNameTxt =
         &widgets::Label(widgets::Fill(boss.Owner(), "BossName", 24.0f), "", {44.0f, true}, "bossNameTxt");
@@ -102,9 +110,11 @@ void BuildHud(SceneObject& canvas, UIManager& screen) {
 // --- the cover that fades ---------------------------------------------------------------------
 
 void BuildCover(SceneObject& canvas, UIManager& screen) {
-    // Opaque black from the start: a scene that is loaded comes up black, as the last one
-    // faded out, and the first fade-out of the cover reveals the stage.
-    screen.gameplayPanel = &widgets::Flat(widgets::Fill(canvas, "GameplayPanel"), Color::Black());
+    // A scene loaded again (the next stage, a new run) comes up black, as the last one faded
+    // out, and the first fade-out of the cover reveals the stage. On the first start nothing
+    // faded out: the home screen stands over the stage that Play will start, the cover clear.
+    const Color cover = GameManager::IsRestart() ? Color::Black() : Color{0.0f, 0.0f, 0.0f, 0.0f};
+    screen.gameplayPanel = &widgets::Flat(widgets::Fill(canvas, "GameplayPanel"), cover);
 }
 
 // --- the menu panel: the home screen and the game-over panel ---------------------------------
@@ -113,11 +123,14 @@ void BuildGameOverForm(SceneObject& menu, UIManager& screen) {
     screen.highestStateTxt = &widgets::Label(
         widgets::Put(menu, "HighestState", kTop, {0.0f, -125.0f}, {660.0f, 84.0f}), "HIGHEST STATE: 0",
         {54.0f, true, engine::TextAlign::Centre, kGold}, "highestStateTxt");
+    // The panel's parts arrive one after another, from the record at the top down to the gift.
+    motion::PopIn(screen.highestStateTxt->Owner());
 
     // The screenshot of the lost run, in the shape of the screen, with a light frame round it.
     UIRect& shot = widgets::Put(menu, "ShareImage", kCentre, {0.0f, 205.0f}, {248.0f, 441.0f});
     screen.shareImage = &shot.Owner().AddComponent<engine::UIRawImage>();
     screen.shareImage->raycastTarget = false;
+    motion::PopIn(shot.Owner(), 0.05f);
     const Color frame{0.96f, 0.9f, 0.78f, 1.0f};
     const float edge = 8.0f;
     const float w = 248.0f + 2.0f * edge;
@@ -138,21 +151,25 @@ void BuildGameOverForm(SceneObject& menu, UIManager& screen) {
         if (UIManager* ui = owner.Get()) ui->RestartBtn(GameScreenBuilder::kRestartDelay);
     });
     restart.isDefault = true;  // Enter and a pad's A play again
+    motion::PopIn(restart.Owner(), 0.1f);
     screen.restartBtn = &restart.Owner();
 
     screen.shareBtn = &ScreenButton<&UIManager::NativeShareBtn>(
                            menu, "ShareBtn", "button_share", kCentre, {-215.0f, -140.0f},
                            {kRoundButton, kRoundButton}, screen, "NativeShareBtn")
                            .Owner();
+    motion::PopIn(*screen.shareBtn, 0.14f);
     screen.freeCoinsBtn = &ScreenButton<&UIManager::FreeCoinsBtn>(
                                menu, "FreeCoinsBtn", "button_free_coins", kCentre, {215.0f, -140.0f},
                                {kRoundButton, kRoundButton}, screen, "FreeCoinsBtn")
                                .Owner();
+    motion::PopIn(*screen.freeCoinsBtn, 0.14f);
 
     auto& gift =
         ScreenButton<&UIManager::DailyRewardBtn>(menu, "DailyRewardBtn", "button_gift", kBottom,
                                                  {0.0f, 340.0f}, {100.0f, 100.0f}, screen, "DailyRewardBtn");
     screen.dailyRewardBtn = &gift;
+    motion::PopIn(gift.Owner(), 0.18f);
     screen.dailyRewardText = &widgets::Label(
         widgets::Put(gift.Owner(), "DailyRewardText", kBottom, {0.0f, -24.0f}, {260.0f, 44.0f}), "Gift",
         {34.0f, true, engine::TextAlign::Centre, kGold}, "dailyRewardText");
@@ -227,16 +244,18 @@ void BuildButtonGroups(SceneObject& menu, UIManager& screen) {
 void BuildMenu(SceneObject& canvas, UIManager& screen) {
     UIRect& menu = widgets::Fill(canvas, "GameOverUI");
     screen.gameOverUI = &menu.Owner();
-    widgets::Flat(widgets::Fill(menu.Owner(), "Shade"), kShade);
+    motion::FadeIn(widgets::Flat(widgets::Fill(menu.Owner(), "Shade"), kShade));
 
     // The home screen: the game's name under its emblem, and Play.
     UIRect& name = widgets::Put(menu.Owner(), "GameName", kCentre, {0.0f, 150.0f}, {640.0f, 130.0f});
     screen.gameNameTxt = &widgets::Label(name, "WHIRLWOOD", {104.0f, true}, "gameNameTxt");
     widgets::Picture(widgets::Put(name.Owner(), "Emblem", kTop, {0.0f, 170.0f}, {280.0f, 280.0f}), "title",
                      {1.0f, 1.0f});
+    motion::PopIn(name.Owner());
     auto& play = ScreenButton<&UIManager::PlayBtn>(menu.Owner(), "PlayBtn", "button_play", kCentre,
                                                    {0.0f, -150.0f}, {250.0f, 250.0f}, screen, "PlayBtn");
     play.isDefault = true;
+    motion::PopIn(play.Owner(), 0.06f);
     screen.playBtn = &play.Owner();
 
     BuildGameOverForm(menu.Owner(), screen);
@@ -248,9 +267,10 @@ void BuildMenu(SceneObject& canvas, UIManager& screen) {
 void BuildRevive(SceneObject& canvas, UIManager& screen) {
     UIRect& revive = widgets::Fill(canvas, "ReviveUI");
     screen.reviveUI = &revive.Owner();
-    widgets::Flat(widgets::Fill(revive.Owner(), "Shade"), {0.03f, 0.02f, 0.04f, 0.7f});
-    widgets::Label(widgets::Put(revive.Owner(), "Title", kCentre, {0.0f, 330.0f}, {620.0f, 96.0f}),
-                   "CONTINUE?", {70.0f, true});
+    motion::FadeIn(widgets::Flat(widgets::Fill(revive.Owner(), "Shade"), {0.03f, 0.02f, 0.04f, 0.7f}));
+    UIRect& title = widgets::Put(revive.Owner(), "Title", kCentre, {0.0f, 330.0f}, {620.0f, 96.0f});
+    widgets::Label(title, "CONTINUE?", {70.0f, true});
+    motion::PopIn(title.Owner());
 
     const Vector2 ringAt{0.0f, 60.0f};
     const Vector2 ringSize{380.0f, 380.0f};
@@ -258,20 +278,24 @@ void BuildRevive(SceneObject& canvas, UIManager& screen) {
     engine::UIImage& track = widgets::Picture(
         widgets::Put(revive.Owner(), "ReviveTrack", kCentre, ringAt, ringSize), "revive_ring", {1.0f, 1.0f});
     track.color = {1.0f, 1.0f, 1.0f, 0.25f};
+    motion::PopIn(track.Owner(), 0.04f);
     engine::UIImage& fill = widgets::Picture(
         widgets::Put(revive.Owner(), "ReviveCover", kCentre, ringAt, ringSize), "revive_ring", {1.0f, 1.0f});
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.fillOrigin = engine::FillOrigin::Top;
     fill.fillClockwise = true;
     screen.reviveCoverImg = &fill;
-    ScreenButton<&UIManager::ReviveBtn>(revive.Owner(), "ReviveBtn", "button_revive", kCentre, ringAt,
-                                        {230.0f, 230.0f}, screen, "ReviveBtn");
+    motion::PopIn(fill.Owner(), 0.04f);
+    auto& reviveBtn = ScreenButton<&UIManager::ReviveBtn>(
+        revive.Owner(), "ReviveBtn", "button_revive", kCentre, ringAt, {230.0f, 230.0f}, screen, "ReviveBtn");
+    motion::PopIn(reviveBtn.Owner(), 0.04f);
 
     auto& skip = ScreenButton<&UIManager::SkipBtn>(revive.Owner(), "SkipBtn", "button_skip", kCentre,
                                                    {0.0f, -270.0f}, {330.0f, 110.0f}, screen, "SkipBtn");
     widgets::Label(widgets::Fill(skip.Owner(), "Label", 18.0f), "No thanks", {40.0f, true});
     // The key takes the choice that costs nothing; the advert is for a deliberate press.
     skip.isDefault = true;
+    motion::PopIn(skip.Owner(), 0.1f);
 }
 
 }  // namespace

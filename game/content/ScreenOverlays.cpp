@@ -1,6 +1,7 @@
 #include "game/content/ScreenOverlays.h"
 
 #include "game/content/WidgetKit.h"
+#include "game/content/WidgetMotion.h"
 #include "game/screens/AdvertPanel.h"
 #include "game/screens/LeaderboardPanel.h"
 
@@ -60,10 +61,11 @@ LeaderboardPanel& BuildLeaderboard(engine::SceneObject& canvas) {
     auto& panel = root.AddComponent<LeaderboardPanel>();
 
     UIRect& board = widgets::Fill(root, "LeaderboardUI");
-    widgets::Flat(board, {0.03f, 0.02f, 0.04f, 0.75f});
+    motion::FadeIn(widgets::Flat(board, {0.03f, 0.02f, 0.04f, 0.75f}));
     widgets::PressBlocker(board);
     UIRect& card = widgets::Put(board.Owner(), "Card", kCentre, {0.0f, 40.0f}, {560.0f, 700.0f});
     widgets::Picture(card, "panel", {4.0f, 5.0f});
+    motion::PopIn(card.Owner());
     // Narrower than the card's inner frame, so the title keeps clear of its border.
     widgets::Label(widgets::Put(card.Owner(), "Title", kTop, {0.0f, -110.0f}, {400.0f, 80.0f}), "LEADERBOARD",
                    {52.0f, true});

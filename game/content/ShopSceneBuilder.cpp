@@ -17,8 +17,10 @@
 #include "game/content/Layout.h"
 #include "game/content/PauseOverlayBuilder.h"
 #include "game/content/SceneBackdrop.h"
+#include "game/content/WidgetMotion.h"
 #include "game/screens/CharacterHandler.h"
 #include "game/screens/CharacterInfo.h"
+#include "game/screens/CoinCounterPulse.h"
 #include "game/services/CharacterManager.h"
 
 namespace VarnelGames {
@@ -177,6 +179,11 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
          engine::TextAlign::Centre);
     parts.totalCoinTxt =
         &CoinCount(engine, shop, "TotalCoin", {0.5f, 1.0f}, {0.0f, -140.0f}, 64.0f, "totalCoinTxt");
+    // A price paid shows where the coins are counted.
+    SceneObject& wallet = parts.totalCoinTxt->Owner().GetTransform().Parent()->Owner();
+    auto& pulse = wallet.AddComponent<CoinCounterPulse>();
+    pulse.animator = &motion::Pulse(wallet);
+    pulse.pulseState = motion::kPulse;
 
     // The viewed knife, its price and what can be done with it.
     engine::UIRect& frame = Placed(engine, shop, "KnifeFrame", {0.5f, 0.5f}, {0.0f, 200.0f}, kFrameSize);

@@ -294,7 +294,9 @@ void TomlFields::CheckAtMost(const toml::table& table, std::string_view at, std:
 std::optional<ContentError> TomlFields::TakeProblem() { return std::exchange(first, std::nullopt); }
 
 std::string TomlFields::Path(std::string_view record, std::string_view key) {
-    return record.empty() ? std::string(key) : std::string(record) + "." + std::string(key);
+    // TOML allows the empty key, written "": a message about it still names a field.
+    const std::string name = key.empty() ? "\"\"" : std::string(key);
+    return record.empty() ? name : std::string(record) + "." + name;
 }
 
 std::string TomlFields::Indexed(std::string_view list, std::size_t index) {

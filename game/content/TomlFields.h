@@ -86,6 +86,7 @@ public:
     // The first problem noted, if any, leaving none behind.
     std::optional<ContentError> TakeProblem();
 
+    // "record.key", or the key alone at the root; the empty key is shown as "".
     static std::string Path(std::string_view record, std::string_view key);
     static std::string Indexed(std::string_view list, std::size_t index);
 

@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,8 @@ TEST(HeadlessRun, ADataFolderThatCannotBeMadeStillPlays) {
     // It plays every frame; only the save at the end fails, and says so.
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_NE(r.err.find("progress cannot be saved"), std::string::npos) << r.err;
+    // One line for the whole run: the saves that fail after it add none.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     std::string trace = ReadFile(dir / "t.jsonl");
     if (auto problems = game_process::TraceProblems(dir / "t.jsonl")) {
         EXPECT_EQ(*problems, "");

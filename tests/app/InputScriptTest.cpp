@@ -74,6 +74,12 @@ TEST(InputScript, AMalformedLineIsAnErrorNamingItsLine) {
         {"-1 tap", "'-1' is not a frame number"},
         {"99999999999999999999 tap", "is not a frame number"},
         {"5 key", "a key takes one name"},
+        // The line goes to the terminal: bytes of the file are shown, never sent as they are (a
+        // NUL once cut the line short), and a long word is cut short.
+        {"5\x1b[2J tap", "'5\\x1b[2J' is not a frame number"},
+        {"5 \x7f", "unknown input '\\x7f'"},
+        {"5 tap\x01", "unknown input 'tap\\x01'"},
+        {"5 abcdefghijklmnopqrstuvwxyz0123456789", "unknown input 'abcdefghijklmnopqrstuvwxyz012345...'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -82,4 +88,7 @@ TEST(InputScript, AMalformedLineIsAnErrorNamingItsLine) {
         EXPECT_EQ(error.rfind("taps.txt:3: ", 0), 0u) << c.line << " -> " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
     }
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(std::string("0\0\0W 0.5 0.15\n", 14), "taps.txt", error).has_value());
+    EXPECT_EQ(error.rfind("taps.txt:1: '0\\x00\\x00W' is not a frame number (expected ", 0), 0u) << error;
 }

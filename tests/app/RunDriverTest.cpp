@@ -58,16 +58,18 @@ TEST(RunDriver, ProgressThatCouldNotBeSavedIsSavedOnceTheFolderCanBeWritten) {
     };
     run(600);  // retries fail quietly while the folder is blocked
     EXPECT_TRUE(saves.empty());
+    // The way to the folder is free again; the retry makes the folder itself.
     std::filesystem::remove(scratch / "blocked");
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(scratch / "blocked");
     run(60 * static_cast<int>(whirlwood::RunDriver::kSaveRetrySeconds) + 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(saves.size(), 1u);
     engine::PreferenceStore reread(folder / "preferences.txt");
     reread.Load();
     EXPECT_EQ(reread.GetInt("HIGHESTSTATE", 0), 7);
-    // One line at the start, one for the first failed save; the quiet retries add none.
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    // One line at the start; the failed saves and the quiet retries add none.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("progress cannot be saved for now"), std::string::npos) << err;
     session.reset();
     std::filesystem::remove_all(scratch);
 }

@@ -70,3 +70,20 @@ TEST(WindowSound, AHeadlessRunOpensNoAudioDevice) {
     EXPECT_EQ(r.err.find("disk"), std::string::npos) << r.err;
     fs::remove_all(dir);
 }
+
+// A machine without a sound card: the one line that says so, and none of ALSA's own.
+TEST(WindowSound, WithoutASoundCardOneLineSaysSoAndALSAKeepsQuiet) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos)
+        GTEST_SKIP() << "this machine has a sound card: " << first;
+    fs::path dir = game_process::Scratch("sound", "nocard");
+    auto r =
+        game_process::Run("SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=alsa ",
+                          "--bot perfect --seconds 1 --data-dir " + (dir / "data").string(), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("playing without sound"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "engine/audio/sdl/AlsaMessages.h"
+
 namespace engine::detail {
 
 namespace {
@@ -23,6 +25,7 @@ void Pause(int channel) {
 
 std::unique_ptr<MixerOutput> MixerOutput::Open(int playerChannels, int oneShotChannels, std::string& driver,
                                                std::string& error) {
+    QuietAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -57,15 +57,23 @@ bool DrawListPainter::Draw(const DrawItem& item) {
     if (item.kind == DrawItem::Kind::Text) {
         const TextureCache::Raster* raster = cache_.Get(item);
         if (!raster) return false;
-        // Drawn at its own size on whole pixels: a text raster is never resampled.
+        // Drawn at its own size on whole pixels: a text raster is never resampled, but while its
+        // widget passes through a motion.
         DrawItem placed = item;
         placed.pixelWidth = raster->width;
         placed.pixelHeight = raster->height;
+        if (item.textScale != 1.0f && item.textScale > 0.0f) {
+            placed.pixelWidth =
+                static_cast<int>(std::lround(static_cast<float>(raster->width) * item.textScale));
+            placed.pixelHeight =
+                static_cast<int>(std::lround(static_cast<float>(raster->height) * item.textScale));
+        }
         placed.angle = 0.0f;
         placed.flipX = placed.flipY = false;
         float shift = item.align == TextAlign::Left ? 0.5f : item.align == TextAlign::Right ? -0.5f : 0.0f;
-        placed.centre.x += shift * static_cast<float>(raster->width);
-        if (OffView(placed.centre, static_cast<float>(raster->width), static_cast<float>(raster->height)))
+        placed.centre.x += shift * static_cast<float>(placed.pixelWidth);
+        if (OffView(placed.centre, static_cast<float>(placed.pixelWidth),
+                    static_cast<float>(placed.pixelHeight)))
             return false;
         return Copy(placed, raster->texture, raster->opaque, true);
     }

@@ -76,10 +76,20 @@ void TextureCache::Reset(SDL_Renderer* renderer) {
     format_ = FirstTextureFormat(renderer);
 }
 
+namespace {
+
+// The size a picture is rasterised at.
+int RasterWidth(const DrawItem& item) { return item.rasterWidth > 0 ? item.rasterWidth : item.pixelWidth; }
+int RasterHeight(const DrawItem& item) {
+    return item.rasterHeight > 0 ? item.rasterHeight : item.pixelHeight;
+}
+
+}  // namespace
+
 std::optional<TextureCache::Key> TextureCache::KeyOf(const DrawItem& item) {
     switch (item.kind) {
         case DrawItem::Kind::Picture:
-            return Key{item.picture, item.pixelWidth, item.pixelHeight, item.kind};
+            return Key{item.picture, RasterWidth(item), RasterHeight(item), item.kind};
         case DrawItem::Kind::Image:
             if (!item.image || item.image->Empty()) return std::nullopt;
             return Key{item.image->Id(), 0, 0, item.kind};
@@ -114,7 +124,7 @@ const TextureCache::Raster* TextureCache::Get(const DrawItem& item) {
         e->lastUsed = frame_;
         return &e->raster;
     }
-    if (item.kind == DrawItem::Kind::Picture && (item.pixelWidth <= 0 || item.pixelHeight <= 0))
+    if (item.kind == DrawItem::Kind::Picture && (RasterWidth(item) <= 0 || RasterHeight(item) <= 0))
         return nullptr;
     if (item.kind != DrawItem::Kind::Text && failed_.count(*key)) return nullptr;
     std::optional<Raster> raster = Make(item);
@@ -192,8 +202,8 @@ void TextureCache::SetRasterFolder(const std::filesystem::path& folder) {
 }
 
 SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::string& source) {
-    const int w = item.pixelWidth;
-    const int h = item.pixelHeight;
+    const int w = RasterWidth(item);
+    const int h = RasterHeight(item);
     const uint64_t hash = files_ ? RasterFileCache::HashOf(source) : 0;
     if (files_) {
         if (auto kept = files_->Read(hash, w, h)) {

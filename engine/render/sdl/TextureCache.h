@@ -94,7 +94,7 @@ private:
     Entry* Find(const Key& key, const DrawItem& item);
     std::optional<Raster> Make(const DrawItem& item);
     std::optional<Raster> Upload(SDL_Surface* surface);
-    // The picture at the item's size: from the raster folder when it is there whole, else
+    // The picture at its raster size: from the raster folder when it is there whole, else
     // rasterised (and then kept there). Null when it cannot be had.
     SDL_Surface* PictureSurface(const DrawItem& item, const std::string& source);
     const std::optional<std::string>& Source(uint32_t picture);

@@ -66,6 +66,18 @@ TEST(PreferenceFormat, RefusesContentThatItNeverWrites) {
         {"header only", header, "no checksum line at the end (cut short?)"},
         {"other version", WithChecksum("whirlwood-preferences 2\n"), "unsupported version 2"},
         {"foreign file", "[settings]\nvolume=3\n", "not a preferences file"},
+        // The reason goes to the terminal: bytes of the file in it are shown, never sent as they
+        // are. A NUL after a backslash once cut the line short there.
+        {"escaped NUL", WithChecksum(header + std::string("s k=\\\0x\n", 8)),
+         "line 2: unknown escape: \\ followed by byte 0x00"},
+        {"escaped terminal escape", WithChecksum(header + "s k=\\\x1b[2J\n"),
+         "line 2: unknown escape: \\ followed by byte 0x1b"},
+        {"escaped delete", WithChecksum(header + "i k\\\x7f=1\n"),
+         "line 2: unknown escape: \\ followed by byte 0x7f"},
+        {"version with control bytes", WithChecksum("whirlwood-preferences \x1b[2J\r\n"),
+         "unsupported version \\x1b[2J\\x0d"},
+        {"long version", WithChecksum("whirlwood-preferences " + std::string(40, '9') + "\n"),
+         "unsupported version 9999999999999999..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,21 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
 
 #include "tests/game/screens/ScreenFixture.h"
 
 using engine::Color;
 
-// The first start's cover is opaque black; Play fades it out over a second, to the same black
-// with no alpha, and then hides it.
+// A scene loaded for the next stage comes up under an opaque black cover; its play, which starts
+// by itself, fades it out over a second, to the same black with no alpha, and then hides it.
 TEST(CoverFade, PlayFadesTheOpaqueCoverOutOverASecondThenHidesIt) {
     GameHarness h(ThreeKnifeStages());
-    h.Start();
+    StartPlaying(h);
+    RunCtl().FinishState();
+    RunCtl().LoadScene(VarnelGames::kGameplayScene, 0.0f);
+    // The load is made at the end of the next frame; the new scene's first frame starts play.
     h.Frames(1);
+    ASSERT_EQ(h.Lines("scene").size(), 2u);
     auto& cover = *Screen().gameplayPanel;
     EXPECT_EQ(cover.color, Color::Black());
-    h.PressPlay();
     h.Frames(1);  // the first step, in the frame play begins
     EXPECT_TRUE(Shown(&cover));
     EXPECT_NEAR(cover.color.a, 1.0f - 1.0f / 60.0f, 1e-5f);
@@ -29,6 +33,21 @@ TEST(CoverFade, PlayFadesTheOpaqueCoverOutOverASecondThenHidesIt) {
     }
     h.Frames(1);  // one second of fading: the end colour, exactly
     EXPECT_EQ(cover.color, (Color{0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(Shown(&cover));
+    h.Frames(1);
+    EXPECT_FALSE(Shown(&cover));
+}
+
+// On the first start nothing has faded out: the home screen stands over the stage with the cover
+// clear, and Play's fade (clear to clear) hides it after a second as every fade-out does.
+TEST(CoverFade, TheFirstStartsHomeScreenStandsOverTheStageWithTheCoverClear) {
+    GameHarness h(ThreeKnifeStages());
+    h.Start();
+    h.Frames(1);
+    auto& cover = *Screen().gameplayPanel;
+    EXPECT_EQ(cover.color, (Color{0.0f, 0.0f, 0.0f, 0.0f}));
+    h.PressPlay();
+    h.Frames(60);
     EXPECT_TRUE(Shown(&cover));
     h.Frames(1);
     EXPECT_FALSE(Shown(&cover));

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The crash test: plays the game headless and kills it with SIGKILL a few hundred times, most
+# kills aimed into a save of the player's progress, and checks after each kill that the store
+# loads without a report of damage, holds the old or the new value of every key (coins and
+# bought knives among them), and that the game starts on it without a word.
+#
+# The game tells the test of its saves, step by step, through the save watch
+# (WHIRLWOOD_SAVE_WATCH_FD, see app/SaveWatch.h); without that variable it never does.
+#
+# Usage: scripts/crash-test.sh            (make crash-test builds first, then runs this)
+#   CRASH_RUNS=N     how many killed runs (default 300)
+#   CRASH_JOBS=N     how many at a time (default 4, at most 8)
+#   CRASH_SEED=N     the seed of the plan of kills (default: a new one, printed; give it
+#                    again to repeat the same plan)
+#   CRASH_BUILD=DIR  the build folder (default build/dev)
+# Exit status: 0 when every run left a good store, 1 on any failure (the folders of the failed
+# runs are kept and named), 2 when the test cannot run.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build="${CRASH_BUILD:-build/dev}"
+runs="${CRASH_RUNS:-300}"
+jobs="${CRASH_JOBS:-4}"
+seed="${CRASH_SEED:-$(( (RANDOM << 15 | RANDOM) % 1000000 ))}"
+
+for program in whirlwood whirlwood_crash_test; do
+    if [ ! -x "$build/$program" ]; then
+        echo "crash-test: no $build/$program; build it first (make crash-test does)" >&2
+        exit 2
+    fi
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/whirlwood-crash-test.XXXXXX")"
+status=0
+"$build/whirlwood_crash_test" --game "$build/whirlwood" --work "$work" \
+    --runs "$runs" --jobs "$jobs" --seed "$seed" || status=$?
+if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+else
+    echo "crash-test: FAILED (seed $seed); the test's folders are in $work" >&2
+fi
+exit "$status"
