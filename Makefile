@@ -8,6 +8,8 @@
 #   make install [PREFIX=...]     release build installed under PREFIX (default /usr/local)
 #   make asan-test                ASan+UBSan build and all tests
 #   make clang-build              the whole tree built with clang, warnings as errors
+#   make soak [ASAN=1] [SOAK_STAGES=N]  the bots play 10,000 stages (or N); ASAN=1 in the ASan build
+#   make asan-soak                the same as make soak ASAN=1
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
 #   make clean                    remove every build folder
 
@@ -26,7 +28,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench install asan-test clang-build format format-check clean
+.PHONY: help deps play test bench install asan-test clang-build soak asan-soak format format-check clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -79,6 +81,19 @@ asan-test: deps build/asan/build.ninja
 # g++ builds everything else; clang's warnings differ, so the tree must build with it too.
 clang-build: deps build/clang/build.ninja
 	cmake --build --preset clang
+
+# The soak is a test of its own (label "soak") that the everyday test presets leave out; it
+# needs no display. An empty SOAK_STAGES plays the full 10,000 stages.
+SOAK_STAGES ?=
+SOAK_PRESET := $(if $(filter 1,$(ASAN)),asan,dev)
+soak: export WHIRLWOOD_SOAK_STAGES = $(SOAK_STAGES)
+soak: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0
+soak: deps build/$(SOAK_PRESET)/build.ninja
+	cmake --build --preset $(SOAK_PRESET) --target whirlwood_soak
+	$(CTEST) --preset $(SOAK_PRESET)-soak $(CTEST_ARGS)
+
+asan-soak:
+	@$(MAKE) soak ASAN=1
 
 format-check: deps
 	bash scripts/check-format.sh
