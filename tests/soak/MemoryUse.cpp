@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <fstream>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,7 +15,8 @@
 #endif
 
 #ifdef WHIRLWOOD_HEAP_OF_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime's allocator interface, whose header not every compiler installs.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
