@@ -74,6 +74,7 @@ void SoakPlayer::Read(const std::string& line) {
     } else if (event == "state") {
         const std::string state = Text(line, "state");
         if (state == "FinishState" && playing_ == &perfect_) ++counts_.perfectStages;
+        if (state == "Playing") lastThrowAt_ = engine_.GameTime();
         if (state == "GameOver") ++counts_.lostRuns;
     } else if (event == "panel" && Text(line, "visible") == "true") {
         const std::string name = Text(line, "name");
@@ -81,6 +82,8 @@ void SoakPlayer::Read(const std::string& line) {
         if (name == "revive") takeTheNextRevive_ = shown % kReviveEvery == 0;
     } else if (event == "advert" && Text(line, "action") == "show") {
         ++counts_.advertsShown[Text(line, "kind")];
+    } else if (event == "throw") {
+        lastThrowAt_ = engine_.GameTime();
     } else if (event == "scene") {
         ++counts_.scenesLoaded[Text(line, "name")];
     }
@@ -117,11 +120,23 @@ bool SoakPlayer::PressWhenShown(const char* name, double seconds) {
     return true;
 }
 
+bool SoakPlayer::NoThrowSticks() const {
+    VarnelGames::GameManager* run = VarnelGames::GameManager::Instance();
+    return run && run->GameState() == VarnelGames::GameState::Playing && run->ThrowableKnife() &&
+           engine_.GameTime() - lastThrowAt_ >= kNoGapAfterSeconds;
+}
+
 bool SoakPlayer::ClearStages(int64_t stages) {
     const int64_t target = counts_.perfectStages + stages;
     while (counts_.perfectStages < target) {
         const int64_t before = counts_.perfectStages;
-        if (!RunUntil([&] { return counts_.perfectStages > before; }, kStuckAfterSeconds, &perfect_)) return false;
+        if (!RunUntil([&] { return counts_.perfectStages > before || NoThrowSticks(); }, kStuckAfterSeconds,
+                      &perfect_))
+            return false;
+        if (counts_.perfectStages == before) {
+            ++counts_.stagesWithoutAGap;
+            return true;
+        }
     }
     return true;
 }

@@ -19,6 +19,9 @@ public:
     // What the trace showed so far.
     struct Counts {
         int64_t perfectStages = 0;  // stages the perfect bot cleared
+        // Stages where, with knives still to throw, no throw would stick any more: the knives
+        // and obstacles on the rim left no gap wide enough. The perfect bot never throws then.
+        int64_t stagesWithoutAGap = 0;
         int64_t stagesBuilt = 0;
         int64_t lostRuns = 0;
         int64_t revivesTaken = 0;
@@ -34,8 +37,9 @@ public:
     // One line of the trace, as it is written.
     void Read(const std::string& line);
 
-    // The perfect bot plays until it has cleared `stages` more stages; false when it stops
-    // getting anywhere.
+    // The perfect bot plays until it has cleared `stages` more stages, or until it meets a stage
+    // where no throw would stick (which is then left to the random bot to lose); false when it
+    // stops getting anywhere.
     bool ClearStages(int64_t stages);
     // The random bot plays until a run is lost and the game-over panel can be left. Every third
     // revive panel it is offered, the player watches the advert for a second chance instead of
@@ -51,6 +55,9 @@ public:
 
     // Game time without a cleared stage, or a lost run, after which the player is stuck.
     static constexpr double kStuckAfterSeconds = 300.0;
+    // Game time the perfect bot may hold a ready knife without throwing before the stage counts
+    // as one without a gap: the slowest target turns once in four seconds.
+    static constexpr double kNoGapAfterSeconds = 20.0;
 
 private:
     // Runs frames, the bot (if any) giving its input before each one, until `done` holds or
@@ -60,6 +67,8 @@ private:
     bool Settle();
     bool PressWhenShown(const char* name, double seconds = 5.0);
     bool BackOnTheGameOverPanel();
+    // A knife waits in play and none has been thrown for kNoGapAfterSeconds.
+    bool NoThrowSticks() const;
     bool VisitTheShop(int64_t visit);
 
     engine::Engine& engine_;
@@ -67,5 +76,7 @@ private:
     whirlwood::RandomBot random_;
     whirlwood::Bot* playing_ = nullptr;
     bool takeTheNextRevive_ = false;
+    // When the last knife was thrown, or play began (game time).
+    double lastThrowAt_ = 0.0;
     Counts counts_;
 };

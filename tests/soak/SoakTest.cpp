@@ -136,7 +136,8 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
         const SoakPlayer::Counts& seen = player.Seen();
         std::cout << "soak: " << seen.perfectStages << " stages cleared by the perfect bot, " << seen.stagesBuilt
                   << " built, highest " << seen.highestStage << ", " << seen.lostRuns << " runs lost, "
-                  << seen.revivesTaken << " second chances, " << engine.FrameCount() << " frames\n";
+                  << seen.revivesTaken << " second chances, " << seen.stagesWithoutAGap
+                  << " stages where no throw would stick, " << engine.FrameCount() << " frames\n";
         for (const char* panel : {"home", "hud", "revive", "gameover", "shop", "advert", "leaderboard"}) {
             EXPECT_GT(seen.panelsShown.count(panel) ? seen.panelsShown.at(panel) : 0, 0) << panel;
         }
@@ -145,6 +146,9 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
         }
         EXPECT_GT(seen.revivesTaken, 0);
         EXPECT_GE(seen.perfectStages, *stages);
+        // The shipped records leave a gap for every knife nearly always; the perfect bot's own
+        // throws, aimed only at sticking, may now and then close the last one.
+        EXPECT_LE(seen.stagesWithoutAGap, *stages / 100);
 
         ASSERT_TRUE(last);
         if (first) {
