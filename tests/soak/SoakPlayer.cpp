@@ -168,8 +168,7 @@ bool SoakPlayer::LoseARun() {
 
 bool SoakPlayer::BackOnTheGameOverPanel() {
     return RunUntil([&] { return whirlwood::PressableButton(engine_, "RestartBtn") != nullptr; }, 10.0) &&
-           Settle() &&
-           whirlwood::PressableButton(engine_, "RestartBtn") != nullptr;
+           Settle() && whirlwood::PressableButton(engine_, "RestartBtn") != nullptr;
 }
 
 bool SoakPlayer::VisitTheShop(int64_t visit) {
@@ -191,7 +190,8 @@ bool SoakPlayer::VisitTheShop(int64_t visit) {
         PressWhenShown("UnlockBtn");
         Settle();
     }
-    if (!PressWhenShown(whirlwood::PressableButton(engine_, "SelectBtn") ? "SelectBtn" : "BackBtn")) return false;
+    if (!PressWhenShown(whirlwood::PressableButton(engine_, "SelectBtn") ? "SelectBtn" : "BackBtn"))
+        return false;
     // Back in the game, where play starts again by itself (the home screen shows only at the
     // app's first start).
     return RunUntil(

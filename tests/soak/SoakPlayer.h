@@ -27,7 +27,7 @@ public:
         int64_t revivesTaken = 0;
         int64_t giftsTaken = 0;
         int64_t highestStage = 0;
-        std::map<std::string, int64_t> panelsShown;  // by panel name
+        std::map<std::string, int64_t> panelsShown;   // by panel name
         std::map<std::string, int64_t> advertsShown;  // by advert kind
         std::map<std::string, int64_t> scenesLoaded;  // by scene name
     };

@@ -41,7 +41,8 @@ std::optional<int64_t> StagesToPlay(std::string& problem) {
     const char* asked = std::getenv("WHIRLWOOD_SOAK_STAGES");
     if (!asked || !*asked) return kDefaultStages;
     const std::string text = asked;
-    if (text.size() > 7 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.size() > 7 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         problem = "WHIRLWOOD_SOAK_STAGES='" + text + "' is not a whole number of stages";
         return std::nullopt;
     }
@@ -53,7 +54,9 @@ std::optional<int64_t> StagesToPlay(std::string& problem) {
     return stages;
 }
 
-std::string Megabytes(int64_t bytes) { return std::to_string(static_cast<double>(bytes) / (1024.0 * 1024.0)); }
+std::string Megabytes(int64_t bytes) {
+    return std::to_string(static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
 
 struct Reading {
     MemoryUse memory;
@@ -130,13 +133,14 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
                 first = ReadMemory(*game.Renderer());
                 firstAt = player.Seen().perfectStages;
             }
-            ASSERT_TRUE(player.Detour(round)) << "detour " << round % 5 << " of round " << round << " did not end";
+            ASSERT_TRUE(player.Detour(round))
+                << "detour " << round % 5 << " of round " << round << " did not end";
         }
 
         const SoakPlayer::Counts& seen = player.Seen();
-        std::cout << "soak: " << seen.perfectStages << " stages cleared by the perfect bot, " << seen.stagesBuilt
-                  << " built, highest " << seen.highestStage << ", " << seen.lostRuns << " runs lost, "
-                  << seen.revivesTaken << " second chances, " << seen.stagesWithoutAGap
+        std::cout << "soak: " << seen.perfectStages << " stages cleared by the perfect bot, "
+                  << seen.stagesBuilt << " built, highest " << seen.highestStage << ", " << seen.lostRuns
+                  << " runs lost, " << seen.revivesTaken << " second chances, " << seen.stagesWithoutAGap
                   << " stages where no throw would stick, " << engine.FrameCount() << " frames\n";
         for (const char* panel : {"home", "hud", "revive", "gameover", "shop", "advert", "leaderboard"}) {
             EXPECT_GT(seen.panelsShown.count(panel) ? seen.panelsShown.at(panel) : 0, 0) << panel;
@@ -156,8 +160,8 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
             Report("last reading", seen.perfectStages, *last);
             const int64_t growth = last->memory.heapBytes - first->memory.heapBytes;
             EXPECT_LE(growth, kHeapGrowthAllowed)
-                << "the live heap grew by " << growth << " bytes from stage "
-                << firstAt << " to " << seen.perfectStages;
+                << "the live heap grew by " << growth << " bytes from stage " << firstAt << " to "
+                << seen.perfectStages;
         }
 
         engine.Emit("end", {{"frames", static_cast<int64_t>(engine.FrameCount())}, {"reason", "frames"}});
