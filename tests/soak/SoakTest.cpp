@@ -35,11 +35,10 @@ constexpr int64_t kLongStreak = 250;
 // grows with the number of stages played shows as a growth proportional to them, far beyond this.
 constexpr int64_t kHeapGrowthAllowed = 64 * 1024;
 
-// WHIRLWOOD_SOAK_STAGES shortens (or lengthens) the soak; anything but a whole number from 1 to
-// kMostStages is refused.
-std::optional<int64_t> StagesToPlay(std::string& problem) {
-    const char* asked = std::getenv("WHIRLWOOD_SOAK_STAGES");
-    if (!asked || !*asked) return kDefaultStages;
+// WHIRLWOOD_SOAK_STAGES asks for the soak (make soak sets it): empty for the full length, or a
+// whole number of stages from 1 to kMostStages; anything else is refused.
+std::optional<int64_t> StagesToPlay(const char* asked, std::string& problem) {
+    if (!*asked) return kDefaultStages;
     const std::string text = asked;
     if (text.size() > 7 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -88,8 +87,11 @@ void Report(const char* when, int64_t stages, const Reading& r) {
 // and shop, and on to the home screen. Nothing may fail, the live heap stays flat once the game
 // has warmed up, and the whole trace, streamed to a file, keeps to its format.
 TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
+    // Half an hour and more: a plain ctest of the build folder passes it by.
+    const char* asked = std::getenv("WHIRLWOOD_SOAK_STAGES");
+    if (!asked) GTEST_SKIP() << "the soak runs through make soak, or with WHIRLWOOD_SOAK_STAGES set";
     std::string problem;
-    const std::optional<int64_t> stages = StagesToPlay(problem);
+    const std::optional<int64_t> stages = StagesToPlay(asked, problem);
     ASSERT_TRUE(stages) << problem;
 
     const fs::path dir = game_process::Scratch("soak", "trace");
@@ -162,6 +164,9 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
             EXPECT_LE(growth, kHeapGrowthAllowed)
                 << "the live heap grew by " << growth << " bytes from stage " << firstAt << " to "
                 << seen.perfectStages;
+        } else {
+            std::cout << "soak: too short for the memory readings, which begin after " << kFirstReadingAfter
+                      << " stages\n";
         }
 
         engine.Emit("end", {{"frames", static_cast<int64_t>(engine.FrameCount())}, {"reason", "frames"}});
