@@ -143,7 +143,9 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
         std::cout << "soak: " << seen.perfectStages << " stages cleared by the perfect bot, "
                   << seen.stagesBuilt << " built, highest " << seen.highestStage << ", " << seen.lostRuns
                   << " runs lost, " << seen.revivesTaken << " second chances, " << seen.stagesWithoutAGap
-                  << " stages where no throw would stick, " << engine.FrameCount() << " frames\n";
+                  << " stages where no throw would stick, " << seen.giftsTaken << " daily gifts, "
+                  << (seen.scenesLoaded.count("Character") ? seen.scenesLoaded.at("Character") : 0)
+                  << " visits to the shop, " << engine.FrameCount() << " frames\n";
         for (const char* panel : {"home", "hud", "revive", "gameover", "shop", "advert", "leaderboard"}) {
             EXPECT_GT(seen.panelsShown.count(panel) ? seen.panelsShown.at(panel) : 0, 0) << panel;
         }
