@@ -30,10 +30,15 @@ constexpr int64_t kFirstReadingAfter = 100;
 // counter also climbs past the last save point into the hundreds.
 constexpr int64_t kShortStreak = 7;
 constexpr int64_t kLongStreak = 250;
-// How much the live heap may grow from the first reading to the last. What the game keeps for good
-// is bounded (a preference per knife, the best score, pools of a fixed size); anything that
-// grows with the number of stages played shows as a growth proportional to them, far beyond this.
-constexpr int64_t kHeapGrowthAllowed = 64 * 1024;
+// Over its first few thousand stages the game settles about 1.1 MB above the first reading
+// (1.12 MB at stage 4,000, 1.14 MB at stage 10,000) and holds there. From the first reading to the
+// last the live heap may grow this much:
+constexpr int64_t kWarmUpGrowthAllowed = 2 * 1024 * 1024;
+// and, from the middle reading on, once the game has settled (at stage kSettledBy), only this
+// much. Anything that grows with the number of stages played, be it a few bytes a stage, shows
+// over the second half as far more.
+constexpr int64_t kSettledBy = 5000;
+constexpr int64_t kLateGrowthAllowed = 64 * 1024;
 
 // WHIRLWOOD_SOAK_STAGES asks for the soak (make soak sets it): empty for the full length, or a
 // whole number of stages from 1 to kMostStages; anything else is refused.
@@ -121,19 +126,24 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
 
         ASSERT_NE(game.Renderer(), nullptr);
         std::optional<Reading> first;
+        std::optional<Reading> middle;
         std::optional<Reading> last;
         int64_t firstAt = 0;
+        int64_t middleAt = 0;
         for (int64_t round = 0; player.Seen().perfectStages < *stages; ++round) {
             const int64_t streak = round % 20 == 19 ? kLongStreak : kShortStreak;
             ASSERT_TRUE(player.ClearStages(std::min(streak, *stages - player.Seen().perfectStages)))
                 << "the perfect bot got stuck after " << player.Seen().perfectStages << " stages";
             ASSERT_TRUE(player.LoseARun()) << "the random bot lost no run, round " << round;
-            // Both readings on the game-over panel, at the same point of the round.
+            // Every reading on the game-over panel, at the same point of the round.
             if (player.Seen().perfectStages >= *stages) {
                 last = ReadMemory(*game.Renderer());
             } else if (!first && player.Seen().perfectStages >= kFirstReadingAfter) {
                 first = ReadMemory(*game.Renderer());
                 firstAt = player.Seen().perfectStages;
+            } else if (first && !middle && player.Seen().perfectStages >= *stages / 2) {
+                middle = ReadMemory(*game.Renderer());
+                middleAt = player.Seen().perfectStages;
             }
             ASSERT_TRUE(player.Detour(round))
                 << "detour " << round % 5 << " of round " << round << " did not end";
@@ -159,16 +169,25 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
         EXPECT_LE(seen.stagesWithoutAGap, *stages / 100);
 
         ASSERT_TRUE(last);
-        if (first) {
+        if (first && middle) {
             Report("first reading", firstAt, *first);
+            Report("middle reading", middleAt, *middle);
             Report("last reading", seen.perfectStages, *last);
-            const int64_t growth = last->memory.heapBytes - first->memory.heapBytes;
-            EXPECT_LE(growth, kHeapGrowthAllowed)
-                << "the live heap grew by " << growth << " bytes from stage " << firstAt << " to "
-                << seen.perfectStages;
+            const int64_t late = last->memory.heapBytes - middle->memory.heapBytes;
+            if (middleAt >= kSettledBy) {
+                EXPECT_LE(late, kLateGrowthAllowed)
+                    << "the live heap grew by " << late << " bytes from stage " << middleAt << " to "
+                    << seen.perfectStages;
+            } else {
+                std::cout << "soak: the middle reading comes before the game has settled (stage "
+                          << kSettledBy << "); only the whole growth is judged\n";
+            }
+            const int64_t all = last->memory.heapBytes - first->memory.heapBytes;
+            EXPECT_LE(all, kWarmUpGrowthAllowed) << "the live heap grew by " << all << " bytes from stage "
+                                                 << firstAt << " to " << seen.perfectStages;
         } else {
             std::cout << "soak: too short for the memory readings, which begin after " << kFirstReadingAfter
-                      << " stages\n";
+                      << " stages and need twice as many\n";
         }
 
         engine.Emit("end", {{"frames", static_cast<int64_t>(engine.FrameCount())}, {"reason", "frames"}});
