@@ -31,7 +31,9 @@ constexpr int64_t kFirstReadingAfter = 100;
 constexpr int64_t kShortStreak = 7;
 constexpr int64_t kLongStreak = 250;
 // Over its first few thousand stages the game settles about 1.1 MB above the first reading
-// (1.12 MB at stage 4,000, 1.14 MB at stage 10,000) and holds there. From the first reading to the
+// (1.12 MB at stage 4,000, 1.14 MB at stage 10,000) and holds there: among what it keeps are the
+// fonts the renderer opens, one for every text size it meets, and a panel's slide passes through
+// sizes that only a picture taken mid-slide draws. From the first reading to the
 // last the live heap may grow this much:
 constexpr int64_t kWarmUpGrowthAllowed = 2 * 1024 * 1024;
 // and, from the middle reading on, once the game has settled (at stage kSettledBy), only this
