@@ -10,6 +10,8 @@
 #   make crash-test [CRASH_RUNS=N] kill the game during saves and check its store after each kill
 #   make clang-build              the whole tree built with clang, warnings as errors
 #   make fuzz [FUZZ_SECONDS=60]   libFuzzer targets (clang, ASan+UBSan) built and run that long each
+#   make soak [ASAN=1] [SOAK_STAGES=N]  the bots play 10,000 stages (or N); ASAN=1 in the ASan build
+#   make asan-soak                the same as make soak ASAN=1
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
 #   make clean                    remove every build folder
 
@@ -29,7 +31,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench install asan-test clang-build format format-check clean crash-test
+.PHONY: help deps play test bench install asan-test clang-build soak asan-soak format format-check clean crash-test
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -92,6 +94,18 @@ clang-build: deps build/clang/build.ninja
 fuzz: deps build/fuzz/build.ninja
 	cmake --build --preset fuzz --target whirlwood_fuzz
 	bash fuzz/run.sh $(FUZZ_SECONDS)
+# The soak is a test of its own (label "soak") that the everyday test presets leave out; it
+# needs no display. An empty SOAK_STAGES plays the full 10,000 stages.
+SOAK_STAGES ?=
+SOAK_PRESET := $(if $(filter 1,$(ASAN)),asan,dev)
+soak: export WHIRLWOOD_SOAK_STAGES = $(SOAK_STAGES)
+soak: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0
+soak: deps build/$(SOAK_PRESET)/build.ninja
+	cmake --build --preset $(SOAK_PRESET) --target whirlwood_soak
+	$(CTEST) --preset $(SOAK_PRESET)-soak $(CTEST_ARGS)
+
+asan-soak:
+	@$(MAKE) soak ASAN=1
 
 format-check: deps
 	bash scripts/check-format.sh
