@@ -62,7 +62,11 @@ void Radial(FillShape& s, const Box& b, FillOrigin origin, bool clockwise, float
         if (past < 0.0f) past += 2.0f * kPi;
         if (past > 1e-5f && past < sweep - 1e-5f) passed[n++] = past;
     }
-    std::sort(passed, passed + n);
+    // At most four, in order by hand: std::sort's insertion pass for larger runs is what g++'s
+    // bounds warning cannot see past.
+    for (int i = 1; i < n; ++i) {
+        for (int j = i; j > 0 && passed[j] < passed[j - 1]; --j) std::swap(passed[j], passed[j - 1]);
+    }
     Add(s, b, b.centre);
     Add(s, b, Rim(b, start));
     for (int i = 0; i < n; ++i) Add(s, b, Rim(b, start + way * passed[i]));

@@ -83,9 +83,12 @@ KnifeRecord ReadKnife(TomlFields& fields, const toml::table& table, std::string_
         fields.ReportAt(table, at, "picture", std::move(problem));
     }
     fields.CheckAtLeast(table, at, "price", k.price, 0, "a price is a number of coins, 0 or more");
-    fields.CheckAtMost(
-        table, at, "price", k.price, KnifeData::kHighestPrice,
-        "no player saves up that many coins; use " + std::to_string(KnifeData::kHighestPrice) + " or less");
+    // Appended piece by piece: g++ 12 at -O2 sees bounds trouble in a chain of + (a known false
+    // alarm of that release) that it does not see here.
+    std::string tooDear = "no player saves up that many coins; use ";
+    tooDear += std::to_string(KnifeData::kHighestPrice);
+    tooDear += " or less";
+    fields.CheckAtMost(table, at, "price", k.price, KnifeData::kHighestPrice, tooDear);
     return k;
 }
 
