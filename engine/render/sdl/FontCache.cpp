@@ -9,16 +9,37 @@ namespace engine {
 FontCache::FontCache() : ready_(TTF_Init() == 0) {}
 
 FontCache::~FontCache() {
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, entry] : fonts_) {
+        if (entry.font) TTF_CloseFont(entry.font);
     }
     if (ready_) TTF_Quit();
+}
+
+int FontCache::OpenCount() const {
+    int n = 0;
+    for (const auto& [key, entry] : fonts_) n += entry.font ? 1 : 0;
+    return n;
+}
+
+void FontCache::CloseLeastRecentlyUsed() {
+    auto oldest = fonts_.end();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (it->second.font && (oldest == fonts_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            oldest = it;
+    }
+    if (oldest == fonts_.end()) return;
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
 }
 
 TTF_Font* FontCache::Get(bool bold, int pixels) {
     if (!ready_ || pixels <= 0) return nullptr;
     auto key = std::make_pair(bold, pixels);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = ++uses_;
+        return it->second.font;
+    }
+    if (OpenCount() >= kMostOpen) CloseLeastRecentlyUsed();
     const char* file = bold ? kBoldFile : kRegularFile;
     TTF_Font* font = TTF_OpenFont(file, pixels);
     if (!font && !reported_) {
@@ -26,7 +47,7 @@ TTF_Font* FontCache::Get(bool bold, int pixels) {
         std::cerr << "whirlwood: font " << file << " cannot be opened (" << TTF_GetError()
                   << "); text is not drawn\n";
     }
-    fonts_.emplace(key, font);  // a failure too, so that it is not tried every frame
+    fonts_.emplace(key, Entry{font, ++uses_});  // a failure too, so that it is not tried every frame
     return font;
 }
 

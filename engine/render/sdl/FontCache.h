@@ -9,7 +9,10 @@ namespace engine {
 
 // The fonts text is drawn in, opened once per (weight, pixel size): DejaVu Sans, regular and
 // bold, from Debian's fonts-dejavu-core. A font that cannot be opened is said once on stderr;
-// Get then returns null and the text is not drawn.
+// Get then returns null and the text is not drawn. At most kMostOpen stay open: every size of
+// a window that is resized again and again would otherwise keep its font for good, so the one
+// used longest ago is closed for a new one. A font from Get is meant for the call at hand, not
+// to be kept past the next Get.
 class FontCache {
 public:
     static constexpr const char* kRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -20,10 +23,21 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
+    static constexpr int kMostOpen = 24;
+
     TTF_Font* Get(bool bold, int pixels);
+    // Fonts open now.
+    int OpenCount() const;
 
 private:
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    struct Entry {
+        TTF_Font* font = nullptr;  // null: it could not be opened, and is not tried again
+        unsigned long long lastUsed = 0;
+    };
+    void CloseLeastRecentlyUsed();
+
+    std::map<std::pair<bool, int>, Entry> fonts_;
+    unsigned long long uses_ = 0;
     bool ready_ = false;
     bool reported_ = false;
 };
