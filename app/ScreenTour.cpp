@@ -19,6 +19,7 @@
 
 #include "app/ButtonPress.h"
 #include "app/PauseControl.h"
+#include "app/StandInServices.h"
 
 namespace whirlwood {
 
@@ -34,24 +35,10 @@ constexpr double kMotionSeconds = 3.0;
 // The revive panel's countdown ring, a second into its four.
 constexpr double kReviveShownSeconds = 1.0;
 
-VarnelGames::DesktopAdverts* StandInAdverts() {
-    return dynamic_cast<VarnelGames::DesktopAdverts*>(&VarnelGames::MobileServices::Ads());
-}
-
 bool FullScreenAdvert(VarnelGames::AdvertKind kind) {
     VarnelGames::DesktopAdverts* ads = StandInAdverts();
     auto showing = ads ? ads->ShowingNow() : std::nullopt;
     return showing && showing->kind == kind;
-}
-
-bool LeaderboardOpen() {
-    auto* games = dynamic_cast<VarnelGames::DesktopGameServices*>(&VarnelGames::MobileServices::Games());
-    return games && games->LeaderboardOpen();
-}
-
-bool ShareNoticeShown() {
-    auto* sheet = dynamic_cast<VarnelGames::DesktopShareSheet*>(&VarnelGames::ShareSheet::Current());
-    return sheet && sheet->Notice();
 }
 
 void TapToThrow(engine::Engine& engine) {

@@ -18,9 +18,13 @@
 #include "game/run/GameManager.h"
 
 #include "app/ButtonPress.h"
+#include "app/StandInServices.h"
 #include "support/GameHarness.h"
 
 namespace {
+
+using whirlwood::LeaderboardOpen;
+using whirlwood::ShareNoticeShown;
 
 // Long enough for a panel's slide, a press's feedback and a fade to be over.
 constexpr double kSettleSeconds = 0.5;
@@ -37,16 +41,6 @@ std::optional<VarnelGames::AdvertKind> FullScreenAdvert() {
     auto showing = ads ? ads->ShowingNow() : std::nullopt;
     if (!showing || showing->kind == VarnelGames::AdvertKind::Banner) return std::nullopt;
     return showing->kind;
-}
-
-bool LeaderboardOpen() {
-    auto* games = dynamic_cast<VarnelGames::DesktopGameServices*>(&VarnelGames::MobileServices::Games());
-    return games && games->LeaderboardOpen();
-}
-
-bool ShareNoticeShown() {
-    auto* sheet = dynamic_cast<VarnelGames::DesktopShareSheet*>(&VarnelGames::ShareSheet::Current());
-    return sheet && sheet->Notice();
 }
 
 // The knife entries of the shop's grid that a tap at their centre would press, in grid order.
