@@ -21,6 +21,7 @@ enum class ComponentRole : uint8_t {
     Canvas = 8,
     UIRect = 16,
     UIButton = 32,
+    UIAnimator = 64,
 };
 
 // A part of a scene object: a behaviour, a collider, a sprite. Components are copied with their

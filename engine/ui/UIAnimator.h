@@ -16,6 +16,8 @@ namespace engine {
 class UIAnimator : public Behaviour {
     ENGINE_COMPONENT(UIAnimator)
 public:
+    UIAnimator() { AddRole(ComponentRole::UIAnimator); }
+
     // --- settings on the scene object ---
     std::vector<UIAnimatorState> states;
     std::string defaultState;

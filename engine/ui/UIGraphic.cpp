@@ -35,7 +35,7 @@ bool UIGraphic::Place(const ViewMapping& mapping, Placement& out) const {
     out.pixels = metrics.ToPixels(n.DrawnRect());
     out.pixelsPerUnit = {metrics.scale * std::fabs(n.drawn.scale.x),
                          metrics.scale * std::fabs(n.drawn.scale.y)};
-    out.motion = n.motion;
+    out.motion = n.Motion();
     out.flipX = n.drawn.scale.x < 0.0f;
     out.flipY = n.drawn.scale.y < 0.0f;
     out.clipped = n.clipped;

@@ -36,6 +36,20 @@ bool UILayoutNode::Takes(Vector2 p) const {
     return PlacedRect().Contains(p) && (!clipped || clip.Contains(p));
 }
 
+namespace {
+
+// How much of `drawn` is passing motion along one axis; 1 where nothing is drawn at all.
+float PassingPart(float drawn, float atRest) {
+    float part = atRest != 0.0f ? std::fabs(drawn / atRest) : 0.0f;
+    return part > 0.0f && std::isfinite(part) ? part : 1.0f;
+}
+
+}  // namespace
+
+Vector2 UILayoutNode::Motion() const {
+    return {PassingPart(drawn.scale.x, atRest.scale.x), PassingPart(drawn.scale.y, atRest.scale.y)};
+}
+
 UILayoutNode UILayoutNode::Root(const Canvas& canvas, const CanvasMetrics& metrics) {
     UILayoutNode n;
     n.canvas = &canvas;
@@ -54,6 +68,7 @@ UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
     const UIRect* r = nullptr;
     const UIButton* b = nullptr;
     const UIScrollView* sv = nullptr;
+    const UIAnimator* a = nullptr;
     for (const auto& c : child.Components()) {
         const Component* component = c.get();
         if (!component->IsAlive()) continue;
@@ -61,6 +76,8 @@ UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
         if (!b && component->HasRole(ComponentRole::UIButton)) b = static_cast<const UIButton*>(component);
         if (!sv && component->HasRole(ComponentRole::UIScrollView))
             sv = static_cast<const UIScrollView*>(component);
+        if (!a && component->HasRole(ComponentRole::UIAnimator))
+            a = static_cast<const UIAnimator*>(component);
     }
     const UIBox& p = rect;
     if (r) {
@@ -82,17 +99,12 @@ UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
     float feedback = 1.0f;
     if (b) feedback = b->FeedbackScale();
     n.drawn = drawn.Then({s.x * feedback, s.y * feedback}, n.pivot);
-    // A feedback of nothing draws nothing: no raster is needed for it.
-    const float pressed = feedback > 0.0f && std::isfinite(feedback) ? feedback : 1.0f;
-    Vector2 passing{pressed, pressed};
     Vector2 resting = s;
-    if (const UIAnimator* a = child.GetComponent<UIAnimator>(); a && a->Enabled()) {
-        Vector2 p = a->PassingScale();
-        passing = {passing.x * p.x, passing.y * p.y};
-        resting = {s.x / p.x, s.y / p.y};
+    if (a && a->Enabled()) {
+        Vector2 passing = a->PassingScale();
+        resting = {s.x / passing.x, s.y / passing.y};
     }
     n.atRest = atRest.Then(resting, n.pivot);
-    n.motion = {motion.x * passing.x, motion.y * passing.y};
     n.childrenClipped = n.clipped;
     n.childClip = n.clip;
     if (sv && sv->Enabled()) {

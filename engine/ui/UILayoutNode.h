@@ -33,11 +33,9 @@ struct UILayoutNode {
     UIScaling placed;                // local scales: where it draws and takes presses
     UIScaling drawn;                 // the same with the feedback of a pressed button
     // Where it comes to rest: `placed` with every animator's scale on its way taken at the
-    // scale it is heading for. The trace reports buttons there, so a pop says nothing.
+    // scale it is heading for, and no press. The trace reports buttons there, so a pop says
+    // nothing.
     UIScaling atRest;
-    // The part of drawn.scale that is passing motion (an animator's scale on its way, a pressed
-    // button): drawn over this is the size at rest, which rasters are made at.
-    Vector2 motion{1.0f, 1.0f};
     Vector2 pivot;         // canvas units, before any scale
     bool clipped = false;  // shows only inside `clip` (canvas units, as placed)
     UIBox clip;
@@ -47,6 +45,9 @@ struct UILayoutNode {
     UIBox PlacedRect() const { return placed.Apply(rect); }
     UIBox DrawnRect() const { return drawn.Apply(rect); }
     UIBox RestingRect() const { return atRest.Apply(rect); }
+    // The part of drawn.scale that is passing motion (an animator's scale on its way, a pressed
+    // button): drawn over this is the size at rest, which rasters are made at.
+    Vector2 Motion() const;
     // Something of it is on the canvas: a placed rect that is not empty nor clipped away.
     bool Shows() const;
     // A point (canvas units) where a press would land on it.

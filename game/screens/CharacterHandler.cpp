@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -38,50 +39,41 @@ void PlayButtonSound(SoundManager::Sound SoundManager::*which) {
 
 }  // namespace
 
-void CharacterHandler::SetParts(Parts parts) {
-    selectedKnife = parts.selectedKnife;
-    unlockedParticle = parts.unlockedParticle;
-    contentGrid = parts.contentGrid;
-    totalCoinTxt = parts.totalCoinTxt;
-    characterPriceTxt = parts.characterPriceTxt;
-    characterPriceUI = parts.characterPriceUI;
-    selectBtn = parts.selectBtn;
-    unlockBtn = parts.unlockBtn;
-}
+void CharacterHandler::SetParts(Parts parts) { parts_ = std::move(parts); }
 
 void CharacterHandler::DeclareSettings(engine::SettingsVisitor& v) {
-    v.Field("selectedKnife", selectedKnife);
-    v.Field("unlockedParticle", unlockedParticle);
-    v.Field("contentGrid", contentGrid);
-    v.Field("totalCoinTxt", totalCoinTxt);
-    v.Field("characterPriceTxt", characterPriceTxt);
-    v.Field("characterPriceUI", characterPriceUI);
-    v.Field("selectBtn", selectBtn);
-    v.Field("unlockBtn", unlockBtn);
+    v.Field("selectedKnife", parts_.selectedKnife);
+    v.Field("unlockedParticle", parts_.unlockedParticle);
+    v.Field("contentGrid", parts_.contentGrid);
+    v.Field("totalCoinTxt", parts_.totalCoinTxt);
+    v.Field("characterPriceTxt", parts_.characterPriceTxt);
+    v.Field("characterPriceUI", parts_.characterPriceUI);
+    v.Field("selectBtn", parts_.selectBtn);
+    v.Field("unlockBtn", parts_.unlockBtn);
 }
 
 void CharacterHandler::Start() {
     BuildGrid();
     ShowBalance();
-    if (unlockedParticle) unlockedParticle->Owner().SetActive(false);
+    if (parts_.unlockedParticle) parts_.unlockedParticle->Owner().SetActive(false);
     // The shop opens on the chosen knife, with its price and its button, as if it had been
     // clicked; the scene leaves the price and both buttons hidden until then.
-    if (CharacterInfo* chosen = selectedCharInfo.Get(); chosen && selectedKnife) {
-        SetSelectedKnife(selectedKnife->sprite, *chosen);
+    if (CharacterInfo* chosen = selectedCharInfo.Get(); chosen && parts_.selectedKnife) {
+        SetSelectedKnife(parts_.selectedKnife->sprite, *chosen);
     }
     engine::Engine::Current().Emit("panel", {{"name", std::string("shop")}, {"visible", true}});
 }
 
 void CharacterHandler::BuildGrid() {
     CharacterManager* shop = CharacterManager::Instance();
-    if (!shop || !contentGrid) return;
+    if (!shop || !parts_.contentGrid) return;
     engine::Engine& engine = engine::Engine::Current();
     const int32_t chosen = shop->SelectedIndex();
     for (std::size_t i = 0; i < shop->characters.size(); ++i) {
         const engine::SceneObject* original = shop->characters[i].Get();
         if (!original) continue;
         engine::SceneObject& copy = engine.Instantiate(*original, {}, {});
-        copy.GetTransform().SetParent(&contentGrid->GetTransform(), false);
+        copy.GetTransform().SetParent(&parts_.contentGrid->GetTransform(), false);
         CharacterInfo* info = copy.GetComponent<CharacterInfo>();
         if (!info) continue;
         info->characterSequenceNumber = static_cast<int32_t>(i);
@@ -91,17 +83,17 @@ void CharacterHandler::BuildGrid() {
         if (static_cast<int32_t>(i) != chosen) continue;
         selectedCharInfo = info;
         engine::Transform& entry = copy.GetTransform();
-        if (selectedKnife && entry.ChildCount() > 0) {
+        if (parts_.selectedKnife && entry.ChildCount() > 0) {
             if (auto* picture = entry.GetChild(0)->Owner().GetComponent<engine::UIImage>()) {
-                selectedKnife->sprite = picture->sprite;
+                parts_.selectedKnife->sprite = picture->sprite;
             }
         }
     }
-    contentGrid->Arrange();
+    parts_.contentGrid->Arrange();
 }
 
 void CharacterHandler::ShowBalance() {
-    if (totalCoinTxt) totalCoinTxt->text = std::to_string(Balance());
+    if (parts_.totalCoinTxt) parts_.totalCoinTxt->text = std::to_string(Balance());
 }
 
 void CharacterHandler::Show(const engine::Ref<engine::SceneObject>& object, bool visible) {
@@ -111,19 +103,19 @@ void CharacterHandler::Show(const engine::Ref<engine::SceneObject>& object, bool
 void CharacterHandler::SetSelectedKnife(const engine::Sprite& picture, CharacterInfo& entry) {
     selectedCharInfo = &entry;
     const bool owned = entry.IsUnlocked();
-    if (selectedKnife) {
-        selectedKnife->sprite = picture;
-        selectedKnife->color = owned ? unlockedColor : lockedColor;
+    if (parts_.selectedKnife) {
+        parts_.selectedKnife->sprite = picture;
+        parts_.selectedKnife->color = owned ? unlockedColor : lockedColor;
     }
-    Show(characterPriceUI, true);
-    if (characterPriceTxt) characterPriceTxt->text = std::to_string(entry.characterPrice);
-    Show(unlockBtn, !owned && entry.characterPrice <= Balance());
-    Show(selectBtn, owned);
+    Show(parts_.characterPriceUI, true);
+    if (parts_.characterPriceTxt) parts_.characterPriceTxt->text = std::to_string(entry.characterPrice);
+    Show(parts_.unlockBtn, !owned && entry.characterPrice <= Balance());
+    Show(parts_.selectBtn, owned);
 }
 
 void CharacterHandler::SetNormalColor() {
-    if (!contentGrid) return;
-    for (CharacterInfo* entry : contentGrid->Owner().GetComponentsInChildren<CharacterInfo>()) {
+    if (!parts_.contentGrid) return;
+    for (CharacterInfo* entry : parts_.contentGrid->Owner().GetComponentsInChildren<CharacterInfo>()) {
         entry->SetNormalColor();
     }
 }
@@ -133,11 +125,11 @@ void CharacterHandler::UnlockBtn() {
     if (!entry || !entry->Unlock()) return;
     PlayButtonSound(&SoundManager::unlock);
     StartTask(PlayUnlockedParticle());
-    if (selectedKnife) SetSelectedKnife(selectedKnife->sprite, *entry);
+    if (parts_.selectedKnife) SetSelectedKnife(parts_.selectedKnife->sprite, *entry);
     entry->UpdateKnifeImg();
     // A knife whose name differs from this one only in case was bought with it.
-    if (contentGrid) {
-        for (CharacterInfo* other : contentGrid->Owner().GetComponentsInChildren<CharacterInfo>()) {
+    if (parts_.contentGrid) {
+        for (CharacterInfo* other : parts_.contentGrid->Owner().GetComponentsInChildren<CharacterInfo>()) {
             other->UpdateKnifeImg();
         }
     }
@@ -173,12 +165,12 @@ void CharacterHandler::Update() {
 }
 
 engine::FrameTask CharacterHandler::PlayUnlockedParticle() {
-    engine::ParticleSystem* particle = unlockedParticle.Get();
+    engine::ParticleSystem* particle = parts_.unlockedParticle.Get();
     if (!particle) co_return;
     // Over the large knife, wherever the layout has put it on this screen.
     engine::Camera* camera = engine::Camera::Main();
     const engine::UIRect* knife =
-        selectedKnife ? selectedKnife->Owner().GetComponent<engine::UIRect>() : nullptr;
+        parts_.selectedKnife ? parts_.selectedKnife->Owner().GetComponent<engine::UIRect>() : nullptr;
     if (camera && knife) {
         const engine::Vector2 view = knife->ViewRect().Centre();
         const engine::Vector3 world = camera->ViewportToWorldPoint({view.x, view.y, 0.0f});

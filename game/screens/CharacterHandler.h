@@ -67,14 +67,7 @@ private:
 
     engine::Color lockedColor = engine::Color::Black();
     engine::Color unlockedColor = engine::Color::White();
-    engine::Ref<engine::UIImage> selectedKnife;
-    engine::Ref<engine::ParticleSystem> unlockedParticle;
-    engine::Ref<engine::UIGridLayout> contentGrid;
-    engine::Ref<engine::UIText> totalCoinTxt;
-    engine::Ref<engine::UIText> characterPriceTxt;
-    engine::Ref<engine::SceneObject> characterPriceUI;
-    engine::Ref<engine::SceneObject> selectBtn;
-    engine::Ref<engine::SceneObject> unlockBtn;
+    Parts parts_;  // its settings, by the names DeclareSettings gives them
     engine::Ref<CharacterInfo> selectedCharInfo;
     bool leaving = false;  // a load of the game has been asked for
 };
