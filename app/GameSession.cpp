@@ -51,7 +51,7 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     s->engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *s->engine_;
     e.SetDrawing(options.drawEveryFrame);
-    VarnelGames::InstallGame(e, *s->content_);
+    VarnelGames::InstallGame(e, *s->content_, std::move(options.sounds));
     for (const auto& assignment : options.sets) {
         if (auto problem = s->AddSetting(assignment)) {
             std::cerr << "whirlwood: " << *problem << '\n';

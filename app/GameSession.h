@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/render/RenderTarget.h"
 
 #include "game/content/GameContent.h"
+#include "game/content/SoundSynth.h"
 #include "game/mobile/AdvertMode.h"
 
 #include "app/TemporaryFolder.h"
@@ -57,6 +59,9 @@ struct SessionOptions {
     // The game plays in a window: the URL opener may open the browser. Headless runs and tests
     // never do.
     bool window = false;
+    // The game's sounds, when their synthesis was started before the session (by a window,
+    // while it opens); otherwise the session synthesises them.
+    std::future<VarnelGames::GameSounds> sounds;
 };
 
 // Everything a run of the game needs, in the order it is made: the content (checked), the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include <SDL.h>
 
@@ -32,6 +33,8 @@ int WindowRunner::Run() {
     engine::Window::Options windowOptions;
     windowOptions.fitDisplay = true;
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
+    // The sounds take as long to make as the window to open, and need nothing from it.
+    auto sounds = std::async(std::launch::async, &VarnelGames::SoundSynth::Synthesise);
     auto window = engine::Window::Open(windowOptions, error_);
     if (!window) return -1;
 
@@ -47,6 +50,7 @@ int WindowRunner::Run() {
     so.backgroundSaving = true;
     so.audio = true;
     so.window = true;
+    so.sounds = std::move(sounds);
     int exitCode = 0;
     auto session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!session) return exitCode;

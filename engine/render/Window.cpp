@@ -118,18 +118,21 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;  // the destructor gives the subsystem back
     }
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!options.software) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // Software asked for here, or by naming SDL's software renderer in its own hint (which SDL
+    // then makes whatever the flags say).
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = options.software || (named && SDL_strcasecmp(named, "software") == 0);
+    if (!software) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!st.renderer) {
-        // SDL would otherwise put even a software window's pixels through an OpenGL texture;
-        // software here means no GPU driver at all.
-        const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-        bool hinted = hint != nullptr;
-        std::string before = hinted ? hint : "";
-        if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SDL would otherwise put even a software window's pixels through an OpenGL texture,
+        // loading a GL driver (on a machine without a GPU, a whole compiler) to show them;
+        // software here means no GPU driver at all, the pixels go to the window as they are.
+        // A person's own setting of that hint stands.
+        const bool direct = software && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        if (direct) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE | vsync);
         if (!st.renderer) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE);
-        if (options.software && hinted) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, before.c_str());
-        if (options.software && !hinted) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        if (direct) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     if (!st.renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();

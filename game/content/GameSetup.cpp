@@ -32,7 +32,7 @@ namespace VarnelGames {
 using engine::Vector2;
 using engine::Vector3;
 
-void InstallGame(engine::Engine& engine, const GameContent& content) {
+void InstallGame(engine::Engine& engine, const GameContent& content, std::future<GameSounds> sounds) {
     engine.Overrides().RegisterType<GameManager>();
     engine.Overrides().RegisterType<TargetController>();
     engine.Overrides().RegisterType<DynamicKnifeController>();
@@ -43,12 +43,12 @@ void InstallGame(engine::Engine& engine, const GameContent& content) {
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
     // Made once at start-up; every load of the scene hands the same clips to its sound service.
-    auto sounds = std::make_shared<const GameSounds>(SoundSynth::Synthesise());
+    auto made = std::make_shared<const GameSounds>(sounds.valid() ? sounds.get() : SoundSynth::Synthesise());
     // The knives' shop entries, made once like the other templates.
     auto knives = std::make_shared<const std::vector<engine::Ref<engine::SceneObject>>>(
         ShopSceneBuilder::CreateEntryTemplates(engine, content.knives));
-    engine.RegisterScene(kGameplayScene, [&content, templates, sounds, knives](engine::Engine& e) {
-        BuildGameplayScene(e, content, *templates, *sounds);
+    engine.RegisterScene(kGameplayScene, [&content, templates, made, knives](engine::Engine& e) {
+        BuildGameplayScene(e, content, *templates, *made);
         ShopSceneBuilder::AddCharacterManager(e, *knives);
     });
     engine.RegisterScene(kCharacterScene,
