@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 constexpr std::array<char, 8> kMagic{'W', 'W', 'R', 'A', 'S', 'T', 'E', 'R'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;  // 2: the pixels' checksum taken eight bytes a step
 // magic, version, width and height asked for, content hash, the raster's own width and height;
 // then the pixels; then their checksum.
 constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 4 + 4;
@@ -23,6 +23,23 @@ uint64_t Fnv(const uint8_t* data, size_t size) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
     return h;
+}
+
+// The pixels' checksum, eight bytes a step (a byte at a time was a tenth of the start): FNV-1a's
+// step over 64-bit words, each word mixed first so that a change in any of its bits reaches the
+// high ones, and the length and any last bytes folded in.
+uint64_t PixelChecksum(const uint8_t* data, size_t size) {
+    uint64_t h = 1469598103934665603ull ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        w ^= w >> 29;
+        w *= 0xbf58476d1ce4e5b9ull;
+        h = (h ^ w) * 1099511628211ull;
+    }
+    for (; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    return h ^ (h >> 32);
 }
 
 void Put(std::vector<uint8_t>& out, uint64_t value, int bytes) {
@@ -83,7 +100,7 @@ std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHas
         !in.read(reinterpret_cast<char*>(trailer), static_cast<std::streamsize>(kTrailerBytes))) {
         return std::nullopt;
     }
-    if (Get(trailer, 8) != Fnv(out.rgba.data(), pixels)) return std::nullopt;
+    if (Get(trailer, 8) != PixelChecksum(out.rgba.data(), pixels)) return std::nullopt;
     return out;
 }
 
@@ -100,7 +117,7 @@ bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const P
     Put(header, static_cast<uint32_t>(raster.width), 4);
     Put(header, static_cast<uint32_t>(raster.height), 4);
     std::vector<uint8_t> trailer;
-    Put(trailer, Fnv(rgba.data(), rgba.size()), 8);
+    Put(trailer, PixelChecksum(rgba.data(), rgba.size()), 8);
 
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
