@@ -19,7 +19,10 @@ public:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        name += "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        name += '-';
+        name += std::to_string(getpid());
+        name += '-';
+        name += std::to_string(counter++);
         path = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);

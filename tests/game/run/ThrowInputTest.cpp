@@ -34,7 +34,7 @@ std::string KnivesAtTheThrow(GameHarness& h) {
             problem += " a knife away from the ready position was thrown;";
         }
     }
-    if (out != 1) problem += " " + std::to_string(out) + " knives out;";
+    if (out != 1) problem += " " + (std::to_string(out) + " knives out;");
     return problem;
 }
 

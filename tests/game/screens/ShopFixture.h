@@ -30,9 +30,10 @@ namespace shop {
 
 // Four knives: a free one with a picture of its own, one for 50 coins, one whose name differs
 // from it only in case (they share a bought flag), and one for 150.
-inline const std::string kKnives =
-    "\n" + KnifeToml("Plain", "knife_5", 0, true) + "\n" + KnifeToml("Red Fang", "knife_2", 50, false) +
-    "\n" + KnifeToml("red FANG", "knife_3", 80, false) + "\n" + KnifeToml("Shadow", "knife_4", 150, false);
+inline const std::string kKnives = std::string("\n") + KnifeToml("Plain", "knife_5", 0, true) + "\n" +
+                                   KnifeToml("Red Fang", "knife_2", 50, false) + "\n" +
+                                   KnifeToml("red FANG", "knife_3", 80, false) + "\n" +
+                                   KnifeToml("Shadow", "knife_4", 150, false);
 
 inline void Open(GameHarness& h) {
     h.Engine().LoadScene(VarnelGames::kCharacterScene);
