@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer2D.h"
 
 #include "game/content/GameSetup.h"
 #include "game/playfield/DynamicKnifeController.h"
@@ -103,16 +106,65 @@ private:
     int shopWait_ = 0;
 };
 
+// A frame's events, for the log of slow frames: what happened in the frames that took long.
+class SlowFrameLog {
+public:
+    static constexpr double kSlowMs = 8.0;
+
+    SlowFrameLog(BenchGame& game, const char* file) : game_(game), out_(file) {
+        game_.Engine().Trace().SetObserver([this](const std::string& line) {
+            // The event's name and the first field after it are enough to tell a frame's kind.
+            size_t at = line.find("\"event\":");
+            if (at != std::string::npos) events_ += line.substr(at + 8, 40) + " ";
+        });
+    }
+    ~SlowFrameLog() { game_.Engine().Trace().SetObserver(nullptr); }
+    SlowFrameLog(const SlowFrameLog&) = delete;
+    SlowFrameLog& operator=(const SlowFrameLog&) = delete;
+
+    void Before() {
+        events_.clear();
+        rasters_ = game_.session->Renderer()->Rasterisations();
+    }
+    void After(int frame, double cpuMs) {
+        if (cpuMs <= kSlowMs) return;
+        out_ << frame << ' ' << cpuMs
+             << "ms rasterised=" << game_.session->Renderer()->Rasterisations() - rasters_
+             << " drawn=" << game_.session->Renderer()->LastDrawnItems() << ' ' << events_ << '\n';
+    }
+
+private:
+    BenchGame& game_;
+    std::ofstream out_;
+    std::string events_;
+    uint64_t rasters_ = 0;
+};
+
+// WHIRLWOOD_LONG_RUN_FRAMES shortens the run for a quick look; WHIRLWOOD_SLOW_FRAME_LOG names a
+// file that gets a line for every frame over 8 ms of processor time, with the events of that
+// frame (the trace is on then, which costs a little in every frame).
+int RunFrames() {
+    const char* frames = std::getenv("WHIRLWOOD_LONG_RUN_FRAMES");
+    int n = frames ? std::atoi(frames) : 0;
+    return n > 0 ? n : 10 * 60 * 60;
+}
+
 void BM_TenMinuteDrawnRun(benchmark::State& state) {
-    constexpr int kFrames = 10 * 60 * 60;
+    const int kFrames = RunFrames();
     for (auto _ : state) {
         BenchGame game("", {720, 1280});
         LongRunPlayer player(game);
+        // As a window writes its screenshots: off the frame.
+        game.session->Renderer()->SetBackgroundPngWrites(true);
+        std::unique_ptr<SlowFrameLog> log;
+        if (const char* file = std::getenv("WHIRLWOOD_SLOW_FRAME_LOG"))
+            log = std::make_unique<SlowFrameLog>(game, file);
         FrameTimes wall(kFrames);
         FrameTimes cpu(kFrames);
         double total = 0.0;
         for (int i = 0; i < kFrames; ++i) {
             player.BeforeFrame();
+            if (log) log->Before();
             double w0 = WallSeconds();
             double c0 = ThreadSeconds();
             game.Frame();
@@ -120,6 +172,7 @@ void BM_TenMinuteDrawnRun(benchmark::State& state) {
             double w1 = WallSeconds();
             wall.Add(1000.0 * (w1 - w0));
             cpu.Add(1000.0 * (c1 - c0));
+            if (log) log->After(i, 1000.0 * (c1 - c0));
             total += w1 - w0;
         }
         state.SetIterationTime(total);

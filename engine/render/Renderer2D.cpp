@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -257,16 +256,24 @@ bool Renderer2D::EnsureDrawn() {
     return !mapping_.Empty();
 }
 
+std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area) {
+    if (area.Empty()) return {};
+    SDL_Rect taken = ToSdl(area);
+    std::vector<uint8_t> pixels(static_cast<size_t>(taken.w) * static_cast<size_t>(taken.h) * 4);
+    if (SDL_RenderReadPixels(RendererOf(target_), &taken, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             taken.w * 4) != 0) {
+        return {};
+    }
+    return pixels;
+}
+
 std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     width = 0;
     height = 0;
     if (!EnsureDrawn()) return {};
-    SDL_Rect view = ToSdl(mapping_.ViewRect());
-    std::vector<uint8_t> pixels(static_cast<size_t>(view.w) * static_cast<size_t>(view.h) * 4);
-    if (SDL_RenderReadPixels(RendererOf(target_), &view, SDL_PIXELFORMAT_RGBA32, pixels.data(), view.w * 4) !=
-        0) {
-        return {};
-    }
+    const PixelRect view = mapping_.ViewRect();
+    std::vector<uint8_t> pixels = ReadArea(view);
+    if (pixels.empty()) return {};
     width = view.w;
     height = view.h;
     return pixels;
@@ -280,21 +287,27 @@ Image Renderer2D::CaptureImage() {
     return Image::FromRgba(w, h, std::move(pixels));
 }
 
-bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area) {
-    if (!EnsureDrawn()) return false;
-    SDL_Rect taken = area == CaptureArea::View ? ToSdl(mapping_.ViewRect())
-                                               : SDL_Rect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
-    Uint32 format = withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, taken.w, taken.h, withAlpha ? 32 : 24, format);
-    if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(RendererOf(target_), &taken, format, surface->pixels, surface->pitch) == 0;
-    if (ok && file.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+Renderer2D::PngCapture Renderer2D::CaptureToPng(const std::filesystem::path& file, bool withAlpha,
+                                                CaptureArea area) {
+    if (!EnsureDrawn()) return {};
+    const PixelRect taken = area == CaptureArea::View
+                                ? mapping_.ViewRect()
+                                : PixelRect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
+    std::vector<uint8_t> pixels = ReadArea(taken);
+    if (pixels.empty()) return {};
+    // What an RGB file holds: a reader of the kept picture sees what a reader of the file sees.
+    if (!withAlpha) {
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     }
-    ok = ok && IMG_SavePNG(surface, file.string().c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    PngCapture capture;
+    capture.picture = Image::FromRgba(taken.w, taken.h, std::move(pixels));
+    if (capture.picture.Empty()) return {};
+    capture.write = pngWriter_.Write(file, capture.picture, withAlpha);
+    return capture;
+}
+
+bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area) {
+    return CaptureToPng(file, withAlpha, area).write.Wait() == PngFileWriter::Status::Written;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/math/Color.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngFileWriter.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ViewMapping.h"
 
@@ -52,10 +53,27 @@ public:
     // What a capture takes: the 9:16 view, as the game's own screenshots show it, or the whole
     // output with its bars, for a person to look at how the view is framed.
     enum class CaptureArea { View, Output };
+    // A capture on its way to its file: the write's ticket, and the pixels the file gets as an
+    // image (RGBA; every alpha 255 when taken without alpha), so that a reader in this process
+    // need not decode the file again. Both empty when nothing could be read.
+    struct PngCapture {
+        PngFileWriter::Ticket write;
+        Image picture;
+    };
     // The current frame's pixels of the 9:16 view (bars left out) or of the whole output, drawn
-    // first if this frame has not been. A PNG of 8-bit RGB, or RGBA with `withAlpha`; missing
-    // folders are made.
+    // first if this frame has not been, to a PNG of 8-bit RGB, or RGBA with `withAlpha`; missing
+    // folders are made. The pixels are read now; the file is written before this returns, or on
+    // the PNG writer's thread when background writes are on (the ticket says when it lands).
+    PngCapture CaptureToPng(const std::filesystem::path& file, bool withAlpha,
+                            CaptureArea area = CaptureArea::View);
+    // The same, written before it returns whatever the mode: true once the file is whole.
     bool CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area = CaptureArea::View);
+    // Off by default, so that a headless run's files land at the same frame every run; a window
+    // turns it on, so that no frame waits for a PNG to be encoded. Off again, or the renderer
+    // gone, only once every write asked for has landed.
+    void SetBackgroundPngWrites(bool on) { pngWriter_.SetBackground(on); }
+    // Blocks until every capture asked for so far has reached its file (or failed).
+    void WaitForPngWrites() { pngWriter_.WaitIdle(); }
     // RGBA bytes, rows from the top; empty (and 0 x 0) when there is nothing to read.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // The same pixels as an image to draw (a screenshot shown in the game); empty when none.
@@ -100,6 +118,8 @@ private:
     // The bars' picture, over the letterbox colour and under the view.
     void PaintLetterbox(const Camera* camera);
     bool EnsureDrawn();
+    // RGBA bytes of `area` of the drawn frame, rows from the top; empty when they cannot be read.
+    std::vector<uint8_t> ReadArea(PixelRect area);
     // Every drawable of the loaded scenes and the templates, whatever its state, into `scratch`.
     void CollectEverything();
     void KeepWhatIsNeeded();
@@ -113,6 +133,8 @@ private:
     uint64_t frame_ = 1;       // counts frames begun, from 1
     uint64_t drawnFrame_ = 0;  // frame_ of the last drawing; 0 before any
     bool presentPending_ = false;
+    // Last: its destructor waits for the files still being written.
+    PngFileWriter pngWriter_;
 };
 
 }  // namespace engine
