@@ -21,7 +21,8 @@ class Engine;
 // main camera's letterbox picture when it has one), the main camera's background, then
 // one draw list of everything the enabled Drawables on active objects of the active and
 // persistent scenes add (templates never draw), by sorting layer, order and creation (see
-// Drawable). Drawing reads the world and never changes it.
+// Drawable). What an opaque item over the whole view hides (the background, the items under it)
+// is not drawn: no pixel would show it. Drawing reads the world and never changes it.
 //
 // After every scene load it rasterises what the loaded scenes and the templates may draw, at the
 // size they would draw at now, enabled or not, so that a new scene's first frames rasterise
