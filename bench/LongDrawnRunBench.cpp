@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +141,26 @@ private:
     uint64_t rasters_ = 0;
 };
 
+// A hash of every drawn frame's pixels, one line a frame, so that two builds can be shown to
+// draw the same pixels over the whole run. Read after the frame is timed.
+class FrameHashLog {
+public:
+    FrameHashLog(BenchGame& game, const char* file) : game_(game), out_(file) {}
+    void After(int frame) {
+        int w = 0;
+        int h = 0;
+        std::vector<uint8_t> pixels = game_.session->Renderer()->ReadPixels(w, h);
+        uint64_t hash = 1469598103934665603ull;
+        for (uint8_t byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
+        out_ << frame << ' ' << std::hex << hash << std::dec << '\n';
+    }
+
+private:
+    BenchGame& game_;
+    std::ofstream out_;
+};
+
+// WHIRLWOOD_FRAME_HASHES names a file that gets a hash of every frame's pixels (see FrameHashLog).
 // WHIRLWOOD_LONG_RUN_FRAMES shortens the run for a quick look; WHIRLWOOD_SLOW_FRAME_LOG names a
 // file that gets a line for every frame over 8 ms of processor time, with the events of that
 // frame (the trace is on then, which costs a little in every frame).
@@ -154,9 +175,14 @@ void BM_TenMinuteDrawnRun(benchmark::State& state) {
     for (auto _ : state) {
         BenchGame game("", {720, 1280});
         LongRunPlayer player(game);
-        // As a window writes its screenshots: off the frame.
+        // As a window writes its screenshots (off the frame) and keeps its rasterised pictures (in
+        // its cache folder, read back on the next visit to a screen instead of rasterised again).
         game.session->Renderer()->SetBackgroundPngWrites(true);
+        game.session->Renderer()->SetRasterFolder(game.session->Folders().CacheFolder() / "rasters");
         std::unique_ptr<SlowFrameLog> log;
+        std::unique_ptr<FrameHashLog> hashes;
+        if (const char* file = std::getenv("WHIRLWOOD_FRAME_HASHES"))
+            hashes = std::make_unique<FrameHashLog>(game, file);
         if (const char* file = std::getenv("WHIRLWOOD_SLOW_FRAME_LOG"))
             log = std::make_unique<SlowFrameLog>(game, file);
         FrameTimes wall(kFrames);
@@ -173,6 +199,7 @@ void BM_TenMinuteDrawnRun(benchmark::State& state) {
             wall.Add(1000.0 * (w1 - w0));
             cpu.Add(1000.0 * (c1 - c0));
             if (log) log->After(i, 1000.0 * (c1 - c0));
+            if (hashes) hashes->After(i);
             total += w1 - w0;
         }
         state.SetIterationTime(total);
