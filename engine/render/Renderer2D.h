@@ -134,7 +134,7 @@ private:
     uint64_t frame_ = 1;       // counts frames begun, from 1
     uint64_t drawnFrame_ = 0;  // frame_ of the last drawing; 0 before any
     bool presentPending_ = false;
-    // Last: its destructor waits for the files still being written.
+    // Last, so it goes first: the renderer is gone only once the files handed to it are written.
     PngFileWriter pngWriter_;
 };
 

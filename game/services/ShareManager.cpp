@@ -82,12 +82,11 @@ void ShareManager::CreateScreenshot() {
     screenshotPath = (engine::Platform::GetFolders().DataFolder() / screenshotName).string();
     // Until the new picture is written, the file may still hold an older run's.
     screenshotWritten = false;
-    StartTask(CaptureScreenshot(++captures));
+    StartTask(CaptureScreenshot(screenshotPath, ++captures));
 }
 
-engine::FrameTask ShareManager::CaptureScreenshot(uint64_t capture) {
+engine::FrameTask ShareManager::CaptureScreenshot(std::string path, uint64_t capture) {
     co_await engine::EndOfFrame{};
-    const std::string path = screenshotPath;
     engine::Renderer2D::PngCapture shot = CaptureTo(path);
     const engine::PngFileWriter::Ticket write = shot.write;
     if (capture == captures) {

@@ -66,7 +66,7 @@ private:
     };
     static std::optional<FileStamp> StampOf(const std::string& path);
 
-    engine::FrameTask CaptureScreenshot(uint64_t capture);
+    engine::FrameTask CaptureScreenshot(std::string path, uint64_t capture);
     engine::FrameTask TakeSSAndShare();
     // The newest game-over capture's write has landed; nothing when it is not the newest.
     void Settle(uint64_t capture);
