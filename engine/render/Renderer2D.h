@@ -97,7 +97,8 @@ public:
     // Rasterises, at the current size, what every drawable of the loaded scenes and the
     // templates would draw, enabled or not; AfterSceneLoad does it when the engine draws.
     void PrepareTextures();
-    // Items drawn in the last frame: those off the view are not, placeholders are.
+    // Items drawn in the last frame: those off the view, at alpha 0 or hidden under an opaque item
+    // over the whole view are not; placeholders are.
     int LastDrawnItems() const { return lastDrawn_; }
     size_t TextureCount() const;
     // Rasterisations (pictures, images, text) done so far; a steady scene stops adding to it.
