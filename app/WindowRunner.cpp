@@ -59,6 +59,9 @@ int WindowRunner::Run() {
     window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
     engine::Engine& engine = session->Engine();
     engine::Renderer2D& renderer = *session->Renderer();
+    // A screenshot's PNG is encoded on a thread of its own, so the frame of a lost throw does not
+    // stall for it; the renderer waits for it before it goes.
+    renderer.SetBackgroundPngWrites(true);
     session->Begin();
 
     bool scripted = options_.bot != "none" || options_.taps || options_.frames || options_.seconds;

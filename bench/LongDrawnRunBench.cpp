@@ -1,10 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer2D.h"
 
 #include "game/content/GameSetup.h"
 #include "game/playfield/DynamicKnifeController.h"
@@ -103,16 +107,90 @@ private:
     int shopWait_ = 0;
 };
 
+// A frame's events, for the log of slow frames: what happened in the frames that took long.
+class SlowFrameLog {
+public:
+    static constexpr double kSlowMs = 8.0;
+
+    SlowFrameLog(BenchGame& game, const char* file) : game_(game), out_(file) {
+        game_.Engine().Trace().SetObserver([this](const std::string& line) {
+            // The event's name and the first field after it are enough to tell a frame's kind.
+            size_t at = line.find("\"event\":");
+            if (at != std::string::npos) events_ += line.substr(at + 8, 40) + " ";
+        });
+    }
+    ~SlowFrameLog() { game_.Engine().Trace().SetObserver(nullptr); }
+    SlowFrameLog(const SlowFrameLog&) = delete;
+    SlowFrameLog& operator=(const SlowFrameLog&) = delete;
+
+    void Before() {
+        events_.clear();
+        rasters_ = game_.session->Renderer()->Rasterisations();
+    }
+    void After(int frame, double cpuMs) {
+        if (cpuMs <= kSlowMs) return;
+        out_ << frame << ' ' << cpuMs
+             << "ms rasterised=" << game_.session->Renderer()->Rasterisations() - rasters_
+             << " drawn=" << game_.session->Renderer()->LastDrawnItems() << ' ' << events_ << '\n';
+    }
+
+private:
+    BenchGame& game_;
+    std::ofstream out_;
+    std::string events_;
+    uint64_t rasters_ = 0;
+};
+
+// A hash of every drawn frame's pixels, one line a frame, so that two builds can be shown to
+// draw the same pixels over the whole run. Read after the frame is timed.
+class FrameHashLog {
+public:
+    FrameHashLog(BenchGame& game, const char* file) : game_(game), out_(file) {}
+    void After(int frame) {
+        int w = 0;
+        int h = 0;
+        std::vector<uint8_t> pixels = game_.session->Renderer()->ReadPixels(w, h);
+        uint64_t hash = 1469598103934665603ull;
+        for (uint8_t byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
+        out_ << frame << ' ' << std::hex << hash << std::dec << '\n';
+    }
+
+private:
+    BenchGame& game_;
+    std::ofstream out_;
+};
+
+// WHIRLWOOD_FRAME_HASHES names a file that gets a hash of every frame's pixels (see FrameHashLog).
+// WHIRLWOOD_LONG_RUN_FRAMES shortens the run for a quick look; WHIRLWOOD_SLOW_FRAME_LOG names a
+// file that gets a line for every frame over 8 ms of processor time, with the events of that
+// frame (the trace is on then, which costs a little in every frame).
+int RunFrames() {
+    const char* frames = std::getenv("WHIRLWOOD_LONG_RUN_FRAMES");
+    int n = frames ? std::atoi(frames) : 0;
+    return n > 0 ? n : 10 * 60 * 60;
+}
+
 void BM_TenMinuteDrawnRun(benchmark::State& state) {
-    constexpr int kFrames = 10 * 60 * 60;
+    const int kFrames = RunFrames();
     for (auto _ : state) {
         BenchGame game("", {720, 1280});
         LongRunPlayer player(game);
+        // As a window writes its screenshots (off the frame) and keeps its rasterised pictures (in
+        // its cache folder, read back on the next visit to a screen instead of rasterised again).
+        game.session->Renderer()->SetBackgroundPngWrites(true);
+        game.session->Renderer()->SetRasterFolder(game.session->Folders().CacheFolder() / "rasters");
+        std::unique_ptr<SlowFrameLog> log;
+        std::unique_ptr<FrameHashLog> hashes;
+        if (const char* file = std::getenv("WHIRLWOOD_FRAME_HASHES"))
+            hashes = std::make_unique<FrameHashLog>(game, file);
+        if (const char* file = std::getenv("WHIRLWOOD_SLOW_FRAME_LOG"))
+            log = std::make_unique<SlowFrameLog>(game, file);
         FrameTimes wall(kFrames);
         FrameTimes cpu(kFrames);
         double total = 0.0;
         for (int i = 0; i < kFrames; ++i) {
             player.BeforeFrame();
+            if (log) log->Before();
             double w0 = WallSeconds();
             double c0 = ThreadSeconds();
             game.Frame();
@@ -120,6 +198,8 @@ void BM_TenMinuteDrawnRun(benchmark::State& state) {
             double w1 = WallSeconds();
             wall.Add(1000.0 * (w1 - w0));
             cpu.Add(1000.0 * (c1 - c0));
+            if (log) log->After(i, 1000.0 * (c1 - c0));
+            if (hashes) hashes->After(i);
             total += w1 - w0;
         }
         state.SetIterationTime(total);

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -146,19 +145,13 @@ void Renderer2D::Draw() {
     presentPending_ = true;
     lastDrawn_ = 0;
 
-    // The bars first, over the whole output; then the view's own background, written as it is
-    // (alpha included) so that a capture with alpha keeps a clear background clear.
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SetDrawColor(r, letterbox_);
-    SDL_RenderClear(r);
-    if (mapping_.Empty()) return;
-    SDL_Rect view = ToSdl(mapping_.ViewRect());
-    Camera* camera = Camera::Main(engine_);
-    PaintLetterbox(camera);
-    SetDrawColor(r, camera ? camera->backgroundColor : Color::Black());
-    SDL_RenderFillRect(r, &view);
-
+    if (mapping_.Empty()) {
+        SDL_RenderClear(r);
+        return;
+    }
     DrawList& list = backend_->frame;
     list.Clear();
     for (Scene* scene : {&engine_.ActiveScene(), &engine_.PersistentScene()}) {
@@ -171,8 +164,27 @@ void Renderer2D::Draw() {
         }
     }
     list.Sort();
+    DrawListPainter painter(r, backend_->cache, mapping_,
+                            target_.IsHeadless() ? target_.State()->surface : nullptr);
+    // What lies under an item that writes the whole view opaque is never seen: neither the
+    // background nor the items before it are drawn (the bars still are).
+    const std::optional<size_t> covering = painter.LastCovering(list);
+    const bool barsShow =
+        mapping_.viewWidth < mapping_.outputWidth || mapping_.viewHeight < mapping_.outputHeight;
+
+    // The bars first, over the whole output; then the view's own background, written as it is
+    // (alpha included) so that a capture with alpha keeps a clear background clear.
+    if (!covering || barsShow) SDL_RenderClear(r);
+    SDL_Rect view = ToSdl(mapping_.ViewRect());
+    Camera* camera = Camera::Main(engine_);
+    PaintLetterbox(camera);
+    if (!covering) {
+        SetDrawColor(r, camera ? camera->backgroundColor : Color::Black());
+        SDL_RenderFillRect(r, &view);
+    }
+
     SDL_RenderSetClipRect(r, &view);
-    lastDrawn_ = DrawListPainter(r, backend_->cache, mapping_).Paint(list);
+    lastDrawn_ = painter.Paint(list, covering.value_or(0));
     SDL_RenderSetClipRect(r, nullptr);
     // Items point into drawables that may be gone by the next frame.
     list.Clear();
@@ -190,7 +202,9 @@ void Renderer2D::PaintLetterbox(const Camera* camera) {
     const Color tint = art->item.color;
     SDL_SetTextureColorMod(raster->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(raster->texture, ToByte(tint.a));
-    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_BLEND);
+    // An opaque picture at full alpha over opaque bars is the same copied as blended, and a copy is
+    // far cheaper; the mirrored tiles take SDL's turning path, whose edges only blending keeps.
+    const bool copied = raster->opaque && ToByte(tint.a) == 255 && ToByte(letterbox_.a) == 255;
     const Vector2 centre{static_cast<float>(mapping_.viewX) + 0.5f * static_cast<float>(mapping_.viewWidth),
                          static_cast<float>(mapping_.viewY) + 0.5f * static_cast<float>(mapping_.viewHeight)};
     // The middle tile too: a picture of another size than the view shows beside it.
@@ -199,6 +213,8 @@ void Renderer2D::PaintLetterbox(const Camera* camera) {
             SDL_FRect tile{centre.x + (static_cast<float>(i) - 0.5f) * art->width,
                            centre.y + (static_cast<float>(j) - 0.5f) * art->height, art->width, art->height};
             int flip = (i % 2 != 0 ? SDL_FLIP_HORIZONTAL : 0) | (j % 2 != 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureBlendMode(raster->texture,
+                                    copied && flip == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(r, raster->texture, nullptr, &tile, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
         }
@@ -257,16 +273,24 @@ bool Renderer2D::EnsureDrawn() {
     return !mapping_.Empty();
 }
 
+std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area) {
+    if (area.Empty()) return {};
+    SDL_Rect taken = ToSdl(area);
+    std::vector<uint8_t> pixels(static_cast<size_t>(taken.w) * static_cast<size_t>(taken.h) * 4);
+    if (SDL_RenderReadPixels(RendererOf(target_), &taken, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             taken.w * 4) != 0) {
+        return {};
+    }
+    return pixels;
+}
+
 std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     width = 0;
     height = 0;
     if (!EnsureDrawn()) return {};
-    SDL_Rect view = ToSdl(mapping_.ViewRect());
-    std::vector<uint8_t> pixels(static_cast<size_t>(view.w) * static_cast<size_t>(view.h) * 4);
-    if (SDL_RenderReadPixels(RendererOf(target_), &view, SDL_PIXELFORMAT_RGBA32, pixels.data(), view.w * 4) !=
-        0) {
-        return {};
-    }
+    const PixelRect view = mapping_.ViewRect();
+    std::vector<uint8_t> pixels = ReadArea(view);
+    if (pixels.empty()) return {};
     width = view.w;
     height = view.h;
     return pixels;
@@ -280,21 +304,27 @@ Image Renderer2D::CaptureImage() {
     return Image::FromRgba(w, h, std::move(pixels));
 }
 
-bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area) {
-    if (!EnsureDrawn()) return false;
-    SDL_Rect taken = area == CaptureArea::View ? ToSdl(mapping_.ViewRect())
-                                               : SDL_Rect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
-    Uint32 format = withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, taken.w, taken.h, withAlpha ? 32 : 24, format);
-    if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(RendererOf(target_), &taken, format, surface->pixels, surface->pitch) == 0;
-    if (ok && file.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+Renderer2D::PngCapture Renderer2D::CaptureToPng(const std::filesystem::path& file, bool withAlpha,
+                                                CaptureArea area) {
+    if (!EnsureDrawn()) return {};
+    const PixelRect taken = area == CaptureArea::View
+                                ? mapping_.ViewRect()
+                                : PixelRect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
+    std::vector<uint8_t> pixels = ReadArea(taken);
+    if (pixels.empty()) return {};
+    // What an RGB file holds: a reader of the kept picture sees what a reader of the file sees.
+    if (!withAlpha) {
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     }
-    ok = ok && IMG_SavePNG(surface, file.string().c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    PngCapture capture;
+    capture.picture = Image::FromRgba(taken.w, taken.h, std::move(pixels));
+    if (capture.picture.Empty()) return {};
+    capture.write = pngWriter_.Write(file, capture.picture, withAlpha);
+    return capture;
+}
+
+bool Renderer2D::CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area) {
+    return CaptureToPng(file, withAlpha, area).write.Wait() == PngFileWriter::Status::Written;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/math/Color.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngFileWriter.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ViewMapping.h"
 
@@ -20,7 +21,8 @@ class Engine;
 // main camera's letterbox picture when it has one), the main camera's background, then
 // one draw list of everything the enabled Drawables on active objects of the active and
 // persistent scenes add (templates never draw), by sorting layer, order and creation (see
-// Drawable). Drawing reads the world and never changes it.
+// Drawable). What an opaque item over the whole view hides (the background, the items under it)
+// is not drawn: no pixel would show it. Drawing reads the world and never changes it.
 //
 // After every scene load it rasterises what the loaded scenes and the templates may draw, at the
 // size they would draw at now, enabled or not, so that a new scene's first frames rasterise
@@ -52,10 +54,27 @@ public:
     // What a capture takes: the 9:16 view, as the game's own screenshots show it, or the whole
     // output with its bars, for a person to look at how the view is framed.
     enum class CaptureArea { View, Output };
+    // A capture on its way to its file: the write's ticket, and the pixels the file gets as an
+    // image (RGBA; every alpha 255 when taken without alpha), so that a reader in this process
+    // need not decode the file again. Both empty when nothing could be read.
+    struct PngCapture {
+        PngFileWriter::Ticket write;
+        Image picture;
+    };
     // The current frame's pixels of the 9:16 view (bars left out) or of the whole output, drawn
-    // first if this frame has not been. A PNG of 8-bit RGB, or RGBA with `withAlpha`; missing
-    // folders are made.
+    // first if this frame has not been, to a PNG of 8-bit RGB, or RGBA with `withAlpha`; missing
+    // folders are made. The pixels are read now; the file is written before this returns, or on
+    // the PNG writer's thread when background writes are on (the ticket says when it lands).
+    PngCapture CaptureToPng(const std::filesystem::path& file, bool withAlpha,
+                            CaptureArea area = CaptureArea::View);
+    // The same, written before it returns whatever the mode: true once the file is whole.
     bool CapturePng(const std::filesystem::path& file, bool withAlpha, CaptureArea area = CaptureArea::View);
+    // Off by default, so that a headless run's files land at the same frame every run; a window
+    // turns it on, so that no frame waits for a PNG to be encoded. Off again, or the renderer
+    // gone, only once every write asked for has landed.
+    void SetBackgroundPngWrites(bool on) { pngWriter_.SetBackground(on); }
+    // Blocks until every capture asked for so far has reached its file (or failed).
+    void WaitForPngWrites() { pngWriter_.WaitIdle(); }
     // RGBA bytes, rows from the top; empty (and 0 x 0) when there is nothing to read.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // The same pixels as an image to draw (a screenshot shown in the game); empty when none.
@@ -78,7 +97,8 @@ public:
     // Rasterises, at the current size, what every drawable of the loaded scenes and the
     // templates would draw, enabled or not; AfterSceneLoad does it when the engine draws.
     void PrepareTextures();
-    // Items drawn in the last frame: those off the view are not, placeholders are.
+    // Items drawn in the last frame: those off the view, at alpha 0 or hidden under an opaque item
+    // over the whole view are not; placeholders are.
     int LastDrawnItems() const { return lastDrawn_; }
     size_t TextureCount() const;
     // Rasterisations (pictures, images, text) done so far; a steady scene stops adding to it.
@@ -100,6 +120,8 @@ private:
     // The bars' picture, over the letterbox colour and under the view.
     void PaintLetterbox(const Camera* camera);
     bool EnsureDrawn();
+    // RGBA bytes of `area` of the drawn frame, rows from the top; empty when they cannot be read.
+    std::vector<uint8_t> ReadArea(PixelRect area);
     // Every drawable of the loaded scenes and the templates, whatever its state, into `scratch`.
     void CollectEverything();
     void KeepWhatIsNeeded();
@@ -113,6 +135,8 @@ private:
     uint64_t frame_ = 1;       // counts frames begun, from 1
     uint64_t drawnFrame_ = 0;  // frame_ of the last drawing; 0 before any
     bool presentPending_ = false;
+    // Last, so it goes first: the renderer is gone only once the files handed to it are written.
+    PngFileWriter pngWriter_;
 };
 
 }  // namespace engine

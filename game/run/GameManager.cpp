@@ -621,7 +621,10 @@ engine::Image GameManager::LoadedScrenshot() const {
     ShareManager* share = ShareManager::Instance();
     // No capture since the app started, or the last one never reached its file: no picture,
     // rather than whatever an older run left there.
-    if (!share || !share->HasScreenshot() || share->ScreenshotPath().empty()) return {};
+    if (!share || !share->AwaitScreenshot() || share->ScreenshotPath().empty()) return {};
+    // The pixels captured, while the file still holds them: the same picture, without decoding
+    // the file again inside the frame that shows it.
+    if (engine::Image kept = share->KeptScreenshot(); !kept.Empty()) return kept;
     std::filesystem::path file = share->ScreenshotPath();
     std::error_code error;
     auto size = std::filesystem::file_size(file, error);

@@ -30,10 +30,17 @@ bool IsPlainFileName(const std::string& name) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The screen's pixels now, to `path` as an 8-bit RGB PNG of the screen's width x height.
-bool CaptureTo(const std::filesystem::path& path) {
+// The screen's pixels now, on their way to `path` as an 8-bit RGB PNG of the screen's width x
+// height.
+engine::Renderer2D::PngCapture CaptureTo(const std::filesystem::path& path) {
     auto* renderer = Engine::Current().GetModule<engine::Renderer2D>();
-    if (!renderer || !renderer->CapturePng(path, false)) return false;
+    if (!renderer) return {};
+    return renderer->CaptureToPng(path, false);
+}
+
+// A capture whose write has landed: true, and said in the trace, when its file is whole.
+bool Landed(const std::filesystem::path& path, const engine::PngFileWriter::Ticket& write) {
+    if (write.Poll() != engine::PngFileWriter::Status::Written) return false;
     Engine::Current().Emit("screenshot", {{"path", path.string()}});
     return true;
 }
@@ -75,13 +82,60 @@ void ShareManager::CreateScreenshot() {
     screenshotPath = (engine::Platform::GetFolders().DataFolder() / screenshotName).string();
     // Until the new picture is written, the file may still hold an older run's.
     screenshotWritten = false;
-    StartTask(CaptureScreenshot(screenshotPath));
+    StartTask(CaptureScreenshot(screenshotPath, ++captures));
 }
 
-engine::FrameTask ShareManager::CaptureScreenshot(std::string path) {
+engine::FrameTask ShareManager::CaptureScreenshot(std::string path, uint64_t capture) {
     co_await engine::EndOfFrame{};
-    bool written = CaptureTo(path);
-    if (path == screenshotPath) screenshotWritten = written;
+    engine::Renderer2D::PngCapture shot = CaptureTo(path);
+    const engine::PngFileWriter::Ticket write = shot.write;
+    if (capture == captures) {
+        shotCapture = capture;
+        shotWrite = write;
+        shotPicture = std::move(shot.picture);
+        shotStamp.reset();
+    }
+    // Written before the capture returns, unless the renderer writes in the background.
+    while (write.Pending()) co_await engine::NextFrame{};
+    Landed(path, write);
+    Settle(capture);
+}
+
+void ShareManager::Settle(uint64_t capture) {
+    if (capture != captures || shotCapture != capture || shotWrite.Pending()) return;
+    screenshotWritten = shotWrite.Poll() == engine::PngFileWriter::Status::Written;
+    if (!screenshotWritten) {
+        shotPicture = {};
+        shotStamp.reset();
+    } else if (!shotStamp) {
+        shotStamp = StampOf(screenshotPath);
+    }
+}
+
+bool ShareManager::AwaitScreenshot() {
+    if (captures != 0 && shotCapture == captures && shotWrite.Pending()) {
+        shotWrite.Wait();
+        Settle(captures);
+    }
+    return screenshotWritten;
+}
+
+std::optional<ShareManager::FileStamp> ShareManager::StampOf(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || error) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+engine::Image ShareManager::KeptScreenshot() const {
+    if (!screenshotWritten || shotPicture.Empty() || !shotStamp) return {};
+    std::optional<FileStamp> now = StampOf(screenshotPath);
+    if (!now || !(*now == *shotStamp)) return {};
+    return shotPicture;
 }
 
 void ShareManager::NativeShare() { StartTask(TakeSSAndShare()); }
@@ -90,8 +144,11 @@ engine::FrameTask ShareManager::TakeSSAndShare() {
     co_await engine::EndOfFrame{};
     if (!engine::Platform::Installed()) co_return;
     std::filesystem::path path = engine::Platform::GetFolders().CacheFolder() / screenshotName;
+    const engine::PngFileWriter::Ticket write = CaptureTo(path).write;
+    // The sheet is handed a whole file, never one still being written.
+    while (write.Pending()) co_await engine::NextFrame{};
     // A picture that cannot be written is not shared: the sheet would offer a missing file.
-    if (!CaptureTo(path)) co_return;
+    if (!Landed(path, write)) co_return;
     ShareSheet::Current().Open({path, shareSubject, SharedText()});
 }
 

@@ -5,11 +5,15 @@
 #include <SDL.h>
 
 #include "engine/render/FillShape.h"
+#include "engine/render/sdl/BlendFill.h"
 #include "engine/render/sdl/TextureCache.h"
 
 namespace engine {
 
 namespace {
+
+// A faded rectangle of at least this many pixels is blended into the target directly.
+constexpr int kLeastDirectBlendPixels = 64 * 64;
 
 Uint8 ToByte(float channel) {
     float c = channel < 0.0f ? 0.0f : (channel > 1.0f ? 1.0f : channel);
@@ -20,13 +24,44 @@ bool Upright(const DrawItem& item) {
     return !item.flipX && !item.flipY && (item.angle < 1e-3f || item.angle > 360.0f - 1e-3f);
 }
 
+// Where an upright item at its own pixel size lands: on whole pixels, as Copy and Fill place it.
+SDL_Rect UprightRect(const DrawItem& item) {
+    return {static_cast<int>(std::lround(item.centre.x - 0.5f * static_cast<float>(item.pixelWidth))),
+            static_cast<int>(std::lround(item.centre.y - 0.5f * static_cast<float>(item.pixelHeight))),
+            item.pixelWidth, item.pixelHeight};
+}
+
 }  // namespace
 
-int DrawListPainter::Paint(const DrawList& list) {
+bool DrawListPainter::Covers(const DrawItem& item) {
+    if (item.kind == DrawItem::Kind::Text || item.clipped || !Upright(item)) return false;
+    if (item.fill != FillMethod::None && !(item.fillAmount >= 1.0f)) return false;
+    if (ToByte(item.color.a) != 255) return false;
+    const PixelRect view = mapping_.ViewRect();
+    const SDL_Rect at = UprightRect(item);
+    if (at.x > view.x || at.y > view.y || at.x + at.w < view.x + view.w || at.y + at.h < view.y + view.h)
+        return false;
+    if (item.kind == DrawItem::Kind::Rect) return true;
+    // Drawn anyway, so asking for its raster here rasterises nothing that would not be.
+    const TextureCache::Raster* raster = cache_.Get(item);
+    return raster && raster->opaque;
+}
+
+std::optional<size_t> DrawListPainter::LastCovering(const DrawList& list) {
+    const auto& items = list.Items();
+    for (size_t i = items.size(); i-- > 0;) {
+        if (Covers(items[i])) return i;
+    }
+    return std::nullopt;
+}
+
+int DrawListPainter::Paint(const DrawList& list, size_t first) {
     const PixelRect view = mapping_.ViewRect();
     PixelRect current = view;
     int drawn = 0;
-    for (const DrawItem& item : list.Items()) {
+    const auto& items = list.Items();
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         area_ = item.clipped ? view.Intersect(item.clip) : view;
         if (area_.Empty()) continue;
         // Clipped items come in runs (a scroll view's content), so the clip rarely changes.
@@ -127,6 +162,9 @@ bool DrawListPainter::Geometry(const DrawItem& item, SDL_Texture* texture, bool 
 
 bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted) {
     Uint8 alpha = ToByte(item.color.a);
+    // Blending at alpha 0 keeps every pixel as it was; a turned copy would still cost its full
+    // rotation.
+    if (alpha == 0) return false;
     if (tinted) {
         SDL_SetTextureColorMod(texture, ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b));
     } else {
@@ -138,9 +176,7 @@ bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaq
     if (Upright(item)) {
         SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // Upright and at its own pixel size: lands on whole pixels, so the raster stays sharp.
-        SDL_Rect dst{static_cast<int>(std::lround(item.centre.x - 0.5f * w)),
-                     static_cast<int>(std::lround(item.centre.y - 0.5f * h)), item.pixelWidth,
-                     item.pixelHeight};
+        SDL_Rect dst = UprightRect(item);
         return SDL_RenderCopy(renderer_, texture, nullptr, &dst) == 0;
     }
     // A turned raster leaves uncovered corners that only blending keeps clear.
@@ -161,9 +197,16 @@ bool DrawListPainter::Fill(const DrawItem& item) {
     float w = static_cast<float>(item.pixelWidth);
     float h = static_cast<float>(item.pixelHeight);
     if (Upright(item)) {
-        SDL_Rect dst{static_cast<int>(std::lround(item.centre.x - 0.5f * w)),
-                     static_cast<int>(std::lround(item.centre.y - 0.5f * h)), item.pixelWidth,
-                     item.pixelHeight};
+        SDL_Rect dst = UprightRect(item);
+        // Only large ones: SDL's loop costs little on a spark or an icon.
+        if (c.a != 255 && pixels_ && dst.w * dst.h >= kLeastDirectBlendPixels) {
+            // What SDL has queued lands first; then the blend, within where this item may draw.
+            SDL_RenderFlush(renderer_);
+            SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+            SDL_Rect shown;
+            if (!SDL_IntersectRect(&dst, &area, &shown)) return true;
+            if (BlendFillArgb8888(pixels_, shown, c.r, c.g, c.b, c.a)) return true;
+        }
         return SDL_RenderFillRect(renderer_, &dst) == 0;
     }
     // Turned: two triangles about the centre, y down on screen.

@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <optional>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/ViewMapping.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -14,17 +18,27 @@ class TextureCache;
 // fills, partly filled items as triangles over their raster. What lies wholly outside where it
 // may draw is skipped before it is rasterised. Opaque rasters and rectangles drawn upright at
 // full alpha are written without blending: the result is the same and the copy is the cheapest
-// SDL has. When items with a clip of their own were drawn, the renderer is clipped to the view
-// again as Paint returns.
+// SDL has. An item at alpha 0 changes no pixel and is not drawn. When items with a clip of their
+// own were drawn, the renderer is clipped to the view again as Paint returns.
 class DrawListPainter {
 public:
-    DrawListPainter(SDL_Renderer* renderer, TextureCache& cache, const ViewMapping& mapping)
-        : renderer_(renderer), cache_(cache), mapping_(mapping) {}
+    // `pixels`: the surface a software renderer draws on, when it is ours to reach (a headless
+    // target); large faded rectangles (a fade over the screen) are then blended into it
+    // directly (see BlendFill), the same pixels at a fraction of the cost. Null: everything
+    // through SDL.
+    DrawListPainter(SDL_Renderer* renderer, TextureCache& cache, const ViewMapping& mapping,
+                    SDL_Surface* pixels = nullptr)
+        : renderer_(renderer), cache_(cache), mapping_(mapping), pixels_(pixels) {}
 
-    // The number of items drawn.
-    int Paint(const DrawList& list);
+    // The last item that writes every pixel of the view without blending (an opaque picture or
+    // rectangle, upright, at full alpha, over the whole view): nothing under it shows, so painting
+    // may start there. None when no item covers the view.
+    std::optional<size_t> LastCovering(const DrawList& list);
+    // The number of items drawn, from `first` on.
+    int Paint(const DrawList& list, size_t first = 0);
 
 private:
+    bool Covers(const DrawItem& item);
     bool Draw(const DrawItem& item);
     bool Fill(const DrawItem& item);
     bool Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted);
@@ -36,6 +50,7 @@ private:
     SDL_Renderer* renderer_;
     TextureCache& cache_;
     const ViewMapping& mapping_;
+    SDL_Surface* pixels_;
     PixelRect area_;  // where the item being drawn may draw
 };
 

@@ -189,7 +189,9 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
         ReportOnce(what, std::string("cannot be rasterised (") + SDL_GetError() + ")");
         return std::nullopt;
     }
-    std::optional<Raster> raster = Upload(surface);
+    // An image has already looked at every alpha it holds.
+    std::optional<Raster> raster = Upload(
+        surface, item.kind == DrawItem::Kind::Image ? std::optional(item.image->Opaque()) : std::nullopt);
     SDL_FreeSurface(surface);
     if (!raster) ReportOnce(what, std::string("cannot become a texture (") + SDL_GetError() + ")");
     return raster;
@@ -240,14 +242,14 @@ SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::strin
     return surface;
 }
 
-std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface) {
+std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface, std::optional<bool> opaque) {
     // In the renderer's own format, so that drawing it is a plain copy, not a conversion.
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
     if (!converted) return std::nullopt;
     Raster r;
     r.width = converted->w;
     r.height = converted->h;
-    r.opaque = AllOpaque(converted);
+    r.opaque = opaque ? *opaque : AllOpaque(converted);
     r.texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, r.width, r.height);
     bool ok = r.texture && SDL_UpdateTexture(r.texture, nullptr, converted->pixels, converted->pitch) == 0;
     SDL_FreeSurface(converted);

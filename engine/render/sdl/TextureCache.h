@@ -93,7 +93,8 @@ private:
     static std::optional<Key> KeyOf(const DrawItem& item);
     Entry* Find(const Key& key, const DrawItem& item);
     std::optional<Raster> Make(const DrawItem& item);
-    std::optional<Raster> Upload(SDL_Surface* surface);
+    // `opaque`: whether every alpha is 255, when the caller knows; else it is looked at.
+    std::optional<Raster> Upload(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
     // The picture at its raster size: from the raster folder when it is there whole, else
     // rasterised (and then kept there). Null when it cannot be had.
     SDL_Surface* PictureSurface(const DrawItem& item, const std::string& source);

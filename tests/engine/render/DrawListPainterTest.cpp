@@ -68,3 +68,65 @@ TEST(DrawListPainter, OpaqueRastersAreCopiedWithoutBlendingUnlessFadedOrTurned) 
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+
+// Faded rectangles blended into a software target's pixels directly give what SDL's fill gives,
+// to the bit: across the view, reaching past it, cut by a clip of their own, over an image; and
+// a small one, which SDL still fills, in between.
+TEST(DrawListPainter, FadedRectanglesBlendedDirectlyGiveSdlsOwnPixels) {
+    constexpr int kW = 90;
+    constexpr int kH = 160;
+    std::vector<uint8_t> noise(static_cast<size_t>(kW) * kH * 4);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 29 + (i >> 7));
+    for (size_t i = 3; i < noise.size(); i += 4) noise[i] = 255;
+    Image picture = Image::FromRgba(kW, kH, noise);
+    ViewMapping mapping = ViewMapping::Fit(kW, kH);
+    DrawList list;
+    DrawItem under;
+    under.kind = DrawItem::Kind::Image;
+    under.image = &picture;
+    under.centre = {kW / 2.0f, kH / 2.0f};
+    under.pixelWidth = kW;
+    under.pixelHeight = kH;
+    list.Add(under);
+    auto faded = [&](Vector2 centre, int w, int h, Color c) {
+        DrawItem item;
+        item.kind = DrawItem::Kind::Rect;
+        item.centre = centre;
+        item.pixelWidth = w;
+        item.pixelHeight = h;
+        item.color = c;
+        item.order = static_cast<int>(list.Items().size());
+        return item;
+    };
+    list.Add(faded({45, 80}, kW, kH, {0.1f, 0.2f, 0.3f, 0.37f}));
+    list.Add(faded({80, 30}, 80, 60, {1.0f, 1.0f, 1.0f, 0.5f}));  // past the right edge
+    list.Add(faded({20, 60}, 12, 12, {0.3f, 1.0f, 0.0f, 0.6f}));  // a spark
+    DrawItem clipped = faded({35, 115}, 70, 70, {0.9f, 0.0f, 0.4f, 0.81f});
+    clipped.clipped = true;
+    clipped.clip = {20, 110, 17, 23};
+    list.Add(clipped);
+    list.Add(faded({45, 80}, 40, 40, {0.0f, 0.0f, 0.0f, 0.0f}));  // alpha 0: nothing
+
+    std::vector<std::vector<uint8_t>> frames;
+    for (bool direct : {false, true}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        {
+            TextureCache cache(renderer);
+            SDL_Rect view{0, 0, kW, kH};
+            SDL_RenderSetClipRect(renderer, &view);
+            DrawListPainter painter(renderer, cache, mapping, direct ? surface : nullptr);
+            EXPECT_EQ(painter.Paint(list), 5) << direct;
+            SDL_RenderFlush(renderer);
+            const auto* bytes = static_cast<const uint8_t*>(surface->pixels);
+            frames.emplace_back(bytes, bytes + static_cast<size_t>(surface->pitch) * kH);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    // And the fades did change the picture under them.
+    EXPECT_FALSE(std::equal(noise.begin(), noise.begin() + 64, frames[1].begin()));
+}
