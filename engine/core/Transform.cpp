@@ -65,9 +65,7 @@ Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vector3 world) { Store(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world); }
 
 Vector3 Transform::EulerAngles() const {
     Vector3 a = localAngles_;
@@ -83,7 +81,7 @@ void Transform::SetEulerAngles(Vector3 world) {
         parentAngles = {parentAngles.x + p->localAngles_.x, parentAngles.y + p->localAngles_.y,
                         parentAngles.z + p->localAngles_.z};
     }
-    localAngles_ = {world.x - parentAngles.x, world.y - parentAngles.y, world.z - parentAngles.z};
+    Store(localAngles_, {world.x - parentAngles.x, world.y - parentAngles.y, world.z - parentAngles.z});
 }
 
 Vector2 Transform::Up() const { return Rotate(Vector2::Up(), WorldAngleZ()); }
@@ -100,6 +98,7 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -117,13 +116,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        Changed();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldAngles);
         Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3{1, 1, 1};
-        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                       SafeDivide(worldScale.z, parentScale.z)};
+        Store(localScale_, {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                            SafeDivide(worldScale.z, parentScale.z)});
     }
     owner_->OnParentChanged(wasActive);
 }

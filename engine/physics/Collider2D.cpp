@@ -50,6 +50,7 @@ void Collider2D::OnDetached() {
 
 void Collider2D::OnActiveChanged(bool activeAndEnabled) {
     if (!world_) return;
+    world_->Changed();
     if (activeAndEnabled) {
         Refresh();
     } else {
@@ -68,7 +69,21 @@ void Collider2D::Forget() {
 
 void Collider2D::Refresh() {
     if (!world_) return;
-    if (!IsActiveAndEnabled()) {
+    bool active = IsActiveAndEnabled();
+    if (refreshedAt_ == world_->Version() && refreshedActive_ == active) {
+        if (!active) return;
+        Vector3 lossy = GetTransform().LossyScale();
+        if (builtTrigger_ == isTrigger && builtScale_ == Vector2{lossy.x, lossy.y} &&
+            GeometryMatches(builtGeometry_))
+            return;
+    }
+    Rebuild(active);
+    refreshedAt_ = world_->Version();
+    refreshedActive_ = active;
+}
+
+void Collider2D::Rebuild(bool activeAndEnabled) {
+    if (!activeAndEnabled) {
         Release();
         return;
     }
@@ -85,6 +100,7 @@ void Collider2D::Refresh() {
             def.position = ToB2(stamp_.position);
             def.angle = stamp_.angle * kDegToRad;
             ownBody_ = world_->World().CreateBody(&def);
+            world_->Changed();
         }
         target = ownBody_;
     }
@@ -97,6 +113,7 @@ void Collider2D::Refresh() {
     ColliderGeometry geometry = Geometry();
     DestroyFixtures();
     BuildFixtures(*target, geometry, scale);
+    world_->Changed();
     body_ = target;
     built_ = true;
     builtGeometry_ = std::move(geometry);
@@ -151,6 +168,7 @@ void Collider2D::BuildFixtures(b2Body& body, const ColliderGeometry& g, Vector2 
 
 void Collider2D::DestroyFixtures(bool reweigh) {
     b2Body* body = body_;
+    if (body || built_) world_->Changed();
     if (body) {
         for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
     }
@@ -164,6 +182,7 @@ void Collider2D::DestroyFixtures(bool reweigh) {
 
 void Collider2D::DestroyOwnBody() {
     if (!ownBody_) return;
+    world_->Changed();
     if (body_ == ownBody_) {
         // Box2D takes the fixtures with the body.
         fixtures_.clear();

@@ -57,6 +57,7 @@ private:
 
     // Makes the shapes match the settings, scale and body they should have now.
     void Refresh();
+    void Rebuild(bool activeAndEnabled);
     void BuildFixtures(b2Body& body, const ColliderGeometry& geometry, Vector2 scale);
     // `reweigh`: the body's mass follows the shapes it has left; not when the body goes too.
     void DestroyFixtures(bool reweigh = true);
@@ -76,6 +77,11 @@ private:
     Vector2 builtScale_;
     bool builtTrigger_ = false;
     TransformStamp stamp_;  // of the own body
+    // The world's version and the activity at the last Refresh: while both read the same, the
+    // body the shapes hang on is still the right one, and only the plain settings and the scale
+    // need a look.
+    uint64_t refreshedAt_ = 0;
+    bool refreshedActive_ = false;
 };
 
 }  // namespace engine

@@ -71,17 +71,25 @@ void PhysicsWorld::SetGravity(Vector2 gravity) { world_->SetGravity(ToB2(gravity
 
 uint64_t PhysicsWorld::Register(Collider2D& collider) {
     colliders_.push_back(&collider);
+    Changed();
     return nextSerial_++;
 }
 
 uint64_t PhysicsWorld::Register(RigidBody2D& body) {
     bodies_.push_back(&body);
+    Changed();
     return nextSerial_++;
 }
 
-void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(colliders_, &collider); }
+void PhysicsWorld::Unregister(Collider2D& collider) {
+    std::erase(colliders_, &collider);
+    Changed();
+}
 
-void PhysicsWorld::Unregister(RigidBody2D& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::Unregister(RigidBody2D& body) {
+    std::erase(bodies_, &body);
+    Changed();
+}
 
 void PhysicsWorld::ForgetOverlaps(const Collider2D& collider) {
     uint64_t s = collider.serial_;
@@ -108,10 +116,14 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::FollowTransforms() {
+    // Every body already stands where its transform did at that moment, and nothing it reads
+    // has changed since.
+    if (Now() == followedAt_) return;
     for (RigidBody2D* b : bodies_) {
         if (b->body_ && b->body_->IsEnabled()) b->FollowTransform();
     }
     for (Collider2D* c : colliders_) c->FollowTransform();
+    followedAt_ = Now();
 }
 
 void PhysicsWorld::FixedStep(double fixedDeltaTime) {
@@ -138,34 +150,58 @@ void PhysicsWorld::WriteBackMovedBodies() {
 void PhysicsWorld::FindEntries() {
     // The buffers keep their room from step to step: a steady step allocates nothing.
     std::vector<LiveCollider>& live = liveBuffer_;
+    std::vector<size_t>& triggers = triggerBuffer_;
     live.clear();
+    triggers.clear();
     for (Collider2D* c : colliders_) {
         if (!c->IsSimulated()) continue;
-        b2AABB box = Bounds(c->fixtures_);
-        live.push_back({c, FromB2(box.lowerBound), FromB2(box.upperBound)});
+        if (c->isTrigger) triggers.push_back(live.size());
+        live.push_back({c, {}, {}, false});
     }
     std::vector<Pair>& now = overlapBuffer_;
     now.clear();
+    // Only pairs with a trigger in them can overlap in our sense, and most colliders are
+    // solid: each is tried against the triggers after it, each trigger against everything
+    // after it, so the pairs come in the order of a walk over all of them.
+    size_t nextTrigger = 0;
     for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            Collider2D* a = live[i].collider;
-            Collider2D* b = live[j].collider;
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->Owner() == &b->Owner()) continue;
-            if (live[i].upper.x < live[j].lower.x || live[j].upper.x < live[i].lower.x ||
-                live[i].upper.y < live[j].lower.y || live[j].upper.y < live[i].lower.y) {
-                continue;
-            }
-            if (!FixturesOverlap(a->fixtures_, b->fixtures_)) continue;
-            Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
-            now.push_back(key);
-            if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
-                // When both are triggers, the older one counts as the area entered.
-                entries_.push_back(a->isTrigger ? Entry{a, b} : Entry{b, a});
-            }
+        while (nextTrigger < triggers.size() && triggers[nextTrigger] <= i) ++nextTrigger;
+        if (live[i].collider->isTrigger) {
+            for (size_t j = i + 1; j < live.size(); ++j) TryPair(i, j);
+        } else {
+            for (size_t t = nextTrigger; t < triggers.size(); ++t) TryPair(i, triggers[t]);
         }
     }
     overlaps_.swap(now);
+}
+
+void PhysicsWorld::TryPair(size_t i, size_t j) {
+    LiveCollider& first = Bounded(liveBuffer_[i]);
+    Collider2D* a = first.collider;
+    Collider2D* b = liveBuffer_[j].collider;
+    if (&a->Owner() == &b->Owner()) return;
+    LiveCollider& second = Bounded(liveBuffer_[j]);
+    if (first.upper.x < second.lower.x || second.upper.x < first.lower.x || first.upper.y < second.lower.y ||
+        second.upper.y < first.lower.y) {
+        return;
+    }
+    if (!FixturesOverlap(a->fixtures_, b->fixtures_)) return;
+    Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
+    overlapBuffer_.push_back(key);
+    if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
+        // When both are triggers, the older one counts as the area entered.
+        entries_.push_back(a->isTrigger ? Entry{a, b} : Entry{b, a});
+    }
+}
+
+PhysicsWorld::LiveCollider& PhysicsWorld::Bounded(LiveCollider& live) {
+    if (!live.bounded) {
+        b2AABB box = Bounds(live.collider->fixtures_);
+        live.lower = FromB2(box.lowerBound);
+        live.upper = FromB2(box.upperBound);
+        live.bounded = true;
+    }
+    return live;
 }
 
 void PhysicsWorld::AfterFixedStep() {

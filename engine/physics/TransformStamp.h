@@ -12,7 +12,7 @@ struct TransformStamp {
     float angle = 0.0f;
     bool valid = false;
 
-    static TransformStamp Of(const Transform& t) { return {t.Position().XY(), t.EulerAngles().z, true}; }
+    static TransformStamp Of(const Transform& t) { return {t.Position().XY(), t.WorldAngle(), true}; }
     bool Matches(const Transform& t) const {
         TransformStamp now = Of(t);
         return valid && now.position == position && now.angle == angle;
