@@ -217,6 +217,7 @@ void Engine::DestroyNow(SceneObject& object) {
         }
         o->MarkDead();
     }
+    SceneObject::TreeChanged();
     object.transform_.Detach();
     for (SceneObject* o : subtree) {
         if (auto owned = o->GetScene().Take(*o)) graveyard_.push_back(std::move(owned));

@@ -29,6 +29,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    TreeChanged();
     if (!live_) return;
     c->OnAttached();
     if (!ActiveInHierarchy()) return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +81,12 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Counts the changes of what the object trees of the process are made of: a parent set or
+    // lost (which also moves a child among its siblings), a component added, an object and its
+    // components destroyed. A walk of a tree that depends on nothing else can be kept while this
+    // reads what it read when the walk was made.
+    static uint64_t TreeChanges() { return treeChanges_.load(std::memory_order_relaxed); }
+
 private:
     friend class Engine;
     friend class Scene;
@@ -99,6 +107,9 @@ private:
     void PropagateActive(bool active);
     void NotifyComponents(bool active);
     void CollectSubtree(std::vector<SceneObject*>& out);
+    static void TreeChanged() { treeChanges_.fetch_add(1, std::memory_order_relaxed); }
+
+    inline static std::atomic<uint64_t> treeChanges_{0};
 
     Engine* engine_;
     Scene* scene_;

@@ -99,6 +99,7 @@ void Transform::Detach() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     Changed();
+    SceneObject::TreeChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -117,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_ = parent;
         parent->children_.push_back(this);
         Changed();
+        SceneObject::TreeChanged();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
