@@ -226,29 +226,72 @@ void PhysicsWorld::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& o
     }
 }
 
+namespace {
+
+// The nearest shape a ray may meet, of those Box2D's tree finds along it. A tie goes to the
+// collider made first, then to its shape made first: what a test of every shape in the
+// colliders' order would find. The ray is never shortened, so every candidate is seen.
+class NearestSolid : public b2RayCastCallback {
+public:
+    explicit NearestSolid(const Collider2D* ignore) : ignore_(ignore) {}
+
+    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2& normal, float fraction) override {
+        auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+        if (c && PhysicsWorld::MayMeet(*c, ignore_) && Nearer(fraction, *c, *fixture)) {
+            best_ = c;
+            bestFixture_ = fixture;
+            fraction_ = fraction;
+            normal_ = normal;
+        }
+        return 1.0f;
+    }
+
+    Collider2D* Best() const { return best_; }
+    float Fraction() const { return fraction_; }
+    b2Vec2 Normal() const { return normal_; }
+
+private:
+    bool Nearer(float fraction, const Collider2D& c, const b2Fixture& f) const {
+        if (!best_ || fraction < fraction_) return true;
+        if (fraction > fraction_) return false;
+        if (&c != best_) return PhysicsWorld::MadeBefore(c, *best_);
+        return PhysicsWorld::ShapeBefore(c, f, *bestFixture_);
+    }
+
+    const Collider2D* ignore_;
+    Collider2D* best_ = nullptr;
+    const b2Fixture* bestFixture_ = nullptr;
+    float fraction_ = 0.0f;
+    b2Vec2 normal_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::MayMeet(const Collider2D& c, const Collider2D* ignore) {
+    return &c != ignore && !c.isTrigger && c.IsSimulated() && c.Owner().Layer() != kIgnoreRaycastLayer;
+}
+
+bool PhysicsWorld::MadeBefore(const Collider2D& a, const Collider2D& b) { return a.serial_ < b.serial_; }
+
+bool PhysicsWorld::ShapeBefore(const Collider2D& c, const b2Fixture& a, const b2Fixture& b) {
+    for (const b2Fixture* f : c.fixtures_) {
+        if (f == &a) return true;
+        if (f == &b) return false;
+    }
+    return false;
+}
+
 std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
                                                   const Collider2D* ignore) {
     Vector2 d = direction.Normalized();
     if (!(distance > 0.0f) || d.SqrMagnitude() == 0.0f) return std::nullopt;
     SyncTransforms();
-    b2RayCastInput input;
-    input.p1 = ToB2(origin);
-    input.p2 = ToB2(origin + d * distance);
-    input.maxFraction = 1.0f;
-    std::optional<RaycastHit2D> best;
-    // Shapes are tested one by one in the colliders' order, so a tie goes to the older one.
-    for (Collider2D* c : colliders_) {
-        if (c == ignore || c->isTrigger || !c->IsSimulated() || c->Owner().Layer() == kIgnoreRaycastLayer)
-            continue;
-        for (const b2Fixture* f : c->fixtures_) {
-            b2RayCastOutput out;
-            if (!f->RayCast(&out, input, 0)) continue;
-            if (best && out.fraction >= best->fraction) continue;
-            best = RaycastHit2D{c, origin + d * (distance * out.fraction), distance * out.fraction,
-                                FromB2(out.normal), out.fraction};
-        }
-    }
-    return best;
+    NearestSolid nearest(ignore);
+    world_->RayCast(&nearest, ToB2(origin), ToB2(origin + d * distance));
+    Collider2D* c = nearest.Best();
+    if (!c) return std::nullopt;
+    float f = nearest.Fraction();
+    return RaycastHit2D{c, origin + d * (distance * f), distance * f, FromB2(nearest.Normal()), f};
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 class b2World;
 class b2Body;
+class b2Fixture;
 
 namespace engine {
 
@@ -63,6 +64,13 @@ public:
     void SyncTransforms();
 
     void FixedStep(double fixedDeltaTime) override;
+
+    // What a ray may meet: a solid collider in the physics now, not `ignore`, not on
+    // kIgnoreRaycastLayer.
+    static bool MayMeet(const Collider2D& collider, const Collider2D* ignore);
+    // The order of ties: colliders as made, and a collider's shapes as built.
+    static bool MadeBefore(const Collider2D& a, const Collider2D& b);
+    static bool ShapeBefore(const Collider2D& collider, const b2Fixture& a, const b2Fixture& b);
     void AfterFixedStep() override;
 
 private:
