@@ -72,14 +72,21 @@ void Collider2D::Refresh() {
     bool active = IsActiveAndEnabled();
     if (refreshedAt_ == world_->Version() && refreshedActive_ == active) {
         if (!active) return;
-        Vector3 lossy = GetTransform().LossyScale();
-        if (builtTrigger_ == isTrigger && builtScale_ == Vector2{lossy.x, lossy.y} &&
-            GeometryMatches(builtGeometry_))
-            return;
+        if (builtTrigger_ == isTrigger && ScaleAsBuilt() && GeometryMatches(builtGeometry_)) return;
     }
     Rebuild(active);
     refreshedAt_ = world_->Version();
     refreshedActive_ = active;
+    scaledAt_ = Transform::Changes();
+}
+
+bool Collider2D::ScaleAsBuilt() {
+    // No transform has changed since the scale last read as built.
+    if (scaledAt_ == Transform::Changes()) return true;
+    Vector3 lossy = GetTransform().LossyScale();
+    if (builtScale_ != Vector2{lossy.x, lossy.y}) return false;
+    scaledAt_ = Transform::Changes();
+    return true;
 }
 
 void Collider2D::Rebuild(bool activeAndEnabled) {

@@ -58,6 +58,7 @@ private:
     // Makes the shapes match the settings, scale and body they should have now.
     void Refresh();
     void Rebuild(bool activeAndEnabled);
+    bool ScaleAsBuilt();
     void BuildFixtures(b2Body& body, const ColliderGeometry& geometry, Vector2 scale);
     // `reweigh`: the body's mass follows the shapes it has left; not when the body goes too.
     void DestroyFixtures(bool reweigh = true);
@@ -82,6 +83,7 @@ private:
     // need a look.
     uint64_t refreshedAt_ = 0;
     bool refreshedActive_ = false;
+    uint64_t scaledAt_ = 0;  // Transform::Changes() when the scale last read as built
 };
 
 }  // namespace engine
