@@ -208,9 +208,9 @@ void Collider2D::Release() {
 
 void Collider2D::FollowTransform() {
     if (!ownBody_) return;
-    const Transform& t = GetTransform();
-    if (stamp_.Matches(t)) return;
-    stamp_ = TransformStamp::Of(t);
+    TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
+    if (stamp_.Matches(now)) return;
+    stamp_ = now;
     ownBody_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 

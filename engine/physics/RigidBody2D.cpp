@@ -136,9 +136,9 @@ void RigidBody2D::ApplyMass() {
 
 void RigidBody2D::FollowTransform() {
     if (!body_) return;
-    const Transform& t = GetTransform();
-    if (stamp_.Matches(t)) return;
-    stamp_ = TransformStamp::Of(t);
+    TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
+    if (stamp_.Matches(now)) return;
+    stamp_ = now;
     body_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 

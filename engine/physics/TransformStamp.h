@@ -13,8 +13,7 @@ struct TransformStamp {
     bool valid = false;
 
     static TransformStamp Of(const Transform& t) { return {t.Position().XY(), t.WorldAngle(), true}; }
-    bool Matches(const Transform& t) const {
-        TransformStamp now = Of(t);
+    bool Matches(const TransformStamp& now) const {
         return valid && now.position == position && now.angle == angle;
     }
 };
