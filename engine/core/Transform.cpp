@@ -65,7 +65,9 @@ Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(Vector3 world) { Store(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world); }
+void Transform::SetPosition(Vector3 world) {
+    Store(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
+}
 
 Vector3 Transform::EulerAngles() const {
     Vector3 a = localAngles_;

@@ -69,7 +69,9 @@ private:
     float WorldAngleZ() const;
     void Detach();
     static void Changed() { changes_.fetch_add(1, std::memory_order_relaxed); }
-    static bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+    static bool SameBits(float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    }
     static void Store(Vector3& field, Vector3 value) {
         // Bit for bit: -0 and 0, or two NaNs, are changes too.
         if (SameBits(field.x, value.x) && SameBits(field.y, value.y) && SameBits(field.z, value.z)) return;

@@ -11,8 +11,8 @@ ColliderGeometry BoxCollider2D::Geometry() const {
 }
 
 bool BoxCollider2D::GeometryMatches(const ColliderGeometry& built) const {
-    return built.kind == ColliderGeometry::Kind::Box && built.offset == offset && built.size == size && built.radius == 0.0f &&
-           built.points.empty();
+    return built.kind == ColliderGeometry::Kind::Box && built.offset == offset && built.size == size &&
+           built.radius == 0.0f && built.points.empty();
 }
 
 }  // namespace engine

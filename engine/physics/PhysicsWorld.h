@@ -121,10 +121,10 @@ private:
     static void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other);
 
     std::unique_ptr<b2World> world_;
-    std::vector<Collider2D*> colliders_;  // in serial order
-    std::vector<RigidBody2D*> bodies_;    // in serial order
-    std::vector<Pair> overlaps_;          // sorted; overlapping at the last step
-    std::vector<Entry> entries_;          // found by the last step, not yet announced
+    std::vector<Collider2D*> colliders_;    // in serial order
+    std::vector<RigidBody2D*> bodies_;      // in serial order
+    std::vector<Pair> overlaps_;            // sorted; overlapping at the last step
+    std::vector<Entry> entries_;            // found by the last step, not yet announced
     std::vector<LiveCollider> liveBuffer_;  // FindEntries' working lists, kept between steps
     std::vector<size_t> triggerBuffer_;     // the triggers' places in liveBuffer_
     std::vector<Pair> overlapBuffer_;

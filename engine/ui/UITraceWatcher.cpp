@@ -49,7 +49,8 @@ void UITraceWatcher::Note(const std::vector<Canvas*>& canvases) {
     notedObjects_.clear();
     for (Canvas* c : canvases) {
         auto first = static_cast<uint32_t>(notedObjects_.size());
-        if (NoteTree(c->Owner(), first)) notedRanges_.push_back({c, first, static_cast<uint32_t>(notedObjects_.size())});
+        if (NoteTree(c->Owner(), first))
+            notedRanges_.push_back({c, first, static_cast<uint32_t>(notedObjects_.size())});
     }
     nodes_.resize(notedObjects_.size());
     notedAt_ = SceneObject::TreeChanges();
@@ -61,7 +62,8 @@ bool UITraceWatcher::NoteTree(SceneObject& object, uint32_t parent) {
     notedObjects_.push_back({&object, parent, 0});
     bool says = false;
     for (const auto& c : object.Components()) {
-        if (c->IsAlive() && (c->HasRole(ComponentRole::UIButton) || c->HasRole(ComponentRole::UIText))) says = true;
+        if (c->IsAlive() && (c->HasRole(ComponentRole::UIButton) || c->HasRole(ComponentRole::UIText)))
+            says = true;
     }
     for (Transform* child : object.GetTransform().Children()) {
         SceneObject& o = child->Owner();
@@ -101,7 +103,8 @@ bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const Canva
         if (!c->IsAlive()) continue;
         // The roles answer without a cast.
         if (c->HasRole(ComponentRole::UIButton)) {
-            if (auto* b = static_cast<UIButton*>(c.get()); !b->traceName.empty()) SeeButton(*b, node, metrics);
+            if (auto* b = static_cast<UIButton*>(c.get()); !b->traceName.empty())
+                SeeButton(*b, node, metrics);
         } else if (c->HasRole(ComponentRole::UIText)) {
             if (auto* t = static_cast<UIText*>(c.get()); !t->traceName.empty()) SeeText(*t, node);
         }

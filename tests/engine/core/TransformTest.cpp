@@ -69,20 +69,68 @@ TEST(Transform, CountsEveryChangeButNotASetOfTheValueAlreadyThere) {
         bool changes;
     };
     const Row rows[] = {
-        {"same local position", [&] { t.SetLocalPosition({1, 2, 0}); }, false},
-        {"same local angles", [&] { t.SetLocalEulerAngles({0, 0, 30}); }, false},
-        {"same local scale", [&] { t.SetLocalScale({2, 2, 1}); }, false},
-        {"same world position", [&] { t.SetPosition({1, 2, 0}); }, false},
+        {"same local position",
+         [&] {
+             t.SetLocalPosition({1, 2, 0});
+         },
+         false},
+        {"same local angles",
+         [&] {
+             t.SetLocalEulerAngles({0, 0, 30});
+         },
+         false},
+        {"same local scale",
+         [&] {
+             t.SetLocalScale({2, 2, 1});
+         },
+         false},
+        {"same world position",
+         [&] {
+             t.SetPosition({1, 2, 0});
+         },
+         false},
         {"same parent", [&] { t.SetParent(nullptr); }, false},
-        {"local position", [&] { t.SetLocalPosition({1, 3, 0}); }, true},
-        {"depth only", [&] { t.SetLocalPosition({1, 3, 1}); }, true},
-        {"negative zero", [&] { t.SetLocalPosition({-0.0f, 3, 1}); }, true},
-        {"local angles", [&] { t.SetLocalEulerAngles({0, 0, 390}); }, true},  // reads the same, is not
-        {"world angles", [&] { t.SetEulerAngles({0, 0, 45}); }, true},
-        {"local scale", [&] { t.SetLocalScale({2, 3, 1}); }, true},
-        {"world position", [&] { t.SetPosition({5, 5, 0}); }, true},
+        {"local position",
+         [&] {
+             t.SetLocalPosition({1, 3, 0});
+         },
+         true},
+        {"depth only",
+         [&] {
+             t.SetLocalPosition({1, 3, 1});
+         },
+         true},
+        {"negative zero",
+         [&] {
+             t.SetLocalPosition({-0.0f, 3, 1});
+         },
+         true},
+        {"local angles",
+         [&] {
+             t.SetLocalEulerAngles({0, 0, 390});
+         },
+         true},  // reads the same, is not
+        {"world angles",
+         [&] {
+             t.SetEulerAngles({0, 0, 45});
+         },
+         true},
+        {"local scale",
+         [&] {
+             t.SetLocalScale({2, 3, 1});
+         },
+         true},
+        {"world position",
+         [&] {
+             t.SetPosition({5, 5, 0});
+         },
+         true},
         {"a parent", [&] { t.SetParent(&parent, false); }, true},
-        {"the parent's placement", [&] { parent.SetLocalPosition({0, 1, 0}); }, true},
+        {"the parent's placement",
+         [&] {
+             parent.SetLocalPosition({0, 1, 0});
+         },
+         true},
         {"no parent", [&] { t.SetParent(nullptr, false); }, true},
     };
     for (const Row& row : rows) {

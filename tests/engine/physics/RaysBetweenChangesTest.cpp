@@ -53,11 +53,21 @@ std::optional<RaycastHit2D> Up(PhysicsScene& s) { return s.physics.Raycast({0, 0
 
 TEST(RaysBetweenChanges, EachRaySeesTheWorldAsItIsWhenCast) {
     const ChangeRow rows[] = {
-        {"moved into the path", Aside, [](PhysicsScene&, Collider2D& c) { Place(c, {0, 3}); }, "near", 2.5f},
-        {"moved out of the path", InThePath, [](PhysicsScene&, Collider2D& c) { Place(c, {4, 3}); }, "far",
-         7.5f},
+        {"moved into the path", Aside,
+         [](PhysicsScene&, Collider2D& c) {
+             Place(c, {0, 3});
+         },
+         "near", 2.5f},
+        {"moved out of the path", InThePath,
+         [](PhysicsScene&, Collider2D& c) {
+             Place(c, {4, 3});
+         },
+         "far", 7.5f},
         {"moved by its local position", Aside,
-         [](PhysicsScene&, Collider2D& c) { c.GetTransform().SetLocalPosition({0, 2, 0}); }, "near", 1.5f},
+         [](PhysicsScene&, Collider2D& c) {
+             c.GetTransform().SetLocalPosition({0, 2, 0});
+         },
+         "near", 1.5f},
         {"turned across the path",
          [](PhysicsScene& s) -> Collider2D& {
              Far(s);
@@ -65,7 +75,10 @@ TEST(RaysBetweenChanges, EachRaySeesTheWorldAsItIsWhenCast) {
              bar.size = {0.2f, 3.0f};  // upright beside the path; lying down, it reaches across
              return bar;
          },
-         [](PhysicsScene&, Collider2D& c) { c.GetTransform().SetEulerAngles({0, 0, 90}); }, "bar", 2.9f},
+         [](PhysicsScene&, Collider2D& c) {
+             c.GetTransform().SetEulerAngles({0, 0, 90});
+         },
+         "bar", 2.9f},
         {"carried by its parent",
          [](PhysicsScene& s) -> Collider2D& {
              Far(s);
@@ -74,7 +87,9 @@ TEST(RaysBetweenChanges, EachRaySeesTheWorldAsItIsWhenCast) {
              child.GetTransform().SetParent(&parent.GetTransform());
              return child;
          },
-         [](PhysicsScene&, Collider2D& c) { c.GetTransform().Parent()->SetPosition({0, 0, 0}); },
+         [](PhysicsScene&, Collider2D& c) {
+             c.GetTransform().Parent()->SetPosition({0, 0, 0});
+         },
          "child", 2.5f},
         {"re-parented under a parent that stands elsewhere",
          [](PhysicsScene& s) -> Collider2D& {
@@ -92,31 +107,43 @@ TEST(RaysBetweenChanges, EachRaySeesTheWorldAsItIsWhenCast) {
              Far(s);
              return s.Shape<BoxCollider2D>("near", {1.25f, 3});
          },
-         [](PhysicsScene&, Collider2D& c) { c.GetTransform().SetLocalScale({4, 1, 1}); }, "near", 2.5f},
-        {"a parent scaled up", [](PhysicsScene& s) -> Collider2D& {
+         [](PhysicsScene&, Collider2D& c) {
+             c.GetTransform().SetLocalScale({4, 1, 1});
+         },
+         "near", 2.5f},
+        {"a parent scaled up",
+         [](PhysicsScene& s) -> Collider2D& {
              Far(s);
              SceneObject& parent = s.Object("parent", {1.25f, 3});
              auto& child = s.Shape<BoxCollider2D>("child", {1.25f, 3});
              child.GetTransform().SetParent(&parent.GetTransform());
              return child;
          },
-         [](PhysicsScene&, Collider2D& c) { c.GetTransform().Parent()->SetLocalScale({4, 1, 1}); }, "child",
-         2.5f},
+         [](PhysicsScene&, Collider2D& c) {
+             c.GetTransform().Parent()->SetLocalScale({4, 1, 1});
+         },
+         "child", 2.5f},
         {"widened by its size", Aside,
-         [](PhysicsScene&, Collider2D& c) { static_cast<BoxCollider2D&>(c).size = {9, 1}; }, "near", 2.5f},
+         [](PhysicsScene&, Collider2D& c) {
+             static_cast<BoxCollider2D&>(c).size = {9, 1};
+         },
+         "near", 2.5f},
         {"made a trigger", InThePath, [](PhysicsScene&, Collider2D& c) { c.isTrigger = true; }, "far", 7.5f},
         {"disabled", InThePath, [](PhysicsScene&, Collider2D& c) { c.SetEnabled(false); }, "far", 7.5f},
-        {"its object deactivated", InThePath, [](PhysicsScene&, Collider2D& c) { c.Owner().SetActive(false); },
+        {"its object deactivated", InThePath,
+         [](PhysicsScene&, Collider2D& c) { c.Owner().SetActive(false); }, "far", 7.5f},
+        {"destroyed", InThePath, [](PhysicsScene& s, Collider2D& c) { s.engine.DestroyNow(c.Owner()); },
          "far", 7.5f},
-        {"destroyed", InThePath, [](PhysicsScene& s, Collider2D& c) { s.engine.DestroyNow(c.Owner()); }, "far",
-         7.5f},
         {"a kinematic body moved into the path",
          [](PhysicsScene& s) -> Collider2D& {
              auto& c = Aside(s);
              Kinematic(c);
              return c;
          },
-         [](PhysicsScene&, Collider2D& c) { Place(c, {0, 3}); }, "near", 2.5f},
+         [](PhysicsScene&, Collider2D& c) {
+             Place(c, {0, 3});
+         },
+         "near", 2.5f},
         {"a kinematic body moved while switched off, then switched on",
          [](PhysicsScene& s) -> Collider2D& {
              auto& c = Aside(s);

@@ -37,7 +37,9 @@ struct Shelf {
         grid->constraintCount = 3;
         return *grid;
     }
-    bool CellArranged() const { return cell.sizeDelta == Vector2{100, 50} && cell.anchorMin == Vector2{0, 1}; }
+    bool CellArranged() const {
+        return cell.sizeDelta == Vector2{100, 50} && cell.anchorMin == Vector2{0, 1};
+    }
 };
 
 struct GridRow {
@@ -53,7 +55,8 @@ TEST(UILayoutAfterChanges, AGridArrangesFromTheFirstLayoutThatFindsItOn) {
         {"a grid added to a live object", [](Shelf&) {}, [](Shelf& s) { s.AddGrid(s.shelf.Owner()); }},
         {"its object activated", [](Shelf& s) { s.AddGrid(s.shelf.Owner()).Owner().SetActive(false); },
          [](Shelf& s) { s.shelf.Owner().SetActive(true); }},
-        {"an ancestor activated", [](Shelf& s) {
+        {"an ancestor activated",
+         [](Shelf& s) {
              s.AddGrid(s.shelf.Owner());
              s.canvas.Owner().SetActive(false);
          },

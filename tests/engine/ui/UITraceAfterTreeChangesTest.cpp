@@ -60,7 +60,8 @@ struct TraceRow {
     std::string after;                   // in the lines of the frame after the change ("" for none)
 };
 
-const char* kShown = "\"name\":\"GoBtn\",\"visible\":true,\"interactable\":true,\"x\":210,\"y\":590,\"w\":300,\"h\":100";
+const char* kShown =
+    "\"name\":\"GoBtn\",\"visible\":true,\"interactable\":true,\"x\":210,\"y\":590,\"w\":300,\"h\":100";
 const char* kGone = "\"name\":\"GoBtn\",\"visible\":false";
 const char* kText = "\"event\":\"label\",\"name\":\"greeting\",\"text\":\"hello\"";
 
