@@ -21,6 +21,8 @@ float SafeDivide(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f
 }  // namespace
 
 float Transform::NormalizeAngle(float degrees) {
+    // What fmod gives back untouched (it is exact): most angles, and the unused two of three.
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;
     float a = std::fmod(degrees, 360.0f);
     if (a < 0.0f) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;  // fmod of a tiny negative number can round up to 360

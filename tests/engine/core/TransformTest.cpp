@@ -1,4 +1,5 @@
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -155,5 +156,20 @@ TEST(Transform, TheWorldAngleIsTheWorldAnglesZToTheBit) {
             EXPECT_EQ(std::bit_cast<uint32_t>(t->WorldAngle()), std::bit_cast<uint32_t>(t->EulerAngles().z))
                 << turn;
         }
+    }
+}
+
+TEST(Transform, NormalisingAnAngleIsTheRemainderOfAFullTurnToTheBit) {
+    auto byRemainder = [](float degrees) {
+        float a = std::fmod(degrees, 360.0f);
+        if (a < 0.0f) a += 360.0f;
+        if (a >= 360.0f) a -= 360.0f;
+        return a;
+    };
+    for (float degrees :
+         {0.0f, -0.0f, 1e-45f, -1e-45f, 359.99997f, 360.0f, 360.00003f, -360.0f, 720.5f, -0.0001f, 1e9f}) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(Transform::NormalizeAngle(degrees)),
+                  std::bit_cast<uint32_t>(byRemainder(degrees)))
+            << degrees;
     }
 }
