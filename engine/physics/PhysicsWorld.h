@@ -59,8 +59,8 @@ public:
 
     // Brings every body and shape up to date with its settings and transform now; the step and
     // Raycast do it themselves. Bodies are moved only when some transform changed since the last
-    // time, or some body or shape came, went, or was switched on or off: the rays of one throw
-    // decision and the step after them share one pass.
+    // time, or some body or shape came, went, or was switched on or off: rays cast one after
+    // another, and the step after them, share one pass.
     void SyncTransforms();
 
     void FixedStep(double fixedDeltaTime) override;

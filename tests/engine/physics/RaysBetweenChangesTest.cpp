@@ -10,8 +10,8 @@
 
 using namespace engine;
 
-// A throw decision casts several rays in one frame, and game code may change the world between
-// them: every ray sees the world as it is at that instant, whatever the ray before it saw.
+// Game code casts several rays in one frame and may change the world between them: every ray
+// sees the world as it is at that instant, whatever the ray before it saw.
 
 namespace {
 
