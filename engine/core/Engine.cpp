@@ -146,6 +146,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
         to.SetTag(from.Tag());
         to.SetLayer(from.Layer());
         to.activeSelf_ = from.ActiveSelf();
+        SceneObject::ActivityChanged();
         for (const auto& c : from.Components()) {
             if (!c->IsAlive()) continue;
             auto clone = c->Clone();

@@ -21,6 +21,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = ActiveInHierarchy();
     activeSelf_ = active;
+    ActivityChanged();
     bool after = ActiveInHierarchy();
     if (live_ && !dying_ && before != after) PropagateActive(after);
 }

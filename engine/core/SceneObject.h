@@ -86,6 +86,10 @@ public:
     // components destroyed. A walk of a tree that depends on nothing else can be kept while this
     // reads what it read when the walk was made.
     static uint64_t TreeChanges() { return treeChanges_.load(std::memory_order_relaxed); }
+    // Counts the changes of the active flags of objects and the enabled flags of components, in
+    // the process. While this and TreeChanges() read the same, every component's
+    // IsActiveAndEnabled() does too.
+    static uint64_t ActivityChanges() { return activityChanges_.load(std::memory_order_relaxed); }
 
 private:
     friend class Engine;
@@ -108,8 +112,10 @@ private:
     void NotifyComponents(bool active);
     void CollectSubtree(std::vector<SceneObject*>& out);
     static void TreeChanged() { treeChanges_.fetch_add(1, std::memory_order_relaxed); }
+    static void ActivityChanged() { activityChanges_.fetch_add(1, std::memory_order_relaxed); }
 
     inline static std::atomic<uint64_t> treeChanges_{0};
+    inline static std::atomic<uint64_t> activityChanges_{0};
 
     Engine* engine_;
     Scene* scene_;

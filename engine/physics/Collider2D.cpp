@@ -30,7 +30,14 @@ Collider2D::~Collider2D() {
 RigidBody2D* Collider2D::AttachedRigidbody() const { return GetComponent<RigidBody2D>(); }
 
 bool Collider2D::IsSimulated() const {
-    return built_ && body_ && body_->IsEnabled() && !fixtures_.empty() && IsActiveAndEnabled();
+    return built_ && body_ && body_->IsEnabled() && !fixtures_.empty() && ActiveAndEnabledNow();
+}
+
+bool Collider2D::ActiveAndEnabledNow() const {
+    // No active or enabled flag, and no parent, has changed since the last Refresh read it.
+    if (activityAt_ == SceneObject::ActivityChanges() && treeAt_ == SceneObject::TreeChanges())
+        return refreshedActive_;
+    return IsActiveAndEnabled();
 }
 
 void Collider2D::OnAttached() {
@@ -69,7 +76,15 @@ void Collider2D::Forget() {
 
 void Collider2D::Refresh() {
     if (!world_) return;
-    bool active = IsActiveAndEnabled();
+    uint64_t activity = SceneObject::ActivityChanges();
+    uint64_t tree = SceneObject::TreeChanges();
+    bool active = refreshedAt_ != 0 && activity == activityAt_ && tree == treeAt_ ? refreshedActive_
+                                                                                  : IsActiveAndEnabled();
+    if (active == refreshedActive_) {
+        // What was read at the last Refresh holds at these counts too.
+        activityAt_ = activity;
+        treeAt_ = tree;
+    }
     if (refreshedAt_ == world_->Version() && refreshedActive_ == active) {
         if (!active) return;
         if (builtTrigger_ == isTrigger && ScaleAsBuilt() && GeometryMatches(builtGeometry_)) return;
@@ -77,6 +92,8 @@ void Collider2D::Refresh() {
     Rebuild(active);
     refreshedAt_ = world_->Version();
     refreshedActive_ = active;
+    activityAt_ = activity;
+    treeAt_ = tree;
     scaledAt_ = Transform::Changes();
 }
 

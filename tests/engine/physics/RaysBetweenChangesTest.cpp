@@ -132,6 +132,24 @@ TEST(RaysBetweenChanges, EachRaySeesTheWorldAsItIsWhenCast) {
         {"disabled", InThePath, [](PhysicsScene&, Collider2D& c) { c.SetEnabled(false); }, "far", 7.5f},
         {"its object deactivated", InThePath,
          [](PhysicsScene&, Collider2D& c) { c.Owner().SetActive(false); }, "far", 7.5f},
+        {"its parent deactivated",
+         [](PhysicsScene& s) -> Collider2D& {
+             auto& c = InThePath(s);
+             c.GetTransform().SetParent(&s.Object("parent", {0, 0}).GetTransform());
+             return c;
+         },
+         [](PhysicsScene&, Collider2D& c) { c.GetTransform().Parent()->Owner().SetActive(false); }, "far",
+         7.5f},
+        {"moved under an inactive parent",
+         [](PhysicsScene& s) -> Collider2D& {
+             auto& c = InThePath(s);
+             s.Object("parent", {0, 0}).SetActive(false);
+             return c;
+         },
+         [](PhysicsScene& s, Collider2D& c) {
+             c.GetTransform().SetParent(&s.engine.ActiveScene().Objects().back()->GetTransform());
+         },
+         "far", 7.5f},
         {"destroyed", InThePath, [](PhysicsScene& s, Collider2D& c) { s.engine.DestroyNow(c.Owner()); },
          "far", 7.5f},
         {"a kinematic body moved into the path",
