@@ -11,6 +11,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    SceneObject::ActivityChanged();
     if (owner_ && owner_->IsLive() && owner_->ActiveInHierarchy()) OnActiveChanged(enabled);
 }
 

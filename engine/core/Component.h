@@ -22,6 +22,7 @@ enum class ComponentRole : uint8_t {
     UIRect = 16,
     UIButton = 32,
     UIAnimator = 64,
+    UIText = 128,
 };
 
 // A part of a scene object: a behaviour, a collider, a sprite. Components are copied with their

@@ -146,6 +146,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
         to.SetTag(from.Tag());
         to.SetLayer(from.Layer());
         to.activeSelf_ = from.ActiveSelf();
+        SceneObject::ActivityChanged();
         for (const auto& c : from.Components()) {
             if (!c->IsAlive()) continue;
             auto clone = c->Clone();
@@ -217,6 +218,7 @@ void Engine::DestroyNow(SceneObject& object) {
         }
         o->MarkDead();
     }
+    SceneObject::TreeChanged();
     object.transform_.Detach();
     for (SceneObject* o : subtree) {
         if (auto owned = o->GetScene().Take(*o)) graveyard_.push_back(std::move(owned));

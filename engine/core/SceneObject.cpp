@@ -21,6 +21,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = ActiveInHierarchy();
     activeSelf_ = active;
+    ActivityChanged();
     bool after = ActiveInHierarchy();
     if (live_ && !dying_ && before != after) PropagateActive(after);
 }
@@ -29,6 +30,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    TreeChanged();
     if (!live_) return;
     c->OnAttached();
     if (!ActiveInHierarchy()) return;

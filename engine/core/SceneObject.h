@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +81,16 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Counts the changes of what the object trees of the process are made of: a parent set or
+    // lost (which also moves a child among its siblings), a component added, an object and its
+    // components destroyed. A walk of a tree that depends on nothing else can be kept while this
+    // reads what it read when the walk was made.
+    static uint64_t TreeChanges() { return treeChanges_.load(std::memory_order_relaxed); }
+    // Counts the changes of the active flags of objects and the enabled flags of components, in
+    // the process. While this and TreeChanges() read the same, every component's
+    // IsActiveAndEnabled() does too.
+    static uint64_t ActivityChanges() { return activityChanges_.load(std::memory_order_relaxed); }
+
 private:
     friend class Engine;
     friend class Scene;
@@ -99,6 +111,11 @@ private:
     void PropagateActive(bool active);
     void NotifyComponents(bool active);
     void CollectSubtree(std::vector<SceneObject*>& out);
+    static void TreeChanged() { treeChanges_.fetch_add(1, std::memory_order_relaxed); }
+    static void ActivityChanged() { activityChanges_.fetch_add(1, std::memory_order_relaxed); }
+
+    inline static std::atomic<uint64_t> treeChanges_{0};
+    inline static std::atomic<uint64_t> activityChanges_{0};
 
     Engine* engine_;
     Scene* scene_;

@@ -21,6 +21,8 @@ float SafeDivide(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f
 }  // namespace
 
 float Transform::NormalizeAngle(float degrees) {
+    // What fmod gives back untouched (it is exact): most angles, and the unused two of three.
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;
     float a = std::fmod(degrees, 360.0f);
     if (a < 0.0f) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;  // fmod of a tiny negative number can round up to 360
@@ -66,7 +68,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Store(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Vector3 Transform::EulerAngles() const {
@@ -83,7 +85,7 @@ void Transform::SetEulerAngles(Vector3 world) {
         parentAngles = {parentAngles.x + p->localAngles_.x, parentAngles.y + p->localAngles_.y,
                         parentAngles.z + p->localAngles_.z};
     }
-    localAngles_ = {world.x - parentAngles.x, world.y - parentAngles.y, world.z - parentAngles.z};
+    Store(localAngles_, {world.x - parentAngles.x, world.y - parentAngles.y, world.z - parentAngles.z});
 }
 
 Vector2 Transform::Up() const { return Rotate(Vector2::Up(), WorldAngleZ()); }
@@ -100,6 +102,8 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Changed();
+    SceneObject::TreeChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -117,13 +121,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        Changed();
+        SceneObject::TreeChanged();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldAngles);
         Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3{1, 1, 1};
-        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                       SafeDivide(worldScale.z, parentScale.z)};
+        Store(localScale_, {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                            SafeDivide(worldScale.z, parentScale.z)});
     }
     owner_->OnParentChanged(wasActive);
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -21,11 +24,11 @@ public:
     SceneObject& Owner() const { return *owner_; }
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) { Store(localPosition_, p); }
     Vector3 LocalEulerAngles() const;
-    void SetLocalEulerAngles(Vector3 degrees) { localAngles_ = degrees; }
+    void SetLocalEulerAngles(Vector3 degrees) { Store(localAngles_, degrees); }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { Store(localScale_, s); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -33,6 +36,8 @@ public:
     Vector3 EulerAngles() const;
     void SetEulerAngles(Vector3 worldDegrees);
     Vector3 LossyScale() const;
+    // EulerAngles().z alone, to the bit: the angle in the plane, for those that need no other.
+    float WorldAngle() const { return NormalizeAngle(WorldAngleZ()); }
 
     // World direction of the object's up axis.
     Vector2 Up() const;
@@ -52,11 +57,29 @@ public:
 
     static float NormalizeAngle(float degrees);
 
+    // Counts the changes of every transform of the process: a placement, a parent, a child's
+    // place among its siblings. What is worked out from world placements (a body moved to its
+    // object, a shape's scale) is still right while this reads what it read then. A set that
+    // stores the very value already there is no change.
+    static uint64_t Changes() { return changes_.load(std::memory_order_relaxed); }
+
 private:
     friend class SceneObject;
     friend class Engine;
     float WorldAngleZ() const;
     void Detach();
+    static void Changed() { changes_.fetch_add(1, std::memory_order_relaxed); }
+    static bool SameBits(float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    }
+    static void Store(Vector3& field, Vector3 value) {
+        // Bit for bit: -0 and 0, or two NaNs, are changes too.
+        if (SameBits(field.x, value.x) && SameBits(field.y, value.y) && SameBits(field.z, value.z)) return;
+        field = value;
+        Changed();
+    }
+
+    inline static std::atomic<uint64_t> changes_{0};
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;

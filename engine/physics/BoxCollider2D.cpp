@@ -10,4 +10,9 @@ ColliderGeometry BoxCollider2D::Geometry() const {
     return g;
 }
 
+bool BoxCollider2D::GeometryMatches(const ColliderGeometry& built) const {
+    return built.kind == ColliderGeometry::Kind::Box && built.offset == offset && built.size == size &&
+           built.radius == 0.0f && built.points.empty();
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@ public:
     Vector2 size{1.0f, 1.0f};
 
     ColliderGeometry Geometry() const override;
+    bool GeometryMatches(const ColliderGeometry& built) const override;
 };
 
 }  // namespace engine

@@ -10,4 +10,9 @@ ColliderGeometry CircleCollider2D::Geometry() const {
     return g;
 }
 
+bool CircleCollider2D::GeometryMatches(const ColliderGeometry& built) const {
+    return built.kind == ColliderGeometry::Kind::Circle && built.offset == offset && built.radius == radius &&
+           built.size == Vector2{} && built.points.empty();
+}
+
 }  // namespace engine

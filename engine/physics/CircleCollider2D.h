@@ -11,6 +11,7 @@ public:
     float radius = 0.5f;
 
     ColliderGeometry Geometry() const override;
+    bool GeometryMatches(const ColliderGeometry& built) const override;
 };
 
 }  // namespace engine

@@ -30,7 +30,14 @@ Collider2D::~Collider2D() {
 RigidBody2D* Collider2D::AttachedRigidbody() const { return GetComponent<RigidBody2D>(); }
 
 bool Collider2D::IsSimulated() const {
-    return built_ && body_ && body_->IsEnabled() && !fixtures_.empty() && IsActiveAndEnabled();
+    return built_ && body_ && body_->IsEnabled() && !fixtures_.empty() && ActiveAndEnabledNow();
+}
+
+bool Collider2D::ActiveAndEnabledNow() const {
+    // No active or enabled flag, and no parent, has changed since the last Refresh read it.
+    if (activityAt_ == SceneObject::ActivityChanges() && treeAt_ == SceneObject::TreeChanges())
+        return refreshedActive_;
+    return IsActiveAndEnabled();
 }
 
 void Collider2D::OnAttached() {
@@ -50,6 +57,7 @@ void Collider2D::OnDetached() {
 
 void Collider2D::OnActiveChanged(bool activeAndEnabled) {
     if (!world_) return;
+    world_->Changed();
     if (activeAndEnabled) {
         Refresh();
     } else {
@@ -68,7 +76,38 @@ void Collider2D::Forget() {
 
 void Collider2D::Refresh() {
     if (!world_) return;
-    if (!IsActiveAndEnabled()) {
+    uint64_t activity = SceneObject::ActivityChanges();
+    uint64_t tree = SceneObject::TreeChanges();
+    bool active = refreshedAt_ != 0 && activity == activityAt_ && tree == treeAt_ ? refreshedActive_
+                                                                                  : IsActiveAndEnabled();
+    if (active == refreshedActive_) {
+        // What was read at the last Refresh holds at these counts too.
+        activityAt_ = activity;
+        treeAt_ = tree;
+    }
+    if (refreshedAt_ == world_->Version() && refreshedActive_ == active) {
+        if (!active) return;
+        if (builtTrigger_ == isTrigger && ScaleAsBuilt() && GeometryMatches(builtGeometry_)) return;
+    }
+    Rebuild(active);
+    refreshedAt_ = world_->Version();
+    refreshedActive_ = active;
+    activityAt_ = activity;
+    treeAt_ = tree;
+    scaledAt_ = Transform::Changes();
+}
+
+bool Collider2D::ScaleAsBuilt() {
+    // No transform has changed since the scale last read as built.
+    if (scaledAt_ == Transform::Changes()) return true;
+    Vector3 lossy = GetTransform().LossyScale();
+    if (builtScale_ != Vector2{lossy.x, lossy.y}) return false;
+    scaledAt_ = Transform::Changes();
+    return true;
+}
+
+void Collider2D::Rebuild(bool activeAndEnabled) {
+    if (!activeAndEnabled) {
         Release();
         return;
     }
@@ -85,6 +124,7 @@ void Collider2D::Refresh() {
             def.position = ToB2(stamp_.position);
             def.angle = stamp_.angle * kDegToRad;
             ownBody_ = world_->World().CreateBody(&def);
+            world_->Changed();
         }
         target = ownBody_;
     }
@@ -97,6 +137,7 @@ void Collider2D::Refresh() {
     ColliderGeometry geometry = Geometry();
     DestroyFixtures();
     BuildFixtures(*target, geometry, scale);
+    world_->Changed();
     body_ = target;
     built_ = true;
     builtGeometry_ = std::move(geometry);
@@ -151,6 +192,7 @@ void Collider2D::BuildFixtures(b2Body& body, const ColliderGeometry& g, Vector2 
 
 void Collider2D::DestroyFixtures(bool reweigh) {
     b2Body* body = body_;
+    if (body || built_) world_->Changed();
     if (body) {
         for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
     }
@@ -164,6 +206,7 @@ void Collider2D::DestroyFixtures(bool reweigh) {
 
 void Collider2D::DestroyOwnBody() {
     if (!ownBody_) return;
+    world_->Changed();
     if (body_ == ownBody_) {
         // Box2D takes the fixtures with the body.
         fixtures_.clear();
@@ -182,9 +225,9 @@ void Collider2D::Release() {
 
 void Collider2D::FollowTransform() {
     if (!ownBody_) return;
-    const Transform& t = GetTransform();
-    if (stamp_.Matches(t)) return;
-    stamp_ = TransformStamp::Of(t);
+    TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
+    if (stamp_.Matches(now)) return;
+    stamp_ = now;
     ownBody_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 

@@ -57,6 +57,10 @@ private:
 
     // Makes the shapes match the settings, scale and body they should have now.
     void Refresh();
+    void Rebuild(bool activeAndEnabled);
+    bool ScaleAsBuilt();
+    // IsActiveAndEnabled(), from what the last Refresh read while no flag or parent changed.
+    bool ActiveAndEnabledNow() const;
     void BuildFixtures(b2Body& body, const ColliderGeometry& geometry, Vector2 scale);
     // `reweigh`: the body's mass follows the shapes it has left; not when the body goes too.
     void DestroyFixtures(bool reweigh = true);
@@ -76,6 +80,15 @@ private:
     Vector2 builtScale_;
     bool builtTrigger_ = false;
     TransformStamp stamp_;  // of the own body
+    // The world's version and the activity at the last Refresh: while both read the same, the
+    // body the shapes hang on is still the right one, and only the plain settings and the scale
+    // need a look.
+    uint64_t refreshedAt_ = 0;
+    bool refreshedActive_ = false;
+    uint64_t scaledAt_ = 0;  // Transform::Changes() when the scale last read as built
+    // SceneObject's activity and tree change counts when refreshedActive_ was read.
+    uint64_t activityAt_ = 0;
+    uint64_t treeAt_ = 0;
 };
 
 }  // namespace engine

@@ -71,17 +71,25 @@ void PhysicsWorld::SetGravity(Vector2 gravity) { world_->SetGravity(ToB2(gravity
 
 uint64_t PhysicsWorld::Register(Collider2D& collider) {
     colliders_.push_back(&collider);
+    Changed();
     return nextSerial_++;
 }
 
 uint64_t PhysicsWorld::Register(RigidBody2D& body) {
     bodies_.push_back(&body);
+    Changed();
     return nextSerial_++;
 }
 
-void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(colliders_, &collider); }
+void PhysicsWorld::Unregister(Collider2D& collider) {
+    std::erase(colliders_, &collider);
+    Changed();
+}
 
-void PhysicsWorld::Unregister(RigidBody2D& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::Unregister(RigidBody2D& body) {
+    std::erase(bodies_, &body);
+    Changed();
+}
 
 void PhysicsWorld::ForgetOverlaps(const Collider2D& collider) {
     uint64_t s = collider.serial_;
@@ -108,10 +116,14 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::FollowTransforms() {
+    // Every body already stands where its transform did at that moment, and nothing it reads
+    // has changed since.
+    if (Now() == followedAt_) return;
     for (RigidBody2D* b : bodies_) {
         if (b->body_ && b->body_->IsEnabled()) b->FollowTransform();
     }
     for (Collider2D* c : colliders_) c->FollowTransform();
+    followedAt_ = Now();
 }
 
 void PhysicsWorld::FixedStep(double fixedDeltaTime) {
@@ -138,34 +150,58 @@ void PhysicsWorld::WriteBackMovedBodies() {
 void PhysicsWorld::FindEntries() {
     // The buffers keep their room from step to step: a steady step allocates nothing.
     std::vector<LiveCollider>& live = liveBuffer_;
+    std::vector<size_t>& triggers = triggerBuffer_;
     live.clear();
+    triggers.clear();
     for (Collider2D* c : colliders_) {
         if (!c->IsSimulated()) continue;
-        b2AABB box = Bounds(c->fixtures_);
-        live.push_back({c, FromB2(box.lowerBound), FromB2(box.upperBound)});
+        if (c->isTrigger) triggers.push_back(live.size());
+        live.push_back({c, {}, {}, false});
     }
     std::vector<Pair>& now = overlapBuffer_;
     now.clear();
+    // Only pairs with a trigger in them can overlap in our sense, and most colliders are
+    // solid: each is tried against the triggers after it, each trigger against everything
+    // after it, so the pairs come in the order of a walk over all of them.
+    size_t nextTrigger = 0;
     for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            Collider2D* a = live[i].collider;
-            Collider2D* b = live[j].collider;
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->Owner() == &b->Owner()) continue;
-            if (live[i].upper.x < live[j].lower.x || live[j].upper.x < live[i].lower.x ||
-                live[i].upper.y < live[j].lower.y || live[j].upper.y < live[i].lower.y) {
-                continue;
-            }
-            if (!FixturesOverlap(a->fixtures_, b->fixtures_)) continue;
-            Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
-            now.push_back(key);
-            if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
-                // When both are triggers, the older one counts as the area entered.
-                entries_.push_back(a->isTrigger ? Entry{a, b} : Entry{b, a});
-            }
+        while (nextTrigger < triggers.size() && triggers[nextTrigger] <= i) ++nextTrigger;
+        if (live[i].collider->isTrigger) {
+            for (size_t j = i + 1; j < live.size(); ++j) TryPair(i, j);
+        } else {
+            for (size_t t = nextTrigger; t < triggers.size(); ++t) TryPair(i, triggers[t]);
         }
     }
     overlaps_.swap(now);
+}
+
+void PhysicsWorld::TryPair(size_t i, size_t j) {
+    LiveCollider& first = Bounded(liveBuffer_[i]);
+    Collider2D* a = first.collider;
+    Collider2D* b = liveBuffer_[j].collider;
+    if (&a->Owner() == &b->Owner()) return;
+    LiveCollider& second = Bounded(liveBuffer_[j]);
+    if (first.upper.x < second.lower.x || second.upper.x < first.lower.x || first.upper.y < second.lower.y ||
+        second.upper.y < first.lower.y) {
+        return;
+    }
+    if (!FixturesOverlap(a->fixtures_, b->fixtures_)) return;
+    Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
+    overlapBuffer_.push_back(key);
+    if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
+        // When both are triggers, the older one counts as the area entered.
+        entries_.push_back(a->isTrigger ? Entry{a, b} : Entry{b, a});
+    }
+}
+
+PhysicsWorld::LiveCollider& PhysicsWorld::Bounded(LiveCollider& live) {
+    if (!live.bounded) {
+        b2AABB box = Bounds(live.collider->fixtures_);
+        live.lower = FromB2(box.lowerBound);
+        live.upper = FromB2(box.upperBound);
+        live.bounded = true;
+    }
+    return live;
 }
 
 void PhysicsWorld::AfterFixedStep() {
@@ -190,29 +226,72 @@ void PhysicsWorld::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& o
     }
 }
 
+namespace {
+
+// The nearest shape a ray may meet, of those Box2D's tree finds along it. A tie goes to the
+// collider made first, then to its shape made first: what a test of every shape in the
+// colliders' order would find. The ray is never shortened, so every candidate is seen.
+class NearestSolid : public b2RayCastCallback {
+public:
+    explicit NearestSolid(const Collider2D* ignore) : ignore_(ignore) {}
+
+    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2& normal, float fraction) override {
+        auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+        if (c && PhysicsWorld::MayMeet(*c, ignore_) && Nearer(fraction, *c, *fixture)) {
+            best_ = c;
+            bestFixture_ = fixture;
+            fraction_ = fraction;
+            normal_ = normal;
+        }
+        return 1.0f;
+    }
+
+    Collider2D* Best() const { return best_; }
+    float Fraction() const { return fraction_; }
+    b2Vec2 Normal() const { return normal_; }
+
+private:
+    bool Nearer(float fraction, const Collider2D& c, const b2Fixture& f) const {
+        if (!best_ || fraction < fraction_) return true;
+        if (fraction > fraction_) return false;
+        if (&c != best_) return PhysicsWorld::MadeBefore(c, *best_);
+        return PhysicsWorld::ShapeBefore(c, f, *bestFixture_);
+    }
+
+    const Collider2D* ignore_;
+    Collider2D* best_ = nullptr;
+    const b2Fixture* bestFixture_ = nullptr;
+    float fraction_ = 0.0f;
+    b2Vec2 normal_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::MayMeet(const Collider2D& c, const Collider2D* ignore) {
+    return &c != ignore && !c.isTrigger && c.IsSimulated() && c.Owner().Layer() != kIgnoreRaycastLayer;
+}
+
+bool PhysicsWorld::MadeBefore(const Collider2D& a, const Collider2D& b) { return a.serial_ < b.serial_; }
+
+bool PhysicsWorld::ShapeBefore(const Collider2D& c, const b2Fixture& a, const b2Fixture& b) {
+    for (const b2Fixture* f : c.fixtures_) {
+        if (f == &a) return true;
+        if (f == &b) return false;
+    }
+    return false;
+}
+
 std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
                                                   const Collider2D* ignore) {
     Vector2 d = direction.Normalized();
     if (!(distance > 0.0f) || d.SqrMagnitude() == 0.0f) return std::nullopt;
     SyncTransforms();
-    b2RayCastInput input;
-    input.p1 = ToB2(origin);
-    input.p2 = ToB2(origin + d * distance);
-    input.maxFraction = 1.0f;
-    std::optional<RaycastHit2D> best;
-    // Shapes are tested one by one in the colliders' order, so a tie goes to the older one.
-    for (Collider2D* c : colliders_) {
-        if (c == ignore || c->isTrigger || !c->IsSimulated() || c->Owner().Layer() == kIgnoreRaycastLayer)
-            continue;
-        for (const b2Fixture* f : c->fixtures_) {
-            b2RayCastOutput out;
-            if (!f->RayCast(&out, input, 0)) continue;
-            if (best && out.fraction >= best->fraction) continue;
-            best = RaycastHit2D{c, origin + d * (distance * out.fraction), distance * out.fraction,
-                                FromB2(out.normal), out.fraction};
-        }
-    }
-    return best;
+    NearestSolid nearest(ignore);
+    world_->RayCast(&nearest, ToB2(origin), ToB2(origin + d * distance));
+    Collider2D* c = nearest.Best();
+    if (!c) return std::nullopt;
+    float f = nearest.Fraction();
+    return RaycastHit2D{c, origin + d * (distance * f), distance * f, FromB2(nearest.Normal()), f};
 }
 
 }  // namespace engine

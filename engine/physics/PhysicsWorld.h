@@ -7,11 +7,13 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/RaycastHit2D.h"
 
 class b2World;
 class b2Body;
+class b2Fixture;
 
 namespace engine {
 
@@ -56,10 +58,19 @@ public:
                                         const Collider2D* ignore = nullptr);
 
     // Brings every body and shape up to date with its settings and transform now; the step and
-    // Raycast do it themselves.
+    // Raycast do it themselves. Bodies are moved only when some transform changed since the last
+    // time, or some body or shape came, went, or was switched on or off: rays cast one after
+    // another, and the step after them, share one pass.
     void SyncTransforms();
 
     void FixedStep(double fixedDeltaTime) override;
+
+    // What a ray may meet: a solid collider in the physics now, not `ignore`, not on
+    // kIgnoreRaycastLayer.
+    static bool MayMeet(const Collider2D& collider, const Collider2D* ignore);
+    // The order of ties: colliders as made, and a collider's shapes as built.
+    static bool MadeBefore(const Collider2D& a, const Collider2D& b);
+    static bool ShapeBefore(const Collider2D& collider, const b2Fixture& a, const b2Fixture& b);
     void AfterFixedStep() override;
 
 private:
@@ -71,8 +82,25 @@ private:
         Ref<Collider2D> other;
     };
     using Pair = std::pair<uint64_t, uint64_t>;  // serials, lower first
+    struct LiveCollider {
+        Collider2D* collider;
+        Vector2 lower;  // its shapes' bounding box in the world, once `bounded`
+        Vector2 upper;
+        bool bounded;
+    };
+
+    // Where the bodies' placements were last brought up to date: the transforms' change count
+    // and this world's own (bodies and shapes made, destroyed, enabled, moved between bodies).
+    struct Moment {
+        uint64_t transforms = 0;
+        uint64_t world = 0;
+        bool operator==(const Moment&) const = default;
+    };
 
     b2World& World() { return *world_; }
+    uint64_t Version() const { return version_; }
+    void Changed() { ++version_; }
+    Moment Now() const { return {Transform::Changes(), version_}; }
     uint64_t Register(Collider2D& collider);
     uint64_t Register(RigidBody2D& body);
     void Unregister(Collider2D& collider);
@@ -87,22 +115,23 @@ private:
     void WriteBackMovedBodies();
     void FollowTransforms();
     void FindEntries();
+    // The pair of liveBuffer_[i] and liveBuffer_[j] (i < j), when they overlap now.
+    void TryPair(size_t i, size_t j);
+    static LiveCollider& Bounded(LiveCollider& live);
     static void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other);
 
     std::unique_ptr<b2World> world_;
-    std::vector<Collider2D*> colliders_;  // in serial order
-    std::vector<RigidBody2D*> bodies_;    // in serial order
-    std::vector<Pair> overlaps_;          // sorted; overlapping at the last step
-    std::vector<Entry> entries_;          // found by the last step, not yet announced
-    struct LiveCollider {
-        Collider2D* collider;
-        Vector2 lower;  // its shapes' bounding box in the world
-        Vector2 upper;
-    };
+    std::vector<Collider2D*> colliders_;    // in serial order
+    std::vector<RigidBody2D*> bodies_;      // in serial order
+    std::vector<Pair> overlaps_;            // sorted; overlapping at the last step
+    std::vector<Entry> entries_;            // found by the last step, not yet announced
     std::vector<LiveCollider> liveBuffer_;  // FindEntries' working lists, kept between steps
+    std::vector<size_t> triggerBuffer_;     // the triggers' places in liveBuffer_
     std::vector<Pair> overlapBuffer_;
     std::vector<std::pair<int, RigidBody2D*>> movedBuffer_;
     uint64_t nextSerial_ = 1;
+    uint64_t version_ = 1;
+    Moment followedAt_;  // never a moment that happened: the first pass always runs
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ void RigidBody2D::OnActiveChanged(bool activeAndEnabled) {
     // Back in the world it catches up with its transform at the next step, ray or push.
     if (!activeAndEnabled) world_->ForgetOverlapsOn(body_);
     body_->SetEnabled(activeAndEnabled);
+    world_->Changed();
 }
 
 void RigidBody2D::Forget() {
@@ -80,6 +81,7 @@ void RigidBody2D::SetBodyType(BodyType type) {
     type_ = type;
     if (!body_) return;
     body_->SetType(ToB2Type(type));
+    world_->Changed();
     ApplyMass();  // Box2D recomputes mass from the shapes on a change of type
 }
 
@@ -134,9 +136,9 @@ void RigidBody2D::ApplyMass() {
 
 void RigidBody2D::FollowTransform() {
     if (!body_) return;
-    const Transform& t = GetTransform();
-    if (stamp_.Matches(t)) return;
-    stamp_ = TransformStamp::Of(t);
+    TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
+    if (stamp_.Matches(now)) return;
+    stamp_ = now;
     body_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 

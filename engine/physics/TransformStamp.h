@@ -12,9 +12,8 @@ struct TransformStamp {
     float angle = 0.0f;
     bool valid = false;
 
-    static TransformStamp Of(const Transform& t) { return {t.Position().XY(), t.EulerAngles().z, true}; }
-    bool Matches(const Transform& t) const {
-        TransformStamp now = Of(t);
+    static TransformStamp Of(const Transform& t) { return {t.Position().XY(), t.WorldAngle(), true}; }
+    bool Matches(const TransformStamp& now) const {
         return valid && now.position == position && now.angle == angle;
     }
 };

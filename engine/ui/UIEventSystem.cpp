@@ -78,38 +78,9 @@ void UIEventSystem::SortCanvases() {
     });
 }
 
-void UIEventSystem::LayOut(SceneObject& object, bool parentActive, uint32_t& order) {
-    bool active = parentActive && object.ActiveSelf();
-    UIScrollView* scroll = nullptr;
-    // Every widget of every canvas, twice a frame: the roles answer without a cast.
-    for (const auto& c : object.Components()) {
-        Component* component = c.get();
-        if (!component->IsAlive()) continue;
-        if (component->HasRole(ComponentRole::UIGraphic)) {
-            static_cast<UIGraphic*>(component)->treeOrder_ = ++order;
-        } else if (component->HasRole(ComponentRole::UIGridLayout)) {
-            // Before the children: their own grids then see the cells this one gives them.
-            auto* grid = static_cast<UIGridLayout*>(component);
-            if (active && grid->Enabled()) grid->Arrange();
-        } else if (component->HasRole(ComponentRole::UIScrollView)) {
-            auto* s = static_cast<UIScrollView*>(component);
-            if (active && s->Enabled()) scroll = s;
-        }
-    }
-    for (Transform* child : object.GetTransform().Children()) {
-        SceneObject& c = child->Owner();
-        if (c.IsAlive() && !HoldsCanvas(c)) LayOut(c, active, order);
-    }
-    // After the children: the content's grid has given it its height.
-    if (scroll) scroll->Clamp();
-}
-
 void UIEventSystem::Refresh() {
     SortCanvases();
-    for (Canvas* c : canvases_) {
-        uint32_t order = 0;
-        LayOut(c->Owner(), c->Owner().ActiveInHierarchy(), order);
-    }
+    plan_.Run(canvases_);
 }
 
 SceneObject* UIEventSystem::HitTest(Vector2 viewPoint) {

@@ -10,6 +10,7 @@
 #include "engine/ui/SafeAreaInsets.h"
 #include "engine/ui/UIBox.h"
 #include "engine/ui/UILayoutNode.h"
+#include "engine/ui/UILayoutPlan.h"
 
 namespace engine {
 
@@ -99,7 +100,6 @@ public:
 
 private:
     void SortCanvases();
-    void LayOut(SceneObject& object, bool parentActive, uint32_t& order);
 
     Engine& engine_;
     mutable Renderer2D* renderer_ = nullptr;  // found once it is there
@@ -108,6 +108,7 @@ private:
     std::vector<std::string> confirmKeys_{"return", "keypad_enter", "pad_a"};
     std::unique_ptr<UIPointer> pointer_;
     std::unique_ptr<UITraceWatcher> trace_;
+    UILayoutPlan plan_;
 };
 
 }  // namespace engine

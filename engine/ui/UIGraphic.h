@@ -48,7 +48,7 @@ protected:
     bool MakeWidgetItem(DrawItem::Kind kind, const Placement& p, const UIBox& box, DrawItem& item) const;
 
 private:
-    friend class UIEventSystem;
+    friend class UILayoutPlan;
     uint32_t treeOrder_ = 0;
 };
 

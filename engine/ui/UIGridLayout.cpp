@@ -11,9 +11,17 @@
 namespace engine {
 
 namespace {
+// GetComponent<UIRect>() by the role, without a cast: the layout asks for every cell twice a frame.
+UIRect* RectOf(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if (c->HasRole(ComponentRole::UIRect) && c->IsAlive()) return static_cast<UIRect*>(c.get());
+    }
+    return nullptr;
+}
+
 UIRect* Cell(const Transform* child) {
     const SceneObject& o = child->Owner();
-    return o.IsAlive() && o.ActiveSelf() ? o.GetComponent<UIRect>() : nullptr;
+    return o.IsAlive() && o.ActiveSelf() ? RectOf(o) : nullptr;
 }
 }  // namespace
 
@@ -47,7 +55,7 @@ void UIGridLayout::Arrange() {
                 (1.0f - r->pivot.y) * cellSize.y};
     }
     if (!fitHeight) return;
-    UIRect* own = GetComponent<UIRect>();
+    UIRect* own = RectOf(Owner());
     if (!own) return;
     float height = ContentHeight();
     float stretch = own->anchorMax.y - own->anchorMin.y;

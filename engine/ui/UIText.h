@@ -16,7 +16,10 @@ namespace engine {
 class UIText : public UIGraphic {
     ENGINE_COMPONENT(UIText)
 public:
-    UIText() { raycastTarget = false; }
+    UIText() {
+        raycastTarget = false;
+        AddRole(ComponentRole::UIText);
+    }
     explicit UIText(std::string line, float size = 40.0f) : UIText() {
         text = std::move(line);
         fontSize = size;

@@ -11,9 +11,17 @@ namespace engine {
 void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMetrics& metrics) {
     ++check_;
     changes_.clear();
-    auto visit = [&](SceneObject& o, const UILayoutNode& n) { return Visit(o, n, metrics); };
-    for (Canvas* c : canvases) {
-        if (c->Showing()) WalkCanvas(*c, metrics, visit);
+    if (!noted_ || notedAt_ != SceneObject::TreeChanges() || canvases != notedCanvases_) Note(canvases);
+    // The noted objects in tree order, each placed from its parent's place, as a walk of the
+    // whole tree would place it; an inactive one hides everything below it.
+    for (const NotedCanvas& range : notedRanges_) {
+        if (!range.canvas->Showing()) continue;
+        nodes_[range.first] = UILayoutNode::Root(*range.canvas, metrics);
+        for (uint32_t i = range.first; i < range.end;) {
+            const Noted& n = notedObjects_[i];
+            if (i != range.first) nodes_[i] = nodes_[n.parent].Child(*n.object);
+            i = Visit(*n.object, nodes_[i], metrics) ? i + 1 : n.end;
+        }
     }
     SayGone();
     for (const Change& c : changes_) {
@@ -32,6 +40,41 @@ void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMet
         ++kept;
     }
     shownTexts_.resize(kept);
+}
+
+void UITraceWatcher::Note(const std::vector<Canvas*>& canvases) {
+    // Room kept from one noting to the next: a steady frame allocates nothing.
+    notedCanvases_.assign(canvases.begin(), canvases.end());
+    notedRanges_.clear();
+    notedObjects_.clear();
+    for (Canvas* c : canvases) {
+        auto first = static_cast<uint32_t>(notedObjects_.size());
+        if (NoteTree(c->Owner(), first))
+            notedRanges_.push_back({c, first, static_cast<uint32_t>(notedObjects_.size())});
+    }
+    nodes_.resize(notedObjects_.size());
+    notedAt_ = SceneObject::TreeChanges();
+    noted_ = true;
+}
+
+bool UITraceWatcher::NoteTree(SceneObject& object, uint32_t parent) {
+    auto at = static_cast<uint32_t>(notedObjects_.size());
+    notedObjects_.push_back({&object, parent, 0});
+    bool says = false;
+    for (const auto& c : object.Components()) {
+        if (c->IsAlive() && (c->HasRole(ComponentRole::UIButton) || c->HasRole(ComponentRole::UIText)))
+            says = true;
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        SceneObject& o = child->Owner();
+        if (o.IsAlive() && !HoldsCanvas(o) && NoteTree(o, at)) says = true;
+    }
+    if (!says) {
+        notedObjects_.resize(at);
+        return false;
+    }
+    notedObjects_[at].end = static_cast<uint32_t>(notedObjects_.size());
+    return true;
 }
 
 void UITraceWatcher::SayGone() {
@@ -58,10 +101,12 @@ bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const Canva
     if (!o.ActiveSelf()) return false;
     for (const auto& c : o.Components()) {
         if (!c->IsAlive()) continue;
-        if (auto* b = FastCast<UIButton>(c.get()); b && !b->traceName.empty()) {
-            SeeButton(*b, node, metrics);
-        } else if (auto* t = FastCast<UIText>(c.get()); t && !t->traceName.empty()) {
-            SeeText(*t, node);
+        // The roles answer without a cast.
+        if (c->HasRole(ComponentRole::UIButton)) {
+            if (auto* b = static_cast<UIButton*>(c.get()); !b->traceName.empty())
+                SeeButton(*b, node, metrics);
+        } else if (c->HasRole(ComponentRole::UIText)) {
+            if (auto* t = static_cast<UIText*>(c.get()); !t->traceName.empty()) SeeText(*t, node);
         }
     }
     return true;

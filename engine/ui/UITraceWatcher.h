@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UILayoutNode.h"
 
 namespace engine {
 
@@ -13,7 +14,6 @@ class Engine;
 class SceneObject;
 class UIText;
 struct CanvasMetrics;
-struct UILayoutNode;
 
 // Writes the widgets' trace events once a frame: `button` when a traced button appears,
 // disappears, moves or changes whether it is interactable; `label` when a visible traced text
@@ -21,6 +21,10 @@ struct UILayoutNode;
 // that replaces one, as a scene load does, is the one last said to be there), then the rest in
 // tree order. Widgets with an empty trace name are left out. A steady frame builds no string
 // and allocates nothing.
+//
+// Of a canvas's tree only the buttons and texts, and the objects on their way down from the
+// canvas, can say anything: that part of each tree is noted once, and walked until a tree
+// changes (SceneObject::TreeChanges) or the canvases do.
 class UITraceWatcher {
 public:
     explicit UITraceWatcher(Engine& engine) : engine_(engine) {}
@@ -41,6 +45,21 @@ private:
         UIButton* button = nullptr;
         UIText* text = nullptr;
     };
+    // An object of the noted part of a tree, in the tree's order: its parent's place (the
+    // canvas's own object has none) and the place after its subtree.
+    struct Noted {
+        SceneObject* object;
+        uint32_t parent;
+        uint32_t end;
+    };
+    struct NotedCanvas {
+        Canvas* canvas;
+        uint32_t first;
+        uint32_t end;
+    };
+    void Note(const std::vector<Canvas*>& canvases);
+    // Notes `object` and what lies below it, when it or something below it is a button or a text.
+    bool NoteTree(SceneObject& object, uint32_t parent);
     bool Visit(SceneObject& object, const UILayoutNode& node, const CanvasMetrics& metrics);
     void SeeButton(UIButton& button, const UILayoutNode& node, const CanvasMetrics& metrics);
     void SeeText(UIText& text, const UILayoutNode& node);
@@ -54,6 +73,13 @@ private:
     std::vector<Ref<UIText>> shownTexts_;
     std::vector<Change> changes_;  // kept from frame to frame
     uint64_t check_ = 0;
+    // The noted parts of the trees, and where each noted object lies this check.
+    bool noted_ = false;
+    uint64_t notedAt_ = 0;
+    std::vector<Canvas*> notedCanvases_;
+    std::vector<NotedCanvas> notedRanges_;
+    std::vector<Noted> notedObjects_;
+    std::vector<UILayoutNode> nodes_;
 };
 
 }  // namespace engine

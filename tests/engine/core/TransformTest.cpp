@@ -1,3 +1,8 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -50,4 +55,121 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
     child.GetTransform().SetParent(&parent.GetTransform());
     EXPECT_TRUE(child.ActiveSelf());
     EXPECT_FALSE(child.ActiveInHierarchy());
+}
+
+TEST(Transform, CountsEveryChangeButNotASetOfTheValueAlreadyThere) {
+    Engine e;
+    Transform& parent = e.CreateObject("parent").GetTransform();
+    Transform& t = e.CreateObject("t").GetTransform();
+    t.SetLocalPosition({1, 2, 0});
+    t.SetLocalEulerAngles({0, 0, 30});
+    t.SetLocalScale({2, 2, 1});
+    struct Row {
+        const char* rule;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"same local position",
+         [&] {
+             t.SetLocalPosition({1, 2, 0});
+         },
+         false},
+        {"same local angles",
+         [&] {
+             t.SetLocalEulerAngles({0, 0, 30});
+         },
+         false},
+        {"same local scale",
+         [&] {
+             t.SetLocalScale({2, 2, 1});
+         },
+         false},
+        {"same world position",
+         [&] {
+             t.SetPosition({1, 2, 0});
+         },
+         false},
+        {"same parent", [&] { t.SetParent(nullptr); }, false},
+        {"local position",
+         [&] {
+             t.SetLocalPosition({1, 3, 0});
+         },
+         true},
+        {"depth only",
+         [&] {
+             t.SetLocalPosition({1, 3, 1});
+         },
+         true},
+        {"negative zero",
+         [&] {
+             t.SetLocalPosition({-0.0f, 3, 1});
+         },
+         true},
+        {"local angles",
+         [&] {
+             t.SetLocalEulerAngles({0, 0, 390});
+         },
+         true},  // reads the same, is not
+        {"world angles",
+         [&] {
+             t.SetEulerAngles({0, 0, 45});
+         },
+         true},
+        {"local scale",
+         [&] {
+             t.SetLocalScale({2, 3, 1});
+         },
+         true},
+        {"world position",
+         [&] {
+             t.SetPosition({5, 5, 0});
+         },
+         true},
+        {"a parent", [&] { t.SetParent(&parent, false); }, true},
+        {"the parent's placement",
+         [&] {
+             parent.SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"no parent", [&] { t.SetParent(nullptr, false); }, true},
+    };
+    for (const Row& row : rows) {
+        uint64_t before = Transform::Changes();
+        row.act();
+        EXPECT_EQ(Transform::Changes() != before, row.changes) << row.rule;
+    }
+}
+
+TEST(Transform, TheWorldAngleIsTheWorldAnglesZToTheBit) {
+    Engine e;
+    Transform& a = e.CreateObject("a").GetTransform();
+    Transform& b = e.CreateObject("b").GetTransform();
+    Transform& c = e.CreateObject("c").GetTransform();
+    b.SetParent(&a);
+    c.SetParent(&b);
+    for (float turn : {0.1f, -725.3f, 359.99997f, 1e7f, -0.0f}) {
+        a.SetLocalEulerAngles({10, 20, turn});
+        b.SetLocalEulerAngles({0, 0, turn * 0.37f});
+        c.SetLocalEulerAngles({0, 0, -turn});
+        for (const Transform* t : {&a, &b, &c}) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(t->WorldAngle()), std::bit_cast<uint32_t>(t->EulerAngles().z))
+                << turn;
+        }
+    }
+}
+
+TEST(Transform, NormalisingAnAngleIsTheRemainderOfAFullTurnToTheBit) {
+    auto byRemainder = [](float degrees) {
+        float a = std::fmod(degrees, 360.0f);
+        if (a < 0.0f) a += 360.0f;
+        if (a >= 360.0f) a -= 360.0f;
+        return a;
+    };
+    for (float degrees :
+         {0.0f, -0.0f, 1e-45f, -1e-45f, 359.99997f, 360.0f, 360.00003f, -360.0f, 720.5f, -0.0001f, 1e9f}) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(Transform::NormalizeAngle(degrees)),
+                  std::bit_cast<uint32_t>(byRemainder(degrees)))
+            << degrees;
+    }
 }

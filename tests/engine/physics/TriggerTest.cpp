@@ -170,6 +170,25 @@ TEST_F(Triggers, EntriesOfOneStepComeInTheCollidersOrder) {
                                                  "c2<-c3", "c3<-c2"}));
 }
 
+TEST_F(Triggers, SolidsMadeBeforeAndAfterTheTriggersEnterEachOnceInTheCollidersOrder) {
+    PhysicsScene s;
+    // Solids first, between and last; two solids never make an entry of their own.
+    for (const char* name : {"k1", "c1", "k2", "c2", "k3"}) {
+        auto& c = s.Shape<BoxCollider2D>(name, {0, 20});
+        c.isTrigger = name[0] == 'c';
+        c.Owner().AddComponent<Listener>();
+    }
+    s.Frames();
+    for (const auto& o : s.engine.ActiveScene().Objects()) o->GetTransform().SetPosition({0, 0, 0});
+    s.Frames();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c1<-k1", "k1<-c1", "c2<-k1", "k1<-c2", "c1<-k2", "k2<-c1",
+                                                 "c1<-c2", "c2<-c1", "c1<-k3", "k3<-c1", "c2<-k2", "k2<-c2",
+                                                 "c2<-k3", "k3<-c2"}));
+    journal.clear();
+    s.Frames();
+    EXPECT_TRUE(journal.empty()) << "the overlaps go on: no new entries";
+}
+
 TEST_F(Triggers, HandlersMayDestroyOrDisableWhatIsBeingAnnounced) {
     enum class Act { DestroyOther, DestroySelf, DisableOtherCollider };
     struct Row {

@@ -1,0 +1,70 @@
+#include "engine/ui/UILayoutPlan.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIGridLayout.h"
+#include "engine/ui/UIScrollView.h"
+#include "engine/ui/UITreeWalk.h"
+
+namespace engine {
+
+void UILayoutPlan::Run(const std::vector<Canvas*>& canvases) {
+    if (!recorded_ || treeAt_ != SceneObject::TreeChanges() || canvases != canvases_) Record(canvases);
+    Replay();
+}
+
+void UILayoutPlan::Record(const std::vector<Canvas*>& canvases) {
+    // Room kept from one recording to the next: a steady frame allocates nothing.
+    steps_.clear();
+    scrolls_.clear();
+    canvases_.assign(canvases.begin(), canvases.end());
+    for (Canvas* c : canvases) {
+        uint32_t order = 0;
+        Walk(c->Owner(), order);
+    }
+    treeAt_ = SceneObject::TreeChanges();
+    recorded_ = true;
+}
+
+void UILayoutPlan::Walk(SceneObject& object, uint32_t& order) {
+    auto firstScroll = static_cast<uint32_t>(scrolls_.size());
+    // The roles answer without a cast.
+    for (const auto& c : object.Components()) {
+        Component* component = c.get();
+        if (!component->IsAlive()) continue;
+        if (component->HasRole(ComponentRole::UIGraphic)) {
+            static_cast<UIGraphic*>(component)->treeOrder_ = ++order;
+        } else if (component->HasRole(ComponentRole::UIGridLayout)) {
+            steps_.push_back({&object, static_cast<UIGridLayout*>(component), 0, 0});
+        } else if (component->HasRole(ComponentRole::UIScrollView)) {
+            scrolls_.push_back(static_cast<UIScrollView*>(component));
+        }
+    }
+    auto scrollCount = static_cast<uint32_t>(scrolls_.size()) - firstScroll;
+    for (Transform* child : object.GetTransform().Children()) {
+        SceneObject& c = child->Owner();
+        if (c.IsAlive() && !HoldsCanvas(c)) Walk(c, order);
+    }
+    if (scrollCount > 0) steps_.push_back({&object, nullptr, firstScroll, scrollCount});
+}
+
+void UILayoutPlan::Replay() {
+    for (const Step& step : steps_) {
+        // Active in the hierarchy is what the walk down from the canvas finds: every object on
+        // the way active itself.
+        if (step.grid) {
+            if (step.grid->Enabled() && step.object->ActiveInHierarchy()) step.grid->Arrange();
+            continue;
+        }
+        if (!step.object->ActiveInHierarchy()) continue;
+        UIScrollView* scroll = nullptr;
+        for (uint32_t i = 0; i < step.scrollCount; ++i) {
+            UIScrollView* s = scrolls_[step.firstScroll + i];
+            if (s->Enabled()) scroll = s;
+        }
+        if (scroll) scroll->Clamp();
+    }
+}
+
+}  // namespace engine
