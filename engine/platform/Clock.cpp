@@ -1,8 +1,10 @@
 #include "engine/platform/Clock.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -112,13 +114,32 @@ int32_t Clock::LocalUtcOffsetSeconds(int64_t utcMicros) {
     if (utcMicros % microsPerSecond < 0) {
         --seconds;
     }
+    // The game asks every frame. tzset() looks at the zone file on the disk each time (two system
+    // calls), so the answer is kept for the rest of its second while TZ says the same: a zone
+    // changed under a running game is still seen within a second.
+    struct Known {
+        bool valid = false;
+        int64_t second = 0;
+        bool zoneSet = false;
+        std::string zone;
+        int32_t offset = 0;
+    };
+    thread_local Known known;
+    const char* zone = std::getenv("TZ");
+    if (known.valid && known.second == seconds && known.zoneSet == (zone != nullptr) &&
+        (zone == nullptr || known.zone == zone)) {
+        return known.offset;
+    }
     const auto moment = static_cast<std::time_t>(seconds);
     std::tm local{};
     tzset();
-    if (localtime_r(&moment, &local) == nullptr) {
-        return 0;
-    }
-    return static_cast<int32_t>(local.tm_gmtoff);
+    int32_t offset = localtime_r(&moment, &local) == nullptr ? 0 : static_cast<int32_t>(local.tm_gmtoff);
+    known.valid = true;
+    known.second = seconds;
+    known.zoneSet = zone != nullptr;
+    known.zone = zone != nullptr ? zone : "";
+    known.offset = offset;
+    return offset;
 }
 
 std::optional<int64_t> Clock::ParseIso8601(std::string_view text) {

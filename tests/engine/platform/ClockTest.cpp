@@ -97,6 +97,8 @@ TEST(Clock, UtcOffsetFollowsTheProcessTimeZoneAndDaylightSaving) {
           Case{"EST5EDT,M3.2.0,M11.1.0", -18000, -14400}}) {
         SCOPED_TRACE(c.zone);
         const TimeZone zone(c.zone);
+        // The very moment the zone before was last asked about: the answer is this zone's.
+        EXPECT_EQ(Clock::LocalUtcOffsetSeconds(summer), c.summerOffset);
         EXPECT_EQ(Clock::LocalUtcOffsetSeconds(winter), c.winterOffset);
         EXPECT_EQ(Clock::LocalUtcOffsetSeconds(summer), c.summerOffset);
         // The simulated clock asks about its own moment, not the machine's.
