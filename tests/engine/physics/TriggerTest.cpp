@@ -153,40 +153,39 @@ TEST_F(Triggers, ATriggerCarriedByADynamicBodyEntersInTheStepItArrives) {
     EXPECT_EQ(journal, (std::vector<std::string>{"coin<-knife", "knife<-coin"}));
 }
 
-TEST_F(Triggers, EntriesOfOneStepComeInTheCollidersOrder) {
-    PhysicsScene s;
-    // The knife is made between the coins: the order follows the colliders, not the roles.
-    for (const char* name : {"c1", "knife", "c2", "c3"}) {
-        auto& c = s.Shape<BoxCollider2D>(name, {0, 20});
-        c.isTrigger = name[0] == 'c';
-        c.Owner().AddComponent<Listener>();
+TEST_F(Triggers, EntriesOfOneStepComeInTheCollidersOrderEachOnce) {
+    struct Case {
+        std::vector<const char*> made;  // in this order; names starting with 'c' are triggers
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        // The knife is made between the coins: the order follows the colliders, not the roles.
+        // c1 and knife; then c1, c2 and c3 with each other (all triggers: the older is the one entered).
+        {{"c1", "knife", "c2", "c3"},
+         {"c1<-knife", "knife<-c1", "c1<-c2", "c2<-c1", "c1<-c3", "c3<-c1", "c2<-knife", "knife<-c2",
+          "c3<-knife", "knife<-c3", "c2<-c3", "c3<-c2"}},
+        // Solids first, between and last; two solids never make an entry of their own.
+        {{"k1", "c1", "k2", "c2", "k3"},
+         {"c1<-k1", "k1<-c1", "c2<-k1", "k1<-c2", "c1<-k2", "k2<-c1", "c1<-c2", "c2<-c1", "c1<-k3", "k3<-c1",
+          "c2<-k2", "k2<-c2", "c2<-k3", "k3<-c2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made.front());
+        journal.clear();
+        PhysicsScene s;
+        for (const char* name : c.made) {
+            auto& collider = s.Shape<BoxCollider2D>(name, {0, 20});
+            collider.isTrigger = name[0] == 'c';
+            collider.Owner().AddComponent<Listener>();
+        }
+        s.Frames();
+        for (const auto& o : s.engine.ActiveScene().Objects()) o->GetTransform().SetPosition({0, 0, 0});
+        s.Frames();
+        EXPECT_EQ(journal, c.entries);
+        journal.clear();
+        s.Frames();
+        EXPECT_TRUE(journal.empty()) << "the overlaps go on: no new entries";
     }
-    s.Frames();
-    for (const auto& o : s.engine.ActiveScene().Objects()) o->GetTransform().SetPosition({0, 0, 0});
-    s.Frames();
-    // c1 and knife; then c1, c2 and c3 with each other (all triggers: the older is the one entered).
-    EXPECT_EQ(journal, (std::vector<std::string>{"c1<-knife", "knife<-c1", "c1<-c2", "c2<-c1", "c1<-c3",
-                                                 "c3<-c1", "c2<-knife", "knife<-c2", "c3<-knife", "knife<-c3",
-                                                 "c2<-c3", "c3<-c2"}));
-}
-
-TEST_F(Triggers, SolidsMadeBeforeAndAfterTheTriggersEnterEachOnceInTheCollidersOrder) {
-    PhysicsScene s;
-    // Solids first, between and last; two solids never make an entry of their own.
-    for (const char* name : {"k1", "c1", "k2", "c2", "k3"}) {
-        auto& c = s.Shape<BoxCollider2D>(name, {0, 20});
-        c.isTrigger = name[0] == 'c';
-        c.Owner().AddComponent<Listener>();
-    }
-    s.Frames();
-    for (const auto& o : s.engine.ActiveScene().Objects()) o->GetTransform().SetPosition({0, 0, 0});
-    s.Frames();
-    EXPECT_EQ(journal, (std::vector<std::string>{"c1<-k1", "k1<-c1", "c2<-k1", "k1<-c2", "c1<-k2", "k2<-c1",
-                                                 "c1<-c2", "c2<-c1", "c1<-k3", "k3<-c1", "c2<-k2", "k2<-c2",
-                                                 "c2<-k3", "k3<-c2"}));
-    journal.clear();
-    s.Frames();
-    EXPECT_TRUE(journal.empty()) << "the overlaps go on: no new entries";
 }
 
 TEST_F(Triggers, HandlersMayDestroyOrDisableWhatIsBeingAnnounced) {

@@ -9,6 +9,11 @@
 
 #include "tests/game/playfield/PlayfieldFixture.h"
 
+// A window-sized screen wider than 9:16: the screen is the view between the bars, 360 x 640.
+inline constexpr HarnessScreen kScreen{400, 640, false};
+inline constexpr int kScreenWidth = 360;
+inline constexpr int kScreenHeight = 640;
+
 // Throws the ready knife into a knife standing in its way and runs to the frame of the failure.
 inline void LoseAThrow(GameHarness& h) {
     size_t fails = h.Lines("fail").size();

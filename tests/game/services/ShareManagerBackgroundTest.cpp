@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr HarnessScreen kScreen{400, 640, false};
-constexpr int kScreenWidth = 360;
-constexpr int kScreenHeight = 640;
-
 // The drawn frame's colours, rows from the top.
 std::vector<uint8_t> FrameRgb(GameHarness& h) {
     int w = 0;

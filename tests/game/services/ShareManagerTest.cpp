@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A window-sized screen wider than 9:16: the screen is the view between the bars, 360 x 640.
-constexpr HarnessScreen kScreen{400, 640, false};
-constexpr int kScreenWidth = 360;
-constexpr int kScreenHeight = 640;
 const std::string kDefaultShared = "Can you beat my score!!! https://whirlwood.example/store";
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
