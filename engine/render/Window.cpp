@@ -140,7 +140,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(st.renderer, &info) == 0) {
-        st.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer takes the vsync flag and says it has it, yet shows its pixels
+        // at once, whether in the window's own buffer or through a texture: the game paces
+        // those frames itself.
+        st.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
         st.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
 
