@@ -254,7 +254,10 @@ void Renderer2D::PrepareTextures() {
     mapping_ = CurrentMapping();
     if (!mapping_.Empty()) {
         CollectEverything();
+        // A new scene's pictures are rasterised side by side, then taken in order.
+        backend_->cache.Prepare(backend_->scratch.Items());
         for (const DrawItem& item : backend_->scratch.Items()) backend_->cache.Get(item);
+        backend_->cache.DropPrepared();
         backend_->scratch.Clear();
         if (auto art = LetterboxArtFor(mapping_, Camera::Main(engine_))) backend_->cache.Get(art->item);
     }

@@ -1,7 +1,11 @@
 #include "engine/render/sdl/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iostream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -63,6 +67,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer)
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
+    DropPrepared();
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.raster.texture);
     textures_.clear();
     failed_.clear();
@@ -203,12 +208,19 @@ void TextureCache::SetRasterFolder(const std::filesystem::path& folder) {
     files_->Prune(kRasterFolderBytes);
 }
 
-SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::string& source) {
+namespace {
+
+// The picture at its raster size: from the raster folder when it is there whole, else
+// rasterised (and then kept there). Touches nothing but the folder, so that several can run at
+// once.
+SDL_Surface* RasterisePicture(const DrawItem& item, const std::string& source, const RasterFileCache* files,
+                              bool& fromFile) {
+    fromFile = false;
     const int w = RasterWidth(item);
     const int h = RasterHeight(item);
-    const uint64_t hash = files_ ? RasterFileCache::HashOf(source) : 0;
-    if (files_) {
-        if (auto kept = files_->Read(hash, w, h)) {
+    const uint64_t hash = files ? RasterFileCache::HashOf(source) : 0;
+    if (files) {
+        if (auto kept = files->Read(hash, w, h)) {
             SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormat(0, kept->width, kept->height, 32, SDL_PIXELFORMAT_RGBA32);
             if (s) {
@@ -217,7 +229,7 @@ SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::strin
                     std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
                                 kept->rgba.data() + static_cast<size_t>(y) * row, row);
                 }
-                ++rasterFileReads_;
+                fromFile = true;
                 return s;
             }
         }
@@ -225,7 +237,7 @@ SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::strin
     SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!surface || !files_) return surface;
+    if (!surface || !files) return surface;
     // Kept as plain RGBA rows, whatever the renderer's format: the next run may have another.
     if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
         RasterFileCache::Pixels kept{rgba->w, rgba->h, {}};
@@ -237,9 +249,80 @@ SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::strin
                         row);
         }
         SDL_FreeSurface(rgba);
-        files_->Write(hash, w, h, kept);
+        files->Write(hash, w, h, kept);
     }
     return surface;
+}
+
+// Threads for a scene's pictures: a few are enough, and a phone has few cores.
+constexpr unsigned kMostRasterThreads = 8;
+
+}  // namespace
+
+SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::string& source) {
+    bool fromFile = false;
+    SDL_Surface* surface = nullptr;
+    if (auto key = KeyOf(item); key && !prepared_.empty()) {
+        if (auto it = prepared_.find(*key); it != prepared_.end()) {
+            surface = it->second.surface;
+            fromFile = it->second.fromFile;
+            prepared_.erase(it);
+        }
+    }
+    if (!surface) surface = RasterisePicture(item, source, files_ ? &*files_ : nullptr, fromFile);
+    if (surface && fromFile) ++rasterFileReads_;
+    return surface;
+}
+
+void TextureCache::Prepare(std::span<const DrawItem> items) {
+    if (!renderer_) return;
+    struct Job {
+        Key key;
+        const DrawItem* item = nullptr;
+        const std::string* source = nullptr;
+        Prepared made;
+    };
+    std::vector<Job> jobs;
+    for (const DrawItem& item : items) {
+        if (item.kind != DrawItem::Kind::Picture) continue;
+        auto key = KeyOf(item);
+        if (!key || key->width <= 0 || key->height <= 0) continue;
+        if (textures_.count(*key) || failed_.count(*key) || prepared_.count(*key)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == *key; })) continue;
+        const auto& source = Source(item.picture);
+        if (!source) continue;
+        jobs.push_back({*key, &item, &*source, {}});
+    }
+    // One picture gains nothing from a thread.
+    if (jobs.size() < 2) return;
+    std::atomic<size_t> next{0};
+    const RasterFileCache* files = files_ ? &*files_ : nullptr;
+    auto work = [&jobs, &next, files] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].made.surface =
+                RasterisePicture(*jobs[i].item, *jobs[i].source, files, jobs[i].made.fromFile);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({jobs.size(), cores, kMostRasterThreads}) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does the rest.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    // A picture that failed is tried again by Get, which says why.
+    for (Job& j : jobs) {
+        if (j.made.surface) prepared_.emplace(j.key, j.made);
+    }
+}
+
+void TextureCache::DropPrepared() {
+    for (auto& [key, made] : prepared_) SDL_FreeSurface(made.surface);
+    prepared_.clear();
 }
 
 std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface, std::optional<bool> opaque) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,6 +49,14 @@ public:
 
     // The raster an item draws (none for a rectangle), made if it is not there yet.
     const Raster* Get(const DrawItem& item);
+    // Rasterises the pictures among `items` that are not there yet, several at once on threads
+    // of their own, for the Get calls that follow to take; the same pixels, and the same count
+    // of rasterisations, as Get alone would make. A scene that comes up with a dozen new
+    // pictures then waits for the largest of them, not for all in turn. Texts, images and what
+    // cannot be rasterised are left to Get.
+    void Prepare(std::span<const DrawItem> items);
+    // Lets go of what Prepare made and no Get took.
+    void DropPrepared();
     // Counts the item's raster, if there is one, as used now; never makes one.
     void Touch(const DrawItem& item);
     // A magenta texel, stretched over where a missing picture would be.
@@ -98,6 +107,10 @@ private:
     // The picture at its raster size: from the raster folder when it is there whole, else
     // rasterised (and then kept there). Null when it cannot be had.
     SDL_Surface* PictureSurface(const DrawItem& item, const std::string& source);
+    struct Prepared {
+        SDL_Surface* surface = nullptr;
+        bool fromFile = false;  // read back from the raster folder
+    };
     const std::optional<std::string>& Source(uint32_t picture);
     void ReportOnce(const std::string& what, const std::string& why);
 
@@ -113,6 +126,7 @@ private:
     uint64_t rasterisations_ = 0;
     std::optional<RasterFileCache> files_;
     uint64_t rasterFileReads_ = 0;
+    std::unordered_map<Key, Prepared, KeyHash> prepared_;
 };
 
 }  // namespace engine
