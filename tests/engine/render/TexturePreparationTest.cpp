@@ -116,3 +116,44 @@ TEST_F(TexturePreparationTest, ARedrawAfterASizeChangeDrawsTheViewAtTheNewMappin
     EXPECT_EQ(canvas.AtWorld({1.55f, 0}), HeadlessCanvas::kBackground);
     EXPECT_EQ(canvas.At(202, 360), HeadlessCanvas::kBackground);
 }
+
+TEST_F(TexturePreparationTest, PicturesRasterisedSideBySideEachDrawTheirOwnPixels) {
+    // More new pictures than threads, each its own colour, so that a raster handed to the wrong
+    // picture shows; and one that cannot be rasterised, left to be said and stood in for.
+    const std::vector<std::pair<std::string, Rgba>> colours = {
+        {"c0", {255, 0, 0, 255}},     {"c1", {0, 255, 0, 255}},   {"c2", {0, 0, 255, 255}},
+        {"c3", {255, 255, 0, 255}},   {"c4", {0, 255, 255, 255}}, {"c5", {255, 0, 255, 255}},
+        {"c6", {255, 255, 255, 255}}, {"c7", {0, 0, 0, 255}},     {"c8", {255, 128, 0, 255}},
+        {"c9", {128, 0, 255, 255}}};
+    char hex[8];
+    for (const auto& [name, c] : colours) {
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.r, c.g, c.b);
+        canvas.WriteSquare(name, hex);
+    }
+    canvas.WriteSvg("broken", "<svg this is no picture");
+    // Two rows of five, well inside the view.
+    auto place = [](size_t i) {
+        return Vector2{-1.8f + 0.9f * static_cast<float>(i % 5), i < 5 ? 0.0f : 1.0f};
+    };
+    canvas.engine.RegisterScene("stage", [&colours, place](Engine& e) {
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const std::string& name = colours[i].first;
+            e.CreateObject(name)
+                .AddComponent<SpriteRenderer>(Sprite(name, {0.8f, 0.8f}))
+                .GetTransform()
+                .SetPosition(Vector3(place(i)));
+        }
+        e.CreateObject("broken")
+            .AddComponent<SpriteRenderer>(Sprite("broken", {0.8f, 0.8f}))
+            .GetTransform()
+            .SetPosition({0, 3, 0});
+    });
+    canvas.engine.LoadSceneNow("stage");
+    EXPECT_EQ(canvas.renderer->Rasterisations(), colours.size());
+    canvas.Draw();
+    for (size_t i = 0; i < colours.size(); ++i)
+        EXPECT_EQ(canvas.AtWorld(place(i)), colours[i].second) << colours[i].first;
+    EXPECT_EQ(canvas.AtWorld({0, 3}), (Rgba{255, 0, 255, 255}))
+        << "the stand-in for a picture that cannot be had";
+    EXPECT_EQ(canvas.renderer->Rasterisations(), colours.size());
+}
