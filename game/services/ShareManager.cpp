@@ -82,6 +82,10 @@ void ShareManager::CreateScreenshot() {
     screenshotPath = (engine::Platform::GetFolders().DataFolder() / screenshotName).string();
     // Until the new picture is written, the file may still hold an older run's.
     screenshotWritten = false;
+    // Nor is an older capture's write, or its pixels, this one's.
+    shotWrite = {};
+    shotPicture = {};
+    shotStamp.reset();
     StartTask(CaptureScreenshot(screenshotPath, ++captures));
 }
 
@@ -90,10 +94,8 @@ engine::FrameTask ShareManager::CaptureScreenshot(std::string path, uint64_t cap
     engine::Renderer2D::PngCapture shot = CaptureTo(path);
     const engine::PngFileWriter::Ticket write = shot.write;
     if (capture == captures) {
-        shotCapture = capture;
         shotWrite = write;
         shotPicture = std::move(shot.picture);
-        shotStamp.reset();
     }
     // Written before the capture returns, unless the renderer writes in the background.
     while (write.Pending()) co_await engine::NextFrame{};
@@ -102,7 +104,7 @@ engine::FrameTask ShareManager::CaptureScreenshot(std::string path, uint64_t cap
 }
 
 void ShareManager::Settle(uint64_t capture) {
-    if (capture != captures || shotCapture != capture || shotWrite.Pending()) return;
+    if (capture != captures || shotWrite.Pending()) return;
     screenshotWritten = shotWrite.Poll() == engine::PngFileWriter::Status::Written;
     if (!screenshotWritten) {
         shotPicture = {};
@@ -113,7 +115,7 @@ void ShareManager::Settle(uint64_t capture) {
 }
 
 bool ShareManager::AwaitScreenshot() {
-    if (captures != 0 && shotCapture == captures && shotWrite.Pending()) {
+    if (shotWrite.Pending()) {
         shotWrite.Wait();
         Settle(captures);
     }

@@ -77,8 +77,8 @@ private:
     std::string currentAppUrl;
     bool screenshotWritten = false;
     uint64_t captures = 0;  // CreateScreenshot calls so far; the newest decides HasScreenshot
-    // The newest game-over capture, from the end of its frame on: its write and its pixels.
-    uint64_t shotCapture = 0;
+    // The newest game-over capture, from the end of its frame on: its write and its pixels
+    // (empty until then).
     engine::PngFileWriter::Ticket shotWrite;
     engine::Image shotPicture;
     std::optional<FileStamp> shotStamp;  // the file as written
