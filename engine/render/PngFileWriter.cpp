@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/PartFile.h"
+
 namespace engine {
 
 PngFileWriter::Status PngFileWriter::Ticket::Poll() const {
@@ -103,17 +105,10 @@ bool PngFileWriter::Encode(const Job& job) const {
                                 surface->pixels, surface->pitch) == 0;
     std::error_code ec;
     if (ok && job.file.has_parent_path()) std::filesystem::create_directories(job.file.parent_path(), ec);
-    // A name of this writer's own: two games at once never share a part file.
-    std::filesystem::path part = job.file;
-    part += ".part-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(job.serial);
+    const std::filesystem::path part = part_file::For(job.file, this, job.serial);
     ok = ok && IMG_SavePNG(surface, part.string().c_str()) == 0;
     SDL_FreeSurface(surface);
-    if (ok) {
-        std::filesystem::rename(part, job.file, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(part, ec);
-    return ok;
+    return part_file::Place(part, job.file, ok);
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/render/PartFile.h"
+
 namespace engine {
 
 namespace {
@@ -122,10 +124,9 @@ bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const P
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const std::filesystem::path file = FileFor(contentHash, width, height);
-    // A name of this writer's own, so that two games starting at once never share a part file.
     static std::atomic<uint64_t> writes{0};
-    std::filesystem::path part = file;
-    part += ".part-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(++writes);
+    const std::filesystem::path part = part_file::For(file, this, ++writes);
+    bool written = false;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
@@ -133,18 +134,9 @@ bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const P
         out.write(reinterpret_cast<const char*>(trailer.data()),
                   static_cast<std::streamsize>(trailer.size()));
         out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return false;
-        }
+        written = static_cast<bool>(out);
     }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    return part_file::Place(part, file, written);
 }
 
 void RasterFileCache::Prune(uint64_t bytes) const {
