@@ -261,15 +261,17 @@ constexpr unsigned kMostRasterThreads = 8;
 
 SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::string& source) {
     bool fromFile = false;
-    SDL_Surface* surface = nullptr;
     if (auto key = KeyOf(item); key && !prepared_.empty()) {
         if (auto it = prepared_.find(*key); it != prepared_.end()) {
-            surface = it->second.surface;
-            fromFile = it->second.fromFile;
+            Prepared made = std::move(it->second);
             prepared_.erase(it);
+            // SDL's errors belong to the thread that met them: the reason is said again here.
+            if (!made.surface) SDL_SetError("%s", made.error.c_str());
+            if (made.surface && made.fromFile) ++rasterFileReads_;
+            return made.surface;
         }
     }
-    if (!surface) surface = RasterisePicture(item, source, files_ ? &*files_ : nullptr, fromFile);
+    SDL_Surface* surface = RasterisePicture(item, source, files_ ? &*files_ : nullptr, fromFile);
     if (surface && fromFile) ++rasterFileReads_;
     return surface;
 }
@@ -299,8 +301,9 @@ void TextureCache::Prepare(std::span<const DrawItem> items) {
     const RasterFileCache* files = files_ ? &*files_ : nullptr;
     auto work = [&jobs, &next, files] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].made.surface =
-                RasterisePicture(*jobs[i].item, *jobs[i].source, files, jobs[i].made.fromFile);
+            Prepared& made = jobs[i].made;
+            made.surface = RasterisePicture(*jobs[i].item, *jobs[i].source, files, made.fromFile);
+            if (!made.surface) made.error = SDL_GetError();
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -314,10 +317,8 @@ void TextureCache::Prepare(std::span<const DrawItem> items) {
     }
     work();
     for (std::thread& t : threads) t.join();
-    // A picture that failed is tried again by Get, which says why.
-    for (Job& j : jobs) {
-        if (j.made.surface) prepared_.emplace(j.key, j.made);
-    }
+    // A picture that failed too: Get says why, and does not try again.
+    for (Job& j : jobs) prepared_.emplace(j.key, std::move(j.made));
 }
 
 void TextureCache::DropPrepared() {

@@ -108,8 +108,9 @@ private:
     // rasterised (and then kept there). Null when it cannot be had.
     SDL_Surface* PictureSurface(const DrawItem& item, const std::string& source);
     struct Prepared {
-        SDL_Surface* surface = nullptr;
-        bool fromFile = false;  // read back from the raster folder
+        SDL_Surface* surface = nullptr;  // none when it could not be had
+        bool fromFile = false;           // read back from the raster folder
+        std::string error;               // SDL's reason, when there is no surface
     };
     const std::optional<std::string>& Source(uint32_t picture);
     void ReportOnce(const std::string& what, const std::string& why);
