@@ -2,9 +2,9 @@
 # build settings; this file only puts the steps in order: packages, configure,
 # build, run. Ninja picks the number of parallel jobs itself.
 #
-#   make play [ARGS="--seed 3"]   build the release game and start it
+#   make play [ARGS="--seed 3"]   build the release game and start it (no display: the demo)
 #   make test [CTEST_ARGS=...]    debug build (-Werror) and all tests
-#   make bench [BENCH_ARGS=...]   release build and the benchmarks
+#   make bench [BENCH_ARGS=...]   release build with the benchmarks, run
 #   make install [PREFIX=...]     release build installed under PREFIX (default /usr/local)
 #   make asan-test                ASan+UBSan build and all tests
 #   make crash-test [CRASH_RUNS=N] kill the game during saves and check its store after each kill
@@ -13,6 +13,7 @@
 #   make soak [ASAN=1] [SOAK_STAGES=N]  the bots play 10,000 stages (or N); ASAN=1 in the ASan build
 #   make asan-soak                the same as make soak ASAN=1
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
+#   make deps / bench-deps / dev-deps  install the game's packages / with the benchmarks' / all
 #   make clean                    remove every build folder
 
 SHELL := bash
@@ -31,44 +32,49 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps play test bench install asan-test clang-build soak asan-soak format format-check clean crash-test
+.PHONY: help deps bench-deps dev-deps play test bench install asan-test clang-build soak asan-soak format format-check clean crash-test
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
 
+# The game needs only its own group of scripts/packages.txt; the tests, clang and the other
+# tools come with dev-deps, so that playing or installing the game does not install them.
 deps:
 	@bash scripts/install-deps.sh
+
+bench-deps:
+	@bash scripts/install-deps.sh --bench
+
+dev-deps:
+	@bash scripts/install-deps.sh --dev
 
 # Configure a preset once; after that `cmake --build` re-runs CMake by itself
 # when CMakeLists.txt or the set of source files changes. Only a change of the
 # presets needs a fresh configure, hence the prerequisite.
-build/%/build.ninja: CMakePresets.json | deps
+build/%/build.ninja: CMakePresets.json
 	cmake --preset $*
 	@touch $@
+# Each preset is configured once the packages it finds are there.
+build/release/build.ninja: | deps
+build/bench/build.ninja: | bench-deps
+build/dev/build.ninja build/asan/build.ninja build/clang/build.ninja build/fuzz/build.ninja: | dev-deps
 
 play: deps build/release/build.ninja
 	cmake --build --preset release --target whirlwood
 	build/release/whirlwood $(ARGS)
 
-test: deps build/dev/build.ninja
+test: dev-deps build/dev/build.ninja
 	cmake --build --preset dev
 	$(WITH_DISPLAY) $(CTEST) --preset dev $(CTEST_ARGS)
 
-# The benchmark target exists only once bench/ has sources; building
-# whirlwood first lets CMake notice new ones before we ask. BENCH_ARGS reaches the
-# program split at spaces only, so a filter such as 'A|B' is no shell pipe.
+# The bench preset is the release build with the benchmarks. BENCH_ARGS reaches the program
+# split at spaces only, so a filter such as 'A|B' is no shell pipe.
 bench: export BENCH_ARGS := $(BENCH_ARGS)
-bench: deps build/release/build.ninja
-	cmake --build --preset release --target whirlwood
-	@if ninja -C build/release -t query whirlwood_bench >/dev/null 2>&1; then \
-	    echo "cmake --build --preset release --target whirlwood_bench"; \
-	    cmake --build --preset release --target whirlwood_bench; \
-	    read -ra bench_args <<< "$$BENCH_ARGS"; \
-	    echo "build/release/whirlwood_bench $${bench_args[*]}"; \
-	    build/release/whirlwood_bench "$${bench_args[@]}"; \
-	else \
-	    echo "bench: no benchmarks yet (bench/ has no .cpp files)"; \
-	fi
+bench: bench-deps build/bench/build.ninja
+	cmake --build --preset bench
+	@read -ra bench_args <<< "$BENCH_ARGS"; \
+	    echo "build/bench/whirlwood_bench ${bench_args[*]}"; \
+	    build/bench/whirlwood_bench "${bench_args[@]}"
 
 # Only what the install puts in place is built: the game and its icons, not the tests. A
 # DESTDIR of the caller's (packaging) is honoured by cmake --install itself.
@@ -80,18 +86,18 @@ install: deps build/release/build.ninja
 # until exit; scripts/lsan.supp names them. Matching them needs whole stacks,
 # hence fast_unwind_on_malloc=0. A LSAN_OPTIONS of your own wins.
 asan-test: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0
-asan-test: deps build/asan/build.ninja
+asan-test: dev-deps build/asan/build.ninja
 	cmake --build --preset asan
 	$(WITH_DISPLAY) $(CTEST) --preset asan $(CTEST_ARGS)
 
 # g++ builds everything else; clang's warnings differ, so the tree must build with it too.
-clang-build: deps build/clang/build.ninja
+clang-build: dev-deps build/clang/build.ninja
 	cmake --build --preset clang
 
 # The readers of outside input (content, preferences, input files, the gift time) under
 # libFuzzer; the targets run side by side, one core each (fuzz/run.sh).
 .PHONY: fuzz
-fuzz: deps build/fuzz/build.ninja
+fuzz: dev-deps build/fuzz/build.ninja
 	cmake --build --preset fuzz --target whirlwood_fuzz
 	bash fuzz/run.sh $(FUZZ_SECONDS)
 # The soak is a test of its own (label "soak") that the everyday test presets leave out; it
@@ -100,17 +106,17 @@ SOAK_STAGES ?=
 SOAK_PRESET := $(if $(filter 1,$(ASAN)),asan,dev)
 soak: export WHIRLWOOD_SOAK_STAGES = $(SOAK_STAGES)
 soak: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0
-soak: deps build/$(SOAK_PRESET)/build.ninja
+soak: dev-deps build/$(SOAK_PRESET)/build.ninja
 	cmake --build --preset $(SOAK_PRESET) --target whirlwood_soak
 	$(CTEST) --preset $(SOAK_PRESET)-soak $(CTEST_ARGS)
 
 asan-soak:
 	@$(MAKE) soak ASAN=1
 
-format-check: deps
+format-check: dev-deps
 	bash scripts/check-format.sh
 
-format: deps
+format: dev-deps
 	bash scripts/check-format.sh --fix
 
 clean:
@@ -118,6 +124,6 @@ clean:
 
 # Kills the headless game during saves (CRASH_RUNS times, default 300) and checks its store after
 # every kill; see scripts/crash-test.sh.
-crash-test: deps build/dev/build.ninja
+crash-test: dev-deps build/dev/build.ninja
 	cmake --build --preset dev --target whirlwood whirlwood_crash_test
 	bash scripts/crash-test.sh

@@ -9,7 +9,7 @@
 # The game's figure is a start of a game played before (its cache folder holds the pictures
 # rasterised at the last start); its very first start, in a fresh data folder, is given too.
 #
-# Usage: scripts/bench-cold-start.sh [BUILD_DIR] (default build/release, built with make bench)
+# Usage: scripts/bench-cold-start.sh [BUILD_DIR] (default build/bench, built with make bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +17,7 @@ if [ -z "${DISPLAY-}" ] && [ -z "${WHIRLWOOD_UNDER_DISPLAY-}" ]; then
     WHIRLWOOD_UNDER_DISPLAY=1 exec bash scripts/with-display.sh bash "$0" "$@"
 fi
 
-build="${1:-build/release}"
+build="${1:-build/bench}"
 runs="${RUNS:-15}"
 game="$build/whirlwood"
 floor="$build/whirlwood_cold_start_floor"

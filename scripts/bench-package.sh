@@ -2,10 +2,10 @@
 # The size of the game as it would be shipped: the stripped binary with its art and data,
 # zipped, and the installed tree's pieces on their own.
 #
-# Usage: scripts/bench-package.sh [BUILD_DIR] (default build/release)
+# Usage: scripts/bench-package.sh [BUILD_DIR] (default build/bench, built with make bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
+build="${1:-build/bench}"
 [ -x "$build/whirlwood" ] || { echo "bench-package: $build/whirlwood is missing; run make bench first" >&2; exit 2; }
 
 work="$(mktemp -d)"

@@ -3,10 +3,10 @@
 # drawn run and of an undrawn one, and the frames of game time an undrawn bot run makes per
 # second of processor time (start-up included, so a long run is used).
 #
-# Usage: scripts/bench-process.sh [BUILD_DIR] (default build/release)
+# Usage: scripts/bench-process.sh [BUILD_DIR] (default build/bench, built with make bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
+build="${1:-build/bench}"
 game="$build/whirlwood"
 [ -x "$game" ] || { echo "bench-process: $game is missing; run make bench first" >&2; exit 2; }
 

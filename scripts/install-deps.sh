@@ -1,30 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs that are not installed yet.
+# Installs the Debian packages of scripts/packages.txt that are not installed yet.
 #
 # Only missing packages are asked for, and the package index is refreshed only
 # when something is missing, so the usual run (everything present) is silent
 # and takes well under a second. The Makefile runs this before every build.
 #
-# Usage: scripts/install-deps.sh [--check]
+# Usage: scripts/install-deps.sh [--bench | --dev] [--check]
+#   (none)    the game's group: what building and running the game needs
+#   --bench   the game's and the benchmarks' groups
+#   --dev     every group: the tests, clang, formatting and the sanitizers too
 #   --check   only report missing packages; exit 1 if any are missing.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 list="$here/packages.txt"
 check_only=0
+groups=(game)
 
-case "${1-}" in
-    "") ;;
-    --check) check_only=1 ;;
-    -h | --help)
-        sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
-        exit 0
-        ;;
-    *)
-        echo "install-deps: unknown option '$1' (try --help)" >&2
-        exit 2
-        ;;
-esac
+for arg in "$@"; do
+    case "$arg" in
+        --bench) groups=(game bench) ;;
+        --dev) groups=(game bench dev) ;;
+        --check) check_only=1 ;;
+        -h | --help)
+            sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+            exit 0
+            ;;
+        *)
+            echo "install-deps: unknown option '$arg' (try --help)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "install-deps: no dpkg here; install the packages in scripts/packages.txt by hand" >&2
@@ -37,15 +44,46 @@ is_installed() {
     [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
 }
 
-missing_packages() {
-    local pkg
-    # Strip comments and blanks; one package per line.
-    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list" | while read -r pkg; do
-        is_installed "$pkg" || echo "$pkg"
-    done
+# The packages of the chosen groups, one per line. A package before the first group, or in a
+# group this script does not know, is a mistake in the list: it would never be installed.
+wanted_packages() {
+    local line group="" g chosen
+    # Strip comments and blanks; one package or one "[group]" per line.
+    while read -r line; do
+        if [[ "$line" =~ ^\[(.*)\]$ ]]; then
+            group="${BASH_REMATCH[1]}"
+            case "$group" in
+                game | bench | dev) ;;
+                *)
+                    echo "install-deps: unknown group [$group] in $list" >&2
+                    return 1
+                    ;;
+            esac
+            continue
+        fi
+        if [ -z "$group" ]; then
+            echo "install-deps: '$line' comes before any group in $list" >&2
+            return 1
+        fi
+        chosen=0
+        for g in "${groups[@]}"; do
+            [ "$g" = "$group" ] && chosen=1
+        done
+        if [ "$chosen" -eq 1 ]; then echo "$line"; fi
+    done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list")
 }
 
-mapfile -t missing < <(missing_packages)
+missing_packages() {
+    local pkg wanted
+    wanted="$(wanted_packages)" || return 1
+    while read -r pkg; do
+        [ -n "$pkg" ] || continue
+        is_installed "$pkg" || echo "$pkg"
+    done <<<"$wanted"
+}
+
+missing_list="$(missing_packages)" || exit 1
+mapfile -t missing < <(printf '%s' "$missing_list" | sed '/^$/d')
 [ "${#missing[@]}" -eq 0 ] && exit 0
 
 if [ "$check_only" -eq 1 ]; then
