@@ -78,9 +78,11 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
               0)
         << ReadFile(root / "install.log");
 
-    // Exactly the program, the assets as they are in the source tree, and the desktop files.
+    // Exactly the program, the assets as they are in the source tree, the desktop files and the
+    // licence, which every copy of the game must carry.
     std::set<std::string> expected = {
         "bin/whirlwood",
+        "share/doc/whirlwood/LICENSE",
         "share/applications/" + kAppId + ".desktop",
         "share/metainfo/" + kAppId + ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
@@ -103,6 +105,7 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
             << file;
     }
     EXPECT_NE(fs::status(tree / "bin/whirlwood").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(ReadFile(tree / "share/doc/whirlwood/LICENSE"), ReadFile(source / "LICENSE"));
     EXPECT_EQ(ReadFile(tree / "share/icons/hicolor/scalable/apps" / (kAppId + ".svg")),
               ReadFile(source / "assets/art/title.svg"));
     for (uint32_t size : {48u, 64u, 128u, 256u}) {
@@ -131,6 +134,8 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
     EXPECT_NE(component.find("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"),
               std::string::npos);
     EXPECT_NE(component.find("<release version=\"" WHIRLWOOD_VERSION "\""), std::string::npos);
+    EXPECT_NE(component.find("<project_license>MIT</project_license>"), std::string::npos) << component;
+    EXPECT_NE(component.find("<metadata_license>CC0-1.0</metadata_license>"), std::string::npos) << component;
 
     // Moved whole and started from a folder holding broken assets of its own, the installed game
     // plays its own, exactly as the build's program does.
