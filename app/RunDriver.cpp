@@ -140,13 +140,23 @@ void RunDriver::Capture(const std::string& name) {
     engine::Renderer2D* renderer = session_->Renderer();
     if (!renderer || !options_.screenshotDir) return;
     auto path = std::filesystem::path(*options_.screenshotDir) / (name + ".png");
-    if (renderer->CapturePng(path, false)) session_->Engine().Emit("screenshot", {{"path", path.string()}});
+    if (renderer->CapturePng(path, false)) {
+        session_->Engine().Emit("screenshot", {{"path", path.string()}});
+        return;
+    }
+    // A folder that exists but takes no files (read-only, full) is found only here. One line for
+    // the run: the pictures after the first would fail the same way.
+    if (!screenshotFailed_) {
+        std::cerr << "whirlwood: --screenshot-dir: cannot write '" << path.string()
+                  << "'; check the folder\n";
+    }
+    screenshotFailed_ = true;
 }
 
 int RunDriver::Finish() {
     engine::Engine& engine = session_->Engine();
     if (options_.screenshotDir) Capture("end");
-    int exitCode = 0;
+    int exitCode = screenshotFailed_ ? 4 : 0;
     // The app saves its preferences when it quits; progress that cannot be saved is an error.
     if (!session_->Prefs().Save()) exitCode = 4;
     const char* reason = "quit";

@@ -36,7 +36,7 @@ public:
     void Quit() { quit_ = true; }
 
     // The last picture, the final save and the `end` event; the exit code: 0, or 4 when the
-    // preferences or the trace could not be written.
+    // preferences, the trace, the recording or a picture could not be written.
     int Finish();
 
     // How many frames of exactly 1/60 s start before `seconds` of game time, counted the way the
@@ -62,6 +62,7 @@ private:
     std::optional<double> defaultSeconds_;
     double lastSaveAttempt_ = 0.0;
     bool quit_ = false;
+    bool screenshotFailed_ = false;
 };
 
 }  // namespace whirlwood

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameProcess.h"
+#include "support/IsolatedMounts.h"
+
 // A run of S seconds plays the frames that start before S: frame k starts at k / 60 s.
 TEST(RunDriver, ASecondsLimitCountsTheFramesThatStartBeforeIt) {
     struct Row {
@@ -71,5 +74,49 @@ TEST(RunDriver, ProgressThatCouldNotBeSavedIsSavedOnceTheFolderCanBeWritten) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("progress cannot be saved for now"), std::string::npos) << err;
     session.reset();
+    std::filesystem::remove_all(scratch);
+}
+
+// Pictures asked for that cannot be written are a failed run, however the folder stops them: one
+// line on standard error for the whole run, whatever the number of pictures lost, and exit code 4.
+TEST(RunDriver, PicturesThatCannotBeWrittenEndTheRunWithCodeFour) {
+    const auto scratch = game_process::Scratch("screenshot-dir", "unwritable");
+    std::ofstream(scratch / "afile") << "a file where a folder should be";
+    std::filesystem::create_directories(scratch / "readonly");
+    std::filesystem::create_directories(scratch / "data");
+    RUN_WITH_ISOLATED_MOUNTS([&](isolated_mounts::Checks& check) {
+        std::string error;
+        const auto readOnly = scratch / "readonly";
+        if (!isolated_mounts::MountTmpfs(readOnly, 64 * 1024, error) ||
+            !isolated_mounts::SetReadOnly(readOnly, true, error)) {
+            return check.That(false, error);
+        }
+        struct Row {
+            std::string dir;
+            std::string extra;
+            int exitCode;
+            int lines;
+        };
+        const std::string run =
+            "--headless --seconds 3 --bot perfect --data-dir " + (scratch / "data").string();
+        for (const Row& row :
+             {Row{(scratch / "writable").string(), "", 0, 0},
+              Row{(scratch / "writable-states").string(), "--screenshot-every-state", 0, 0},
+              Row{readOnly.string(), "", 4, 1}, Row{readOnly.string(), "--screenshot-every-state", 4, 1},
+              Row{(readOnly / "new").string(), "", 4, 1},
+              Row{(scratch / "afile" / "sub").string(), "", 4, 1}}) {
+            const auto result =
+                game_process::Run("", run + " --screenshot-dir " + row.dir + " " + row.extra, scratch);
+            const std::string what = row.dir + " " + row.extra + ": ";
+            check.That(result.exitCode == row.exitCode,
+                       what + "exit code " + std::to_string(result.exitCode) + ", " + result.err);
+            check.That(std::count(result.err.begin(), result.err.end(), '\n') == row.lines,
+                       what + "not " + std::to_string(row.lines) + " lines: " + result.err);
+            check.That(row.lines == 0 || result.err.find(row.dir) != std::string::npos,
+                       what + "the line does not name the folder: " + result.err);
+        }
+        check.That(std::filesystem::exists(scratch / "writable" / "end.png"),
+                   "no picture in a writable folder");
+    });
     std::filesystem::remove_all(scratch);
 }
