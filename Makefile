@@ -72,9 +72,9 @@ test: dev-deps build/dev/build.ninja
 bench: export BENCH_ARGS := $(BENCH_ARGS)
 bench: bench-deps build/bench/build.ninja
 	cmake --build --preset bench
-	@read -ra bench_args <<< "$BENCH_ARGS"; \
-	    echo "build/bench/whirlwood_bench ${bench_args[*]}"; \
-	    build/bench/whirlwood_bench "${bench_args[@]}"
+	@read -ra bench_args <<< "$$BENCH_ARGS"; \
+	    echo "build/bench/whirlwood_bench $${bench_args[*]}"; \
+	    build/bench/whirlwood_bench "$${bench_args[@]}"
 
 # Only what the install puts in place is built: the game and its icons, not the tests. A
 # DESTDIR of the caller's (packaging) is honoured by cmake --install itself.
