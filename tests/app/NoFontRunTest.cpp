@@ -14,12 +14,13 @@ namespace fs = std::filesystem;
 // the game refuses to start, in a window as headless, with one line saying what to install.
 TEST(NoFontRun, WithoutAnyFontTheGameStopsWithOneLineAndCode3) {
     const fs::path dir = game_process::Scratch("nofont", "run");
-    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                      << "<fontconfig><cachedir>" << (dir / "cache").string()
-                                      << "</cachedir></fontconfig>\n";
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+        << "<fontconfig><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
     const std::string env = "FONTCONFIG_FILE=" + (dir / "fonts.conf").string() + " HOME=" + dir.string() +
-                            " XDG_DATA_HOME=" + (dir / "xdg-data").string() + " XDG_CACHE_HOME=" +
-                            (dir / "xdg-cache").string() + " XDG_CONFIG_HOME=" + (dir / "xdg-config").string() +
+                            " XDG_DATA_HOME=" + (dir / "xdg-data").string() +
+                            " XDG_CACHE_HOME=" + (dir / "xdg-cache").string() +
+                            " XDG_CONFIG_HOME=" + (dir / "xdg-config").string() +
                             " SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ";
     struct Case {
         const char* name;

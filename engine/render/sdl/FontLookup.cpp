@@ -1,10 +1,11 @@
 #include "engine/render/sdl/FontLookup.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <mutex>
 #include <system_error>
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 namespace engine {
 
@@ -66,7 +67,8 @@ std::optional<FontFace> Match(FcConfig* config, const Wanted& wanted) {
         if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
         if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
         if (FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch) continue;
-        if (FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch || slant != FC_SLANT_ROMAN) continue;
+        if (FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch || slant != FC_SLANT_ROMAN)
+            continue;
         if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
         // A semibold face still reads as bold beside the regular one; a light face as regular
         // does not matter, the ranking puts the regular weight first where there is one.

@@ -46,9 +46,10 @@ fs::path WriteConfig(const fs::path& at, const std::vector<std::string>& files) 
     fs::create_directories(folder);
     for (const std::string& file : files) fs::copy_file(kDejaVu / file, folder / file);
     const fs::path config = at / "fonts.conf";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
-                          << "<dir>" << folder.string() << "</dir><cachedir>" << (at / "cache").string()
-                          << "</cachedir></fontconfig>\n";
+    std::ofstream(config)
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
+        << "<dir>" << folder.string() << "</dir><cachedir>" << (at / "cache").string()
+        << "</cachedir></fontconfig>\n";
     return config;
 }
 
@@ -74,20 +75,70 @@ TEST(FontLookup, TheInstalledFontsFirstThenFontconfigsDejaVuThenItsBestSansSerif
         bool boldIsRegular;
     };
     const Case cases[] = {
-        {"installed beside the program wins", Installed::Both, false, {regular, bold}, "installed", regular, bold,
+        {"installed beside the program wins",
+         Installed::Both,
+         false,
+         {regular, bold},
+         "installed",
+         regular,
+         bold,
          false},
-        {"installed, with fontconfig knowing no font", Installed::Both, false, {}, "installed", regular, bold,
+        {"installed, with fontconfig knowing no font",
+         Installed::Both,
+         false,
+         {},
+         "installed",
+         regular,
+         bold,
          false},
-        {"installed without its bold", Installed::RegularOnly, false, {regular, bold}, "fontconfig", regular,
-         bold, false},
-        {"installed but damaged", Installed::Damaged, false, {regular, bold}, "fontconfig", regular, bold, false},
+        {"installed without its bold",
+         Installed::RegularOnly,
+         false,
+         {regular, bold},
+         "fontconfig",
+         regular,
+         bold,
+         false},
+        {"installed but damaged",
+         Installed::Damaged,
+         false,
+         {regular, bold},
+         "fontconfig",
+         regular,
+         bold,
+         false},
         // A relative folder would be read against wherever the program was started.
-        {"relative program folder", Installed::Both, true, {regular, bold}, "fontconfig", regular, bold, false},
-        {"fontconfig's DejaVu Sans before another family", Installed::None, false, {serif, serifBold, regular, bold},
-         "fontconfig", regular, bold, false},
-        {"no DejaVu Sans: the best sans-serif and its bold", Installed::None, false, {serif, serifBold},
-         "fontconfig", serif, serifBold, false},
-        {"no bold at all: the regular face for both", Installed::None, false, {serif}, "fontconfig", serif, serif,
+        {"relative program folder",
+         Installed::Both,
+         true,
+         {regular, bold},
+         "fontconfig",
+         regular,
+         bold,
+         false},
+        {"fontconfig's DejaVu Sans before another family",
+         Installed::None,
+         false,
+         {serif, serifBold, regular, bold},
+         "fontconfig",
+         regular,
+         bold,
+         false},
+        {"no DejaVu Sans: the best sans-serif and its bold",
+         Installed::None,
+         false,
+         {serif, serifBold},
+         "fontconfig",
+         serif,
+         serifBold,
+         false},
+        {"no bold at all: the regular face for both",
+         Installed::None,
+         false,
+         {serif},
+         "fontconfig",
+         serif,
+         serif,
          true},
         {"no font anywhere", Installed::None, false, {}, "", "", "", false},
     };
@@ -104,10 +155,10 @@ TEST(FontLookup, TheInstalledFontsFirstThenFontconfigsDejaVuThenItsBestSansSerif
         FontconfigFile config(WriteConfig(root.Path(), c.fontconfigHas));
 
         std::string error;
-        const auto found = FontLookup::Find(
-            {.programFolder = c.relativeProgram ? fs::path("prefix/bin") : program,
-             .installed = "../share/whirlwood/fonts"},
-            error);
+        const auto found =
+            FontLookup::Find({.programFolder = c.relativeProgram ? fs::path("prefix/bin") : program,
+                              .installed = "../share/whirlwood/fonts"},
+                             error);
         if (c.from.empty()) {
             EXPECT_FALSE(found);
             EXPECT_EQ(error, "no font to draw text with: no DejaVu Sans at " + installed.string() +
