@@ -45,39 +45,48 @@ bool HasFamily(FcPattern* font, const char* family) {
     return false;
 }
 
-// The first face in fontconfig's ranking for `wanted` that is upright, an outline (bitmap
-// fonts do not scale to the screen), of the weight asked for, and that SDL_ttf opens.
+// `font` when it is upright, an outline (bitmap fonts do not scale to the screen), of the
+// weight and family asked for, and SDL_ttf opens it.
+std::optional<FontFace> Acceptable(FcPattern* font, const Wanted& wanted) {
+    FcChar8* file = nullptr;
+    FcBool outline = FcFalse;
+    int weight = 0;
+    int slant = 0;
+    int index = 0;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+    if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) return std::nullopt;
+    if (FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch) return std::nullopt;
+    if (FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch || slant != FC_SLANT_ROMAN)
+        return std::nullopt;
+    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    // A semibold face still reads as bold beside the regular one; a light face as regular does
+    // not matter, the ranking puts the regular weight first where there is one.
+    if (wanted.bold != (weight >= FC_WEIGHT_DEMIBOLD)) return std::nullopt;
+    if (wanted.family && !HasFamily(font, wanted.family)) return std::nullopt;
+    FontFace face{fs::path(reinterpret_cast<const char*>(file)), index};
+    if (!Opens(face)) return std::nullopt;
+    return face;
+}
+
+// The first acceptable face in fontconfig's ranking for `wanted`. Its best match is tried
+// first: the ranking of every font on the machine is needed only when that one will not do.
 std::optional<FontFace> Match(FcConfig* config, const Wanted& wanted) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted.pattern));
     if (!pattern) return std::nullopt;
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* ranked = FcFontSort(config, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
-    if (!ranked) return std::nullopt;
     std::optional<FontFace> found;
-    for (int i = 0; i < ranked->nfont && !found; ++i) {
-        FcPattern* font = ranked->fonts[i];
-        FcChar8* file = nullptr;
-        FcBool outline = FcFalse;
-        int weight = 0;
-        int slant = 0;
-        int index = 0;
-        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
-        if (FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch) continue;
-        if (FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch || slant != FC_SLANT_ROMAN)
-            continue;
-        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        // A semibold face still reads as bold beside the regular one; a light face as regular
-        // does not matter, the ranking puts the regular weight first where there is one.
-        if (wanted.bold != (weight >= FC_WEIGHT_DEMIBOLD)) continue;
-        if (wanted.family && !HasFamily(font, wanted.family)) continue;
-        FontFace face{fs::path(reinterpret_cast<const char*>(file)), index};
-        if (Opens(face)) found = face;
+    if (FcPattern* best = FcFontMatch(config, pattern, &result)) {
+        found = Acceptable(best, wanted);
+        FcPatternDestroy(best);
     }
-    FcFontSetDestroy(ranked);
+    FcFontSet* ranked = found ? nullptr : FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (ranked) {
+        for (int i = 0; i < ranked->nfont && !found; ++i) found = Acceptable(ranked->fonts[i], wanted);
+        FcFontSetDestroy(ranked);
+    }
     return found;
 }
 
