@@ -1,11 +1,11 @@
-#include <benchmark/benchmark.h>
+#include "engine/render/sdl/FontLookup.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
-#include "engine/render/sdl/FontLookup.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -37,8 +37,10 @@ void BM_FontLookupInstalled(benchmark::State& state) {
     fs::copy_file(system->regular.file, root / "fonts" / engine::FontLookup::kRegularFile);
     fs::copy_file(system->bold.file, root / "fonts" / engine::FontLookup::kBoldFile);
     for (auto _ : state) {
-        auto found = engine::FontLookup::Find({.programFolder = root / "bin", .installed = "../fonts"}, error);
-        if (!found || found->regular.file.parent_path() != root / "fonts") state.SkipWithError("not the installed fonts");
+        auto found =
+            engine::FontLookup::Find({.programFolder = root / "bin", .installed = "../fonts"}, error);
+        if (!found || found->regular.file.parent_path() != root / "fonts")
+            state.SkipWithError("not the installed fonts");
         benchmark::DoNotOptimize(found);
     }
     fs::remove_all(root);

@@ -10,10 +10,9 @@ namespace engine {
 // The fonts text is drawn in, opened once per (weight, pixel size): the regular and bold faces
 // of FontLookup::InUse (DejaVu Sans where it is found). A font that cannot be opened is said
 // once on stderr for the whole process, whichever cache met it first; Get then returns null and
-// the text is not drawn. At most kMostOpen stay open: every size of
-// a window that is resized again and again would otherwise keep its font for good, so the one
-// used longest ago is closed for a new one. A font from Get is meant for the call at hand, not
-// to be kept past the next Get.
+// the text is not drawn. At most kMostOpen stay open: every size of a window that is resized
+// again and again would otherwise keep its font for good, so the one used longest ago is closed
+// for a new one. A font from Get is meant for the call at hand, not to be kept past the next Get.
 class FontCache {
 public:
     FontCache();
