@@ -5,9 +5,11 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/sdl/FontLookup.h"
 
 #include "game/content/GameSetup.h"
 #include "game/content/StageOverrides.h"
@@ -18,6 +20,30 @@
 #include "app/SaveWatch.h"
 
 namespace whirlwood {
+
+namespace {
+
+// The fonts are found once for the process, before any text is measured or drawn: without one
+// every text would vanish, so the run does not start.
+bool ChooseFonts() {
+    if (engine::FontLookup::Chosen()) return true;
+    std::string error;
+    const auto fonts = engine::FontLookup::Find(
+        {.programFolder = engine::AssetFolder::ProgramFolder(), .installed = WHIRLWOOD_INSTALLED_FONTS},
+        error);
+    if (!fonts) {
+        std::cerr << "whirlwood: " << error << "; install fonts-dejavu-core, or reinstall the game\n";
+        return false;
+    }
+    if (fonts->boldIsRegular) {
+        std::cerr << "whirlwood: no bold face beside " << fonts->regular.file.string()
+                  << "; bold text is drawn in it too\n";
+    }
+    engine::FontLookup::Use(*fonts);
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::Clock clock, int& exitCode) {
     std::unique_ptr<GameSession> s(new GameSession());
@@ -40,6 +66,10 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
             return nullptr;
         }
         s->content_ = std::make_unique<VarnelGames::GameContent>(std::move(*content));
+    }
+    if (!ChooseFonts()) {
+        exitCode = 3;
+        return nullptr;
     }
     if (options.target && !options.target->Valid()) {
         std::cerr << "whirlwood: cannot draw: " << options.target->Error() << '\n';

@@ -56,6 +56,15 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
     return {word(16), word(20)};
 }
 
+// A fontconfig configuration that knows no font at all, so that only fonts beside the program
+// can be drawn in; its cache goes to `folder` too.
+fs::path NoFontConfig(const fs::path& folder) {
+    const fs::path file = folder / "no-fonts.conf";
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                        << (folder / "font-cache").string() << "</cachedir></fontconfig>\n";
+    return file;
+}
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 std::string LastLine(std::string text) {
@@ -78,8 +87,14 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
               0)
         << ReadFile(root / "install.log");
 
-    // Exactly the program, the assets as they are in the source tree, the desktop files and the
-    // licence, which every copy of the game must carry.
+    // Exactly the program, the assets as they are in the source tree, the fonts it draws in with
+    // their licence, the desktop files and the game's licence, which every copy must carry.
+    const fs::path dejavu = WHIRLWOOD_DEJAVU_FOLDER;
+    const std::pair<std::string, fs::path> fonts[] = {
+        {"DejaVuSans.ttf", dejavu / "DejaVuSans.ttf"},
+        {"DejaVuSans-Bold.ttf", dejavu / "DejaVuSans-Bold.ttf"},
+        {"copyright", WHIRLWOOD_FONT_LICENCE},
+    };
     std::set<std::string> expected = {
         "bin/whirlwood",
         "share/doc/whirlwood/LICENSE",
@@ -98,8 +113,12 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
             expected.insert("share/whirlwood/assets/" + std::string(kind) + "/" + file);
         }
     }
+    for (const auto& [name, from] : fonts) expected.insert("share/whirlwood/fonts/" + name);
     const fs::path tree = root / "installed";
     EXPECT_EQ(FilesUnder(tree), expected);
+    for (const auto& [name, from] : fonts) {
+        EXPECT_TRUE(ReadFile(tree / "share/whirlwood/fonts" / name) == ReadFile(from)) << name << " differs";
+    }
     for (const std::string& file : assets) {
         EXPECT_EQ(ReadFile(tree / "share/whirlwood/assets" / file), ReadFile(source / "assets" / file))
             << file;
@@ -137,20 +156,26 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
     EXPECT_NE(component.find("<project_license>MIT</project_license>"), std::string::npos) << component;
     EXPECT_NE(component.find("<metadata_license>CC0-1.0</metadata_license>"), std::string::npos) << component;
 
-    // Moved whole and started from a folder holding broken assets of its own, the installed game
-    // plays its own, exactly as the build's program does.
+    // Moved whole and started from a folder holding broken assets of its own, on a machine where
+    // fontconfig knows no font, the installed game plays its own assets in its own fonts, exactly
+    // as the build's program does with the system's: the same trace, the same last picture.
     const fs::path moved = root / "moved";
     fs::rename(tree, moved);
     const fs::path elsewhere = root / "elsewhere";
     fs::create_directories(elsewhere / "assets" / "data");
     fs::create_directories(elsewhere / "assets" / "art");
     std::ofstream(elsewhere / "assets" / "data" / "stages.toml") << "not = [the game's\n";
-    const std::string run = " --headless --bot perfect --seconds 5 --trace - ";
-    ASSERT_EQ(Shell("cd " + elsewhere.string() + " && " + (moved / "bin/whirlwood").string() + run,
+    const std::string noFonts = "FONTCONFIG_FILE=" + NoFontConfig(root).string() + " ";
+    const fs::path shots = root / "shots";
+    const std::string run =
+        " --headless --bot perfect --seconds 5 --screenshot-dir " + shots.string() + " --trace - ";
+    ASSERT_EQ(Shell("cd " + elsewhere.string() + " && " + noFonts + (moved / "bin/whirlwood").string() + run,
                     root / "installed-trace.jsonl"),
               0)
         << ReadFile(root / "installed-trace.jsonl");
     const std::string trace = ReadFile(root / "installed-trace.jsonl");
+    const std::string picture = ReadFile(shots / "end.png");
+    EXPECT_FALSE(picture.empty());
     EXPECT_EQ(FirstLine(trace), R"({"frame":0,"time":0.0,"event":"scene","name":"Gameplay"})");
     EXPECT_EQ(LastLine(trace), R"({"frame":300,"time":5.0,"event":"end","frames":300,"reason":"seconds"})");
     EXPECT_NE(trace.find(R"("event":"stick")"), std::string::npos);
@@ -158,6 +183,20 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
               0)
         << ReadFile(root / "build-trace.jsonl");
     EXPECT_EQ(ReadFile(root / "build-trace.jsonl"), trace);
+    EXPECT_TRUE(ReadFile(shots / "end.png") == picture) << "the installed fonts draw other pixels";
+
+    // Without its fonts and with none known to fontconfig, it stops with one line.
+    fs::rename(moved / "share/whirlwood/fonts", root / "fonts-aside");
+    EXPECT_EQ(
+        Shell(noFonts + (moved / "bin/whirlwood").string() + " --headless --seconds 1", root / "nofont.log"),
+        3);
+    EXPECT_EQ(
+        ReadFile(root / "nofont.log"),
+        "whirlwood: no font to draw text with: no DejaVu Sans at " +
+            (moved / "share/whirlwood/fonts").string() +
+            ", and fontconfig has neither DejaVu Sans nor any sans-serif font; install fonts-dejavu-core, "
+            "or reinstall the game\n");
+    fs::rename(root / "fonts-aside", moved / "share/whirlwood/fonts");
 
     // Without its assets the installed game stops with one line; it never falls back to the
     // source tree it was built from. --content still names a data folder of the player's choice.

@@ -1,10 +1,19 @@
 #include "engine/render/sdl/FontCache.h"
 
+#include <atomic>
 #include <iostream>
 
 #include <SDL_ttf.h>
 
+#include "engine/render/sdl/FontLookup.h"
+
 namespace engine {
+
+namespace {
+// The measuring and the drawing caches both meet a font that cannot be opened: one line is
+// enough.
+std::atomic<bool> reported{false};
+}  // namespace
 
 FontCache::FontCache() : ready_(TTF_Init() == 0) {}
 
@@ -40,12 +49,17 @@ TTF_Font* FontCache::Get(bool bold, int pixels) {
         return it->second.font;
     }
     if (OpenCount() >= kMostOpen) CloseLeastRecentlyUsed();
-    const char* file = bold ? kBoldFile : kRegularFile;
-    TTF_Font* font = TTF_OpenFont(file, pixels);
-    if (!font && !reported_) {
-        reported_ = true;
-        std::cerr << "whirlwood: font " << file << " cannot be opened (" << TTF_GetError()
-                  << "); text is not drawn\n";
+    const std::optional<FontChoice> faces = FontLookup::InUse();
+    TTF_Font* font = nullptr;
+    if (faces) {
+        const FontFace& face = bold ? faces->bold : faces->regular;
+        font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
+        if (!font && !reported.exchange(true)) {
+            std::cerr << "whirlwood: font " << face.file.string() << " cannot be opened (" << TTF_GetError()
+                      << "); text is not drawn\n";
+        }
+    } else if (!reported.exchange(true)) {
+        std::cerr << "whirlwood: no font to draw text with; text is not drawn\n";
     }
     fonts_.emplace(key, Entry{font, ++uses_});  // a failure too, so that it is not tried every frame
     return font;

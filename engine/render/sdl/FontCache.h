@@ -7,17 +7,14 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The fonts text is drawn in, opened once per (weight, pixel size): DejaVu Sans, regular and
-// bold, from Debian's fonts-dejavu-core. A font that cannot be opened is said once on stderr;
-// Get then returns null and the text is not drawn. At most kMostOpen stay open: every size of
-// a window that is resized again and again would otherwise keep its font for good, so the one
-// used longest ago is closed for a new one. A font from Get is meant for the call at hand, not
-// to be kept past the next Get.
+// The fonts text is drawn in, opened once per (weight, pixel size): the regular and bold faces
+// of FontLookup::InUse (DejaVu Sans where it is found). A font that cannot be opened is said
+// once on stderr for the whole process, whichever cache met it first; Get then returns null and
+// the text is not drawn. At most kMostOpen stay open: every size of a window that is resized
+// again and again would otherwise keep its font for good, so the one used longest ago is closed
+// for a new one. A font from Get is meant for the call at hand, not to be kept past the next Get.
 class FontCache {
 public:
-    static constexpr const char* kRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
     FontCache();
     ~FontCache();
     FontCache(const FontCache&) = delete;
@@ -39,7 +36,6 @@ private:
     std::map<std::pair<bool, int>, Entry> fonts_;
     unsigned long long uses_ = 0;
     bool ready_ = false;
-    bool reported_ = false;
 };
 
 }  // namespace engine

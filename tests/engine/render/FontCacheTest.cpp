@@ -1,7 +1,12 @@
 #include "engine/render/sdl/FontCache.h"
 
+#include <algorithm>
+#include <string>
+
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+
+#include "engine/render/sdl/FontLookup.h"
 
 using engine::FontCache;
 
@@ -24,4 +29,28 @@ TEST(FontCache, KeepsAtMostItsBoundOpenClosingTheOneUsedLongestAgo) {
     int h = 0;
     EXPECT_EQ(TTF_SizeUTF8(again, "State: 12", &w, &h), 0);
     EXPECT_GT(w, 0);
+}
+
+// The measuring and the drawing caches both meet a font that went away after the start (a
+// package upgrade, say): the player is told once, not once by each.
+TEST(FontCache, AFontThatCannotBeOpenedIsSaidOnceForTheProcess) {
+    const auto found = engine::FontLookup::InUse();
+    if (!found) GTEST_SKIP() << "no font here";
+    engine::FontChoice gone = *found;
+    gone.regular.file = "/nonexistent/whirlwood-font.ttf";
+    engine::FontLookup::Use(gone);
+    testing::internal::CaptureStderr();
+    {
+        FontCache measuring;
+        FontCache drawing;
+        EXPECT_EQ(measuring.Get(false, 20), nullptr);
+        EXPECT_EQ(drawing.Get(false, 20), nullptr);
+        EXPECT_EQ(drawing.Get(false, 30), nullptr);
+        EXPECT_NE(drawing.Get(true, 20), nullptr) << "the bold face is still there";
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    engine::FontLookup::Use(*found);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("whirlwood: font /nonexistent/whirlwood-font.ttf cannot be opened (", 0), 0u)
+        << said;
 }

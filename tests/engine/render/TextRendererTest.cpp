@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/sdl/FontCache.h"
+#include "engine/render/sdl/FontLookup.h"
 
 using namespace engine;
 
@@ -25,8 +25,11 @@ struct Box {
 
 // The size SDL_ttf gives the line at this many pixels, read apart from the engine.
 void LineSize(const std::string& text, int pixels, bool bold, int& w, int& h) {
+    const auto faces = FontLookup::InUse();
+    ASSERT_TRUE(faces) << "no font here";
+    const FontFace& face = bold ? faces->bold : faces->regular;
     ASSERT_EQ(TTF_Init(), 0);
-    TTF_Font* font = TTF_OpenFont(bold ? FontCache::kBoldFile : FontCache::kRegularFile, pixels);
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     ASSERT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0);
     TTF_CloseFont(font);
