@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
@@ -35,7 +36,13 @@ engine::UIRect& Child(engine::SceneObject& parent, const char* name) {
 
 void DesktopShareSheet::Open(const ShareRequest& request) {
     engine::Engine& e = engine::Engine::Current();
-    e.Emit("share", {{"subject", request.subject}, {"text", request.text}, {"path", request.file.string()}});
+    // Named from the data folder, as every picture in the trace; with the platform's own folders
+    // the cache lies beside it, not in it, and the name starts with "..".
+    const std::string traced =
+        engine::Platform::Installed()
+            ? engine::EventTrace::RelativePath(request.file, engine::Platform::GetFolders().DataFolder())
+            : request.file.generic_string();
+    e.Emit("share", {{"subject", request.subject}, {"text", request.text}, {"path", traced}});
     bool onClipboard = engine::Clipboard::SetText(request.text);
     ShowNotice(request, onClipboard);
 }

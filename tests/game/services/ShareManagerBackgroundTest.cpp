@@ -88,7 +88,7 @@ TEST(ShareManagerBackground, TheLostRunsPictureCountsAsWrittenOnlyOnceItsFileIsW
             }
             h.Frames(1);
         }
-        EXPECT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{"\"" + file.string() + "\""}));
+        EXPECT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{"\"screenshot.png\""}));
         EXPECT_TRUE(NoPartFile(file.parent_path()));
     }
 }
