@@ -54,13 +54,15 @@ void DesktopShareSheet::ShowNotice(const ShareRequest& request, bool onClipboard
 
     // The folder and the file on lines of their own: a whole path is too long for one line of
     // text a player can read.
-    std::vector<std::string> lines = {"Picture saved to"};
+    std::vector<std::string> lines;
+    lines.reserve(4);
+    lines.emplace_back("Picture saved to");
     const std::string folder = request.file.parent_path().string();
     if (!folder.empty() && request.file.has_filename()) {
-        lines.push_back(folder + std::string(1, std::filesystem::path::preferred_separator));
-        lines.push_back(request.file.filename().string());
+        lines.emplace_back(folder).push_back(std::filesystem::path::preferred_separator);
+        lines.emplace_back(request.file.filename().string());
     } else {
-        lines.push_back(request.file.string());
+        lines.emplace_back(request.file.string());
     }
     if (onClipboard) lines.emplace_back("The text is on the clipboard");
 

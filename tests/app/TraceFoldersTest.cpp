@@ -50,7 +50,12 @@ bool WellFormedUtf8(const std::string& text) {
     return true;
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    std::string quoted = "'";
+    quoted += p.string();
+    quoted += '\'';
+    return quoted;
+}
 
 // A lost throw, its game-over picture, and the Share button pressed on the game-over panel: the
 // random bot's own input up to the frame the button shows, then a tap on it.
