@@ -32,6 +32,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 CTEST := ctest --no-tests=error
 
 .PHONY: help deps play test bench install asan-test clang-build soak asan-soak format format-check clean crash-test
+.PHONY: release-check
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -83,6 +84,11 @@ asan-test: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print
 asan-test: deps build/asan/build.ninja
 	cmake --build --preset asan
 	$(WITH_DISPLAY) $(CTEST) --preset asan $(CTEST_ARGS)
+
+# The release build, tests and benchmarks included, with warnings as errors: g++ warns at -O2 of
+# things the debug build never shows. A folder of its own, so make play's build keeps its flags.
+release-check: deps build/release-check/build.ninja
+	cmake --build --preset release-check
 
 # g++ builds everything else; clang's warnings differ, so the tree must build with it too.
 clang-build: deps build/clang/build.ninja
