@@ -9,6 +9,7 @@
 #   make asan-test                ASan+UBSan build and all tests
 #   make crash-test [CRASH_RUNS=N] kill the game during saves and check its store after each kill
 #   make clang-build              the whole tree built with clang, warnings as errors
+#   make release-check            the whole tree built as release builds it, warnings as errors
 #   make fuzz [FUZZ_SECONDS=60]   libFuzzer targets (clang, ASan+UBSan) built and run that long each
 #   make soak [ASAN=1] [SOAK_STAGES=N]  the bots play 10,000 stages (or N); ASAN=1 in the ASan build
 #   make asan-soak                the same as make soak ASAN=1
@@ -32,7 +33,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps bench-deps dev-deps play test bench install asan-test clang-build soak asan-soak format format-check clean crash-test
+.PHONY: help deps bench-deps dev-deps play test bench install asan-test clang-build soak asan-soak format format-check clean crash-test release-check
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -57,7 +58,7 @@ build/%/build.ninja: CMakePresets.json
 # Each preset is configured once the packages it finds are there.
 build/release/build.ninja: | deps
 build/bench/build.ninja: | bench-deps
-build/dev/build.ninja build/asan/build.ninja build/clang/build.ninja build/fuzz/build.ninja: | dev-deps
+build/dev/build.ninja build/asan/build.ninja build/clang/build.ninja build/fuzz/build.ninja build/release-check/build.ninja: | dev-deps
 
 play: deps build/release/build.ninja
 	cmake --build --preset release --target whirlwood
@@ -89,6 +90,11 @@ asan-test: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print
 asan-test: dev-deps build/asan/build.ninja
 	cmake --build --preset asan
 	$(WITH_DISPLAY) $(CTEST) --preset asan $(CTEST_ARGS)
+
+# The release build, tests and benchmarks included, with warnings as errors: g++ warns at -O2 of
+# things the debug build never shows. A folder of its own, so make play's build keeps its flags.
+release-check: dev-deps build/release-check/build.ninja
+	cmake --build --preset release-check
 
 # g++ builds everything else; clang's warnings differ, so the tree must build with it too.
 clang-build: dev-deps build/clang/build.ninja

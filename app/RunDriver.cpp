@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/core/EventTrace.h"
 #include "engine/render/Renderer2D.h"
 
 namespace whirlwood {
@@ -141,7 +142,12 @@ void RunDriver::Capture(const std::string& name) {
     if (!renderer || !options_.screenshotDir) return;
     auto path = std::filesystem::path(*options_.screenshotDir) / (name + ".png");
     if (renderer->CapturePng(path, false)) {
-        session_->Engine().Emit("screenshot", {{"path", path.string()}});
+        // Named from the data folder when the pictures lie in it; a folder of pictures elsewhere is
+        // the caller's to know, and its pictures go by their names within it: a trace that named
+        // the way from one folder to the other would change when either moved alone.
+        std::string traced = engine::EventTrace::RelativePath(path, session_->Folders().DataFolder());
+        if (!traced.empty() && std::filesystem::path(traced).begin()->native() == "..") traced = (name + ".png");
+        session_->Engine().Emit("screenshot", {{"path", traced}});
         return;
     }
     // A folder that exists but takes no files (read-only, full) is found only here. One line for

@@ -60,10 +60,12 @@ void SaveWatch::InstallFromEnvironment(engine::PreferenceStore& prefs) {
                              char header[16];
                              std::snprintf(header, sizeof header, "B%08zx", bytes.size());
                              // One message, so that it arrives whole the moment the save begins.
-                             socket->Tell(std::string(header) + std::string(bytes));
+                             std::string message(header);
+                             message.append(bytes);
+                             socket->Tell(message);
                          },
                          [socket](engine::PreferenceStore::WriteStep step) {
-                             socket->Tell("S" + std::to_string(static_cast<int>(step)));
+                             socket->Tell(std::string(1, 'S').append(std::to_string(static_cast<int>(step))));
                          },
                          [socket](bool written) { socket->Tell(written ? "E1" : "E0"); }});
 }

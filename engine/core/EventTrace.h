@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -34,8 +35,15 @@ public:
 
     void Emit(uint64_t frame, double time, std::string_view event, std::initializer_list<Field> fields);
 
+    // A JSON string of `s`. Text from outside (paths, names) need not be UTF-8: each ill-formed
+    // part of it, as the Unicode Standard bounds it (a maximal subpart), becomes \ufffd, so that
+    // every line parses; well-formed UTF-8 is kept as it is.
     static void AppendJsonString(std::string& out, std::string_view s);
     static void AppendNumber(std::string& out, double v);
+    // `file` as the trace names it: relative to `folder` (links resolved in both), with '/'
+    // between its parts and ".." where it lies outside, so that the same run gives the same
+    // trace wherever its folder lies.
+    static std::string RelativePath(const std::filesystem::path& file, const std::filesystem::path& folder);
 
 private:
     std::ostream* out_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
@@ -35,7 +36,13 @@ engine::UIRect& Child(engine::SceneObject& parent, const char* name) {
 
 void DesktopShareSheet::Open(const ShareRequest& request) {
     engine::Engine& e = engine::Engine::Current();
-    e.Emit("share", {{"subject", request.subject}, {"text", request.text}, {"path", request.file.string()}});
+    // Named from the data folder, as every picture in the trace; with the platform's own folders
+    // the cache lies beside it, not in it, and the name starts with "..".
+    const std::string traced =
+        engine::Platform::Installed()
+            ? engine::EventTrace::RelativePath(request.file, engine::Platform::GetFolders().DataFolder())
+            : request.file.generic_string();
+    e.Emit("share", {{"subject", request.subject}, {"text", request.text}, {"path", traced}});
     bool onClipboard = engine::Clipboard::SetText(request.text);
     ShowNotice(request, onClipboard);
 }
@@ -47,13 +54,15 @@ void DesktopShareSheet::ShowNotice(const ShareRequest& request, bool onClipboard
 
     // The folder and the file on lines of their own: a whole path is too long for one line of
     // text a player can read.
-    std::vector<std::string> lines = {"Picture saved to"};
+    std::vector<std::string> lines;
+    lines.reserve(4);
+    lines.emplace_back("Picture saved to");
     const std::string folder = request.file.parent_path().string();
     if (!folder.empty() && request.file.has_filename()) {
-        lines.push_back(folder + std::string(1, std::filesystem::path::preferred_separator));
-        lines.push_back(request.file.filename().string());
+        lines.emplace_back(folder).push_back(std::filesystem::path::preferred_separator);
+        lines.emplace_back(request.file.filename().string());
     } else {
-        lines.push_back(request.file.string());
+        lines.emplace_back(request.file.string());
     }
     if (onClipboard) lines.emplace_back("The text is on the clipboard");
 

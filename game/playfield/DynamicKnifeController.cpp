@@ -114,7 +114,8 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
     if (hit.fails || !met) {
         // The picture of the lost run, taken as the player sees the knife meet what it met.
         if (ShareManager* share = ShareManager::Instance()) share->CreateScreenshot();
-        if (met) Engine::Current().Emit("fail", {{"hit", FailureKind(met->Owner())}});
+        // A throw whose rays met nothing is lost all the same: it falls and ends the run.
+        Engine::Current().Emit("fail", {{"hit", met ? FailureKind(met->Owner()) : "none"}});
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver);
         falling = true;
         if (boxCollider) boxCollider->SetEnabled(false);

@@ -41,7 +41,9 @@ engine::Renderer2D::PngCapture CaptureTo(const std::filesystem::path& path) {
 // A capture whose write has landed: true, and said in the trace, when its file is whole.
 bool Landed(const std::filesystem::path& path, const engine::PngFileWriter::Ticket& write) {
     if (write.Poll() != engine::PngFileWriter::Status::Written) return false;
-    Engine::Current().Emit("screenshot", {{"path", path.string()}});
+    Engine::Current().Emit(
+        "screenshot",
+        {{"path", engine::EventTrace::RelativePath(path, engine::Platform::GetFolders().DataFolder())}});
     return true;
 }
 

@@ -50,9 +50,10 @@ engine::FrameTask SoundManager::CRPlaySound(Sound* sound, bool autoScaleVolume, 
         sound->clip ? static_cast<double>(sound->clip->SampleCount()) / engine::AudioClip::kSampleRate : 0.0;
     Engine& e = Engine::Current();
     if (sound->simultaneousPlayCount >= kMostSimultaneousPlays) {
-        e.Emit(
-            "sound",
-            {{"name", std::string(NameOf(*sound))}, {"volume", 0.0f}, {"dropped", true}, {"length", length}});
+        e.Emit("sound", {{"name", std::string(NameOf(*sound))},
+                         {"volume", 0.0f},
+                         {"dropped", true},
+                         {"length", tracedLength}});
         co_return;
     }
     ++sound->simultaneousPlayCount;

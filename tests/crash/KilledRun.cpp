@@ -92,7 +92,9 @@ KilledRunResult KilledRun::Run(const std::filesystem::path& game, const std::fil
     if (!plan.aimed) killAt = started + plan.afterStart;
     SaveWatchStream stream;
     int begun = 0;
-    std::optional<Clock::time_point> saveBegan;
+    // When the save now under way began, while `saving`.
+    bool saving = false;
+    Clock::time_point saveBegan{};
     bool open = true;
     bool killNow = false;
     while (open && !killNow) {
@@ -116,11 +118,12 @@ KilledRunResult KilledRun::Run(const std::filesystem::path& game, const std::fil
             const SaveEvent& e = result.events[i];
             if (e.kind == SaveEvent::Kind::Begins) {
                 ++begun;
+                saving = true;
                 saveBegan = readAt;
-            } else if (e.kind == SaveEvent::Kind::Ends && saveBegan) {
+            } else if (e.kind == SaveEvent::Kind::Ends && saving) {
                 result.saveMicros.push_back(
-                    std::chrono::duration<double, std::micro>(readAt - *saveBegan).count());
-                saveBegan.reset();
+                    std::chrono::duration<double, std::micro>(readAt - saveBegan).count());
+                saving = false;
             }
             if (!killAt && IsThePoint(plan, e, begun)) {
                 if (plan.atThePoint) {

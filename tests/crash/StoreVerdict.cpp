@@ -97,8 +97,12 @@ std::string StoreVerdict::Judge(const fs::path& dataFolder, const Expected& expe
     if (expected.inFlight && *found == *expected.inFlight) return "";
     std::string text = "the store holds neither the last saved content";
     if (expected.inFlight) text += " nor the one being saved";
-    text += ":" + Difference(*found, expected.durable);
-    if (expected.inFlight) text += "; against the one being saved:" + Difference(*found, *expected.inFlight);
+    text += ':';
+    text += Difference(*found, expected.durable);
+    if (expected.inFlight) {
+        text += "; against the one being saved:";
+        text += Difference(*found, *expected.inFlight);
+    }
     return text;
 }
 

@@ -115,7 +115,7 @@ TEST(TextRenderer, ChangingTheTextOrItsSizeRendersItAgainAndNothingElseDoes) {
     text.GetTransform().SetPosition({1, 1, 0});
     canvas.Draw();
     EXPECT_EQ(canvas.renderer->Rasterisations(), 1u);
-    text.text = "4";
+    text.text.assign(1, '4');
     canvas.Draw();
     EXPECT_EQ(canvas.renderer->Rasterisations(), 2u);
     text.fontSize = 48.0f;

@@ -81,8 +81,8 @@ TEST_F(GameContentTest, APictureThatIsNotThereIsRefusedAtTheLineThatNamesIt) {
         const std::string text = WriteStages(c.spriteLine, c.before);
         std::string error;
         EXPECT_FALSE(GameContent::Load(folder / "data", error).has_value());
-        const std::string prefix = (folder / "data" / "stages.toml").string() + ":" +
-                                   std::to_string(LineOf(text, "\n" + std::string(c.spriteLine)) + 1) +
+        const std::string prefix = (folder / "data" / "stages.toml").string() + ':' +
+                                   std::to_string(LineOf(text, std::string("\n").append(c.spriteLine)) + 1) +
                                    ": boss[0].BossSprite: ";
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;

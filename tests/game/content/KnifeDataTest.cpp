@@ -38,7 +38,8 @@ std::string Edited(std::string_view from, std::string_view to) {
 std::string ManyKnives(int count) {
     std::string text = Knives;
     for (int i = 3; i < count; ++i) {
-        text += "\n" + KnifeToml("Spare " + std::to_string(i), "knife", 5, false);
+        text += '\n';
+        text += KnifeToml("Spare " + std::to_string(i), "knife", 5, false);
     }
     return text;
 }

@@ -165,7 +165,7 @@ TEST(ThrownKnife, AtTheEndOfTheStageTheLastKnifeLeavesStraightUpAndTheOthersOutw
     EXPECT_FALSE(gone);  // destroyed 2 s later: at the end of the frame that reaches them
 }
 
-TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeWithoutACrash) {
+TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeAndIsTracedAsAFailure) {
     GameHarness h(ThreeKnifeStages());
     WithoutAdverts();
     StartPlaying(h);
@@ -175,6 +175,7 @@ TEST(ThrownKnife, AThrowThatMeetsNothingLosesTheKnifeWithoutACrash) {
     h.Tap();
     for (int i = 0; i < 600 && RunCtl().GameState() == GameState::Playing; ++i) h.Frames(1);
     EXPECT_EQ(RunCtl().GameState(), GameState::GameOver);
-    EXPECT_TRUE(h.Lines("fail").empty());  // it met no knife and no obstacle
+    // Lost all the same, and traced as a knife that met nothing.
+    EXPECT_EQ(h.Field("fail", "hit"), (std::vector<std::string>{"\"none\""}));
     EXPECT_TRUE(h.Lines("stick").empty());
 }

@@ -34,7 +34,10 @@ std::string KnivesAtTheThrow(GameHarness& h) {
             problem += " a knife away from the ready position was thrown;";
         }
     }
-    if (out != 1) problem += " " + (std::to_string(out) + " knives out;");
+    if (out != 1) {
+        problem += ' ';
+        problem += std::to_string(out) + " knives out;";
+    }
     return problem;
 }
 
@@ -65,7 +68,7 @@ TEST(ThrowInput, TapsOnEveryFrameThrowEachKnifeOnceFromTheReadyPosition) {
                 left.push_back(std::stoi(GameHarness::FieldOf(line, "knivesLeft")));
                 // One throw per knife: the count falls by one with every throw, from 3 to 0.
                 EXPECT_EQ(left.back(), 4 - static_cast<int>(left.size())) << line;
-                if (std::string p = KnivesAtTheThrow(h); !p.empty()) problems.push_back(line + ":" + p);
+                if (std::string p = KnivesAtTheThrow(h); !p.empty()) problems.push_back(line + ':' + p);
             }
         };
         h.Engine().Trace().SetObserver(observe);

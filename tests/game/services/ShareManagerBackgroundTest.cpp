@@ -88,7 +88,7 @@ TEST(ShareManagerBackground, TheLostRunsPictureCountsAsWrittenOnlyOnceItsFileIsW
             }
             h.Frames(1);
         }
-        EXPECT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{"\"" + file.string() + "\""}));
+        EXPECT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{"\"screenshot.png\""}));
         EXPECT_TRUE(NoPartFile(file.parent_path()));
     }
 }
@@ -122,15 +122,20 @@ TEST(ShareManagerBackground, TheShareSheetIsOpenedOnlyOnceThePictureIsWhole) {
     ShareManager::Instance()->NativeShare();
     h.Frames(1);  // captured at the end of this frame
     const std::vector<uint8_t> seen = FrameRgb(h);
-    for (int i = 0; i < 60 && h.Lines("share").empty(); ++i) {
-        // At its name the picture is whole or not there at all; traced once it is there.
+    // However far the writer's thread has come: at its name the picture is whole or not there at
+    // all, and nothing is traced or shared before it is there.
+    for (int frame = 0; frame < 3; ++frame) {
         if (fs::exists(file)) {
             EXPECT_TRUE(HoldsTheScreen(file, seen));
         } else {
             EXPECT_TRUE(h.Lines("screenshot").empty());
+            EXPECT_TRUE(h.Lines("share").empty());
         }
         h.Frames(1);
     }
+    // Once the write has landed, the next frame opens the sheet.
+    h.Renderer()->WaitForPngWrites();
+    h.Frames(1);
     ASSERT_EQ(h.Lines("share").size(), 1u);
     EXPECT_EQ(h.Lines("screenshot").size(), 1u);
     EXPECT_TRUE(HoldsTheScreen(file, seen));

@@ -36,7 +36,8 @@ TEST(ShareManager, ALostRunIsCapturedAtTheEndOfTheFailingFrameAsThePlayerSawIt) 
     LoseAThrow(h);
     fs::path file = h.DataFolder() / "screenshot.png";
     EXPECT_EQ(ShareManager::Instance()->ScreenshotPath(), file.string());
-    ASSERT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{"\"" + file.string() + "\""}));
+    // Named from the data folder, so the trace is the same wherever the folder lies.
+    ASSERT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{"\"screenshot.png\""}));
     // In the frame of the failure: the picture is complete before anything reads it.
     EXPECT_EQ(GameHarness::FieldOf(h.Lines("screenshot")[0], "frame"),
               GameHarness::FieldOf(h.Lines("fail")[0], "frame"));
@@ -140,7 +141,7 @@ TEST(ShareManager, EachShareWritesAFreshPictureAndOpensTheSheetOnce) {
         EXPECT_FALSE(png.alpha);
         WriteBytes(file, "spoilt");  // the next share must write it again
     }
-    std::string quoted = "\"" + file.string() + "\"";
+    const std::string quoted = "\"cache/screenshot.png\"";
     EXPECT_EQ(h.Field("screenshot", "path"), (std::vector<std::string>{quoted, quoted}));
     EXPECT_EQ(h.Field("share", "path"), (std::vector<std::string>{quoted, quoted}));
     EXPECT_EQ(h.Field("share", "subject"), (std::vector<std::string>{"\"Share Via\"", "\"Share Via\""}));

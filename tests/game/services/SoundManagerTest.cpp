@@ -101,7 +101,8 @@ TEST(SoundService, SevenPlaysOverlapAtFallingVolumeAndTheEighthIsDropped) {
         "staggered plays");
     for (const auto& l : h.Lines("sound")) {
         EXPECT_EQ(GameHarness::FieldOf(l, "name"), "\"gameOver\"");
-        EXPECT_FLOAT_EQ(std::stof(GameHarness::FieldOf(l, "length")), s.gameOver.clip->Length());
+        // The same text, dropped or played.
+        EXPECT_EQ(GameHarness::FieldOf(l, "length"), "1.3");
     }
     // Each play that was not dropped layered its clip over the others.
     EXPECT_EQ(s.AudioSource()->SoundingOneShots(), 8);
