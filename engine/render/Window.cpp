@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -195,12 +196,45 @@ WindowGeometry Window::Geometry() const {
     return g;
 }
 
-WindowPlacement Window::Placement() const {
-    if (state_->fullScreen) return {state_->windowed, true};
+namespace {
+
+using detail::WindowFrame;
+
+// A window is created, and remembered, by the top-left corner of its frame: a window manager
+// puts a new window's frame where it is asked to, so a start that opens the window at the corner
+// the last one left it at puts it back exactly, where the inside's own place would move it down
+// by one title bar at every start.
+ScreenArea FrameCorner(const ScreenArea& inside, const WindowFrame& frame) {
+    return {inside.x - frame.left, inside.y - frame.top, inside.width, inside.height};
+}
+
+// Where the inside of the window is, in the terms SDL_SetWindowPosition takes.
+ScreenArea Inside(SDL_Window* window) {
     ScreenArea a;
-    SDL_GetWindowPosition(state_->window, &a.x, &a.y);
-    SDL_GetWindowSize(state_->window, &a.width, &a.height);
-    return {a, false};
+    SDL_GetWindowPosition(window, &a.x, &a.y);
+    SDL_GetWindowSize(window, &a.width, &a.height);
+    return a;
+}
+
+// How far the window manager's frame reaches left of and above the inside; nothing where there
+// is no frame, or the system does not say.
+WindowFrame FrameOf(SDL_Window* window) {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {};
+    return {std::max(left, 0), std::max(top, 0)};
+}
+
+}  // namespace
+
+WindowPlacement Window::Placement() const {
+    detail::WindowState& st = *state_;
+    if (st.fullScreen) return {FrameCorner(st.windowed, st.windowedFrame), true};
+    // The place and the frame as SDL knows them now, from the same events.
+    SDL_PumpEvents();
+    return {FrameCorner(Inside(st.window), FrameOf(st.window)), false};
 }
 
 bool Window::FullScreen() const { return state_->fullScreen; }
@@ -208,15 +242,18 @@ bool Window::FullScreen() const { return state_->fullScreen; }
 void Window::ToggleFullScreen() {
     detail::WindowState& st = *state_;
     if (!st.fullScreen) {
-        WindowPlacement before = Placement();
+        const ScreenArea before = Inside(st.window);
+        const WindowFrame frame = FrameOf(st.window);
         if (SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
-        st.windowed = before.area;
+        st.windowed = before;
+        st.windowedFrame = frame;
         st.fullScreen = true;
         return;
     }
     if (SDL_SetWindowFullscreen(st.window, 0) != 0) return;
     st.fullScreen = false;
-    // Back where it was, whatever the window manager makes of leaving full screen.
+    // Back where it was, whatever the window manager makes of leaving full screen: SDL takes the
+    // inside's place.
     Place(st.window, st.windowed);
 }
 

@@ -68,7 +68,9 @@ public:
     WindowSignals PumpEvents(Input& input);
 
     // Where the window is now, to open there next time: while full screen, the place it goes
-    // back to.
+    // back to. The place is the top-left corner of the window manager's frame (its title bar),
+    // which is where a window opened with this placement puts the frame again; the size is the
+    // inside's.
     WindowPlacement Placement() const;
     bool FullScreen() const;
     void ToggleFullScreen();

@@ -10,6 +10,13 @@ struct SDL_Renderer;
 
 namespace engine::detail {
 
+// How far a window manager's frame (title bar, borders) reaches left of and above the window's
+// inside, which is what SDL gives and takes positions of.
+struct WindowFrame {
+    int left = 0;
+    int top = 0;
+};
+
 // What a Window holds on the SDL side.
 struct WindowState {
     SDL_Window* window = nullptr;
@@ -18,7 +25,8 @@ struct WindowState {
     GamepadSlot pad;
     bool padSubsystem = false;  // SDL's game controllers started: the pad slot is usable
     bool fullScreen = false;
-    ScreenArea windowed;  // where a full-screen window goes back to
+    ScreenArea windowed;        // where a full-screen window goes back to (its inside)
+    WindowFrame windowedFrame;  // and the frame it had there
     bool vsync = false;
     bool accelerated = false;
     uint64_t lastFrameCounter = 0;

@@ -1,5 +1,9 @@
 #include "engine/render/Window.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,7 +16,10 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/sdl/WindowState.h"
 
+#include "support/PrivateDisplay.h"
+
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -146,4 +153,51 @@ TEST(Window, TheIconIsRasterisedFromTheGamesArt) {
     if (!window) GTEST_SKIP() << error;
     EXPECT_TRUE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/title.svg"));
     EXPECT_FALSE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/missing.svg"));
+}
+
+// Under a window manager that draws title bars, F11 and F11 again put the window back exactly
+// where it was, and the place it reports is the one it opens at.
+TEST(Window, UnderAWindowManagerF11ComesBackToTheSamePlace) {
+    const fs::path home = fs::temp_directory_path() / ("whirlwood-window-wm-" + std::to_string(::getpid()));
+    std::string why;
+    auto desktop = PrivateDisplay::Start({1024, 768, true, home}, why);
+    if (!desktop) GTEST_SKIP() << "openbox cannot run here: " << why;
+    ::setenv("DISPLAY", desktop->Name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    Window::Options options = TestWindow();
+    options.allowOffscreen = false;
+    options.fitDisplay = true;
+    options.remembered = WindowPlacement{{500, 78, 367, 652}, false};
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    ASSERT_NE(window, nullptr) << error;
+    Engine engine;
+    // Until the window manager has framed the window, there is no title bar to keep clear of.
+    auto framed = [&] {
+        int top = 0;
+        SDL_GetWindowBordersSize(window->State().window, &top, nullptr, nullptr, nullptr);
+        return top > 0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!framed() && std::chrono::steady_clock::now() < deadline) {
+        window->PumpEvents(engine.GetInput());
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(framed());
+    EXPECT_EQ(window->Placement(), (WindowPlacement{{500, 78, 367, 652}, false}));
+
+    window->ToggleFullScreen();
+    ASSERT_TRUE(window->FullScreen());
+    EXPECT_EQ(window->Placement(), (WindowPlacement{{500, 78, 367, 652}, true}));
+    window->ToggleFullScreen();
+    // Back once the window manager has framed it again where it was asked to.
+    auto back = [&] {
+        window->PumpEvents(engine.GetInput());
+        return framed() && window->Placement() == WindowPlacement{{500, 78, 367, 652}, false};
+    };
+    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!back() && std::chrono::steady_clock::now() < later) SDL_Delay(5);
+    EXPECT_EQ(window->Placement(), (WindowPlacement{{500, 78, 367, 652}, false}));
+    window.reset();
+    fs::remove_all(home);
 }
