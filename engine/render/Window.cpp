@@ -73,6 +73,14 @@ std::optional<std::string> Window::MissingDisplay() {
 #endif
 }
 
+void Window::NameApplication(const std::string& appId) {
+    if (appId.empty()) return;
+    // Without it SDL names windows after the program's file, which no menu entry is named after.
+    for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        if (!Set(variable)) setenv(variable, appId.c_str(), 1);
+    }
+}
+
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
     if (!options.allowOffscreen) {
         if (auto why = MissingDisplay()) {

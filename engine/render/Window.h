@@ -48,6 +48,11 @@ public:
 
     // Null, with `error` set, when there is no display or SDL cannot make a window.
     static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    // Names the program to the desktop, which matches its windows to the menu entry of the same
+    // name (StartupWMClass) for their icon and their place in a dock: the X11 class and the
+    // Wayland app id of every window opened from then on. SDL reads them from the environment,
+    // so call this before any thread starts; a name a person has set there stands.
+    static void NameApplication(const std::string& appId);
     // Why no window can be opened here, known without starting SDL (whose attempts would print
     // complaints of their own): on a desktop with X11 or Wayland, none of DISPLAY,
     // WAYLAND_DISPLAY and SDL_VIDEODRIVER is set. Nothing when a display may be there.

@@ -32,7 +32,8 @@ TEST(WindowManagerRun, TheWindowStaysPutOverThreeStarts) {
     auto display = Desktop(dir);
     if (!display) GTEST_SKIP() << "openbox cannot run here";
     const std::string prefix =
-        display->Environment() + "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy ";
+        display->Environment() +
+        "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy ";
 
     struct Case {
         const char* name;
@@ -57,7 +58,8 @@ TEST(WindowManagerRun, TheWindowStaysPutOverThreeStarts) {
             ASSERT_TRUE(left.has_value()) << "start " << start;
             EXPECT_FALSE(left->fullScreen);
             if (expected) {
-                EXPECT_EQ(engine::WindowPlacementFile::Encode(*left), engine::WindowPlacementFile::Encode(*expected))
+                EXPECT_EQ(engine::WindowPlacementFile::Encode(*left),
+                          engine::WindowPlacementFile::Encode(*expected))
                     << "start " << start;
             }
             expected = left;

@@ -91,10 +91,10 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(const Options& options, st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string screen =
-        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
-    d->server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-                       {}, &actions);
+    const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    d->server_ =
+        Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+              {}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ready[1]);
     std::string number;
@@ -152,8 +152,8 @@ PrivateDisplay::~PrivateDisplay() {
 }
 
 std::string PrivateDisplay::Environment() const {
-    return "DISPLAY=" + name_ + " WAYLAND_DISPLAY= HOME=" + home_.string() + " XDG_CONFIG_HOME=" +
-           (home_ / "config").string() + " XDG_DATA_HOME=" + (home_ / "data").string() +
-           " XDG_CACHE_HOME=" + (home_ / "cache").string() + " XDG_RUNTIME_DIR=" + (home_ / "runtime").string() +
-           " ";
+    return "DISPLAY=" + name_ + " WAYLAND_DISPLAY= HOME=" + home_.string() +
+           " XDG_CONFIG_HOME=" + (home_ / "config").string() + " XDG_DATA_HOME=" + (home_ / "data").string() +
+           " XDG_CACHE_HOME=" + (home_ / "cache").string() +
+           " XDG_RUNTIME_DIR=" + (home_ / "runtime").string() + " ";
 }
