@@ -13,6 +13,7 @@
 #include "engine/render/WindowFit.h"
 #include "engine/render/sdl/Displays.h"
 #include "engine/render/sdl/SdlTarget.h"
+#include "engine/render/sdl/SoftwareGl.h"
 #include "engine/render/sdl/WindowState.h"
 
 namespace engine {
@@ -130,8 +131,16 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     // Software asked for here, or by naming SDL's software renderer in its own hint (which SDL
     // then makes whatever the flags say).
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = options.software || (named && SDL_strcasecmp(named, "software") == 0);
+    bool software = options.software || (named && SDL_strcasecmp(named, "software") == 0);
     if (!software) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // Without a GPU driver SDL's accelerated renderer is OpenGL on a software rasteriser, slower
+    // than the software path and dearer in processor time: the software path then, unless a
+    // person named a renderer.
+    if (st.renderer && !(named && *named) && detail::SoftwareGl::Drives(st.renderer)) {
+        SDL_DestroyRenderer(st.renderer);
+        st.renderer = nullptr;
+        software = true;
+    }
     if (!st.renderer) {
         // SDL would otherwise put even a software window's pixels through an OpenGL texture,
         // loading a GL driver (on a machine without a GPU, a whole compiler) to show them;
@@ -154,6 +163,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         // those frames itself.
         st.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
         st.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        st.rendererName = info.name;
     }
 
     if (options.fitDisplay) {
@@ -192,6 +202,8 @@ RenderTarget Window::Target() const { return BorrowRenderer(state_->renderer); }
 bool Window::VsyncActive() const { return state_->vsync; }
 
 bool Window::Accelerated() const { return state_->accelerated; }
+
+const std::string& Window::RendererName() const { return state_->rendererName; }
 
 WindowGeometry Window::Geometry() const {
     WindowGeometry g;

@@ -18,7 +18,8 @@ struct WindowState;  // the SDL side, in engine/render/sdl/WindowState.h
 }
 
 // The desktop window (and, on a phone, the whole screen): resizable, HiDPI-aware, with an
-// accelerated renderer when there is one and SDL's software renderer otherwise. Frames are
+// accelerated renderer when there is one and SDL's software renderer otherwise (an OpenGL that
+// is a software rasteriser counts as none, unless SDL_RENDER_DRIVER names a renderer). Frames are
 // drawn at the renderer's real pixel size, so art is rasterised for the screen it is on; the
 // 9:16 view is letterboxed inside whatever shape the window has.
 //
@@ -66,6 +67,8 @@ public:
     WindowGeometry Geometry() const;
     bool VsyncActive() const;
     bool Accelerated() const;
+    // SDL's name of the renderer drawing the window ("software", "opengl", ...).
+    const std::string& RendererName() const;
 
     // Reads every waiting SDL event: taps, keys and pad buttons go to `input` (see
     // EventTranslator), the rest comes back as signals. F11 toggles full screen here, and is

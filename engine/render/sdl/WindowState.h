@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/render/WindowPlacement.h"
 #include "engine/render/sdl/EventTranslator.h"
@@ -29,6 +30,7 @@ struct WindowState {
     WindowFrame windowedFrame;  // and the frame it had there
     bool vsync = false;
     bool accelerated = false;
+    std::string rendererName;
     uint64_t lastFrameCounter = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/sdl/SoftwareGl.h"
 #include "engine/render/sdl/WindowState.h"
 
 #include "support/PrivateDisplay.h"
@@ -199,5 +200,53 @@ TEST(Window, UnderAWindowManagerF11ComesBackToTheSamePlace) {
     while (!back() && std::chrono::steady_clock::now() < later) SDL_Delay(5);
     EXPECT_EQ(window->Placement(), (WindowPlacement{{500, 78, 367, 652}, false}));
     window.reset();
+    fs::remove_all(home);
+}
+
+// Where SDL's OpenGL is a software rasteriser (no GPU driver; under Xvfb, llvmpipe), a window
+// draws with the software path instead; a renderer a person names in SDL_RENDER_DRIVER is kept,
+// and a real GPU keeps its accelerated renderer.
+TEST(Window, ASoftwareOpenGlGivesWayToTheSoftwarePath) {
+    const fs::path home = fs::temp_directory_path() / ("whirlwood-window-gl-" + std::to_string(::getpid()));
+    std::string why;
+    auto display = PrivateDisplay::Start({1024, 768, false, home}, why);
+    if (!display) GTEST_SKIP() << why;
+    ::setenv("DISPLAY", display->Name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    auto open = [](const char* driver, bool& softwareGl) {
+        if (driver) {
+            ::setenv("SDL_RENDER_DRIVER", driver, 1);
+        } else {
+            ::unsetenv("SDL_RENDER_DRIVER");
+        }
+        Window::Options options;
+        options.vsync = false;
+        std::string error;
+        std::unique_ptr<Window> window = Window::Open(options, error);
+        EXPECT_NE(window, nullptr) << error;
+        if (!window) return std::string();
+        softwareGl = detail::SoftwareGl::Drives(window->State().renderer);
+        return window->RendererName();
+    };
+    bool builtWithGl = false;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        builtWithGl =
+            builtWithGl || (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name == std::string("opengl"));
+    }
+    if (!builtWithGl) GTEST_SKIP() << "this SDL has no OpenGL renderer";
+    bool glIsSoftware = false;
+    EXPECT_EQ(open("opengl", glIsSoftware), "opengl") << "a renderer named by a person is kept";
+
+    bool chosenIsSoftwareGl = true;
+    const std::string chosen = open(nullptr, chosenIsSoftwareGl);
+    EXPECT_FALSE(chosenIsSoftwareGl);
+    if (glIsSoftware) {
+        EXPECT_EQ(chosen, "software");
+    } else {
+        EXPECT_NE(chosen, "software") << "a GPU keeps its renderer";
+    }
+    ::unsetenv("SDL_RENDER_DRIVER");
     fs::remove_all(home);
 }
