@@ -11,6 +11,7 @@
 
 #include "engine/render/SvgInfo.h"
 #include "engine/render/WindowFit.h"
+#include "engine/render/sdl/BareX11.h"
 #include "engine/render/sdl/Displays.h"
 #include "engine/render/sdl/SdlTarget.h"
 #include "engine/render/sdl/SoftwareGl.h"
@@ -264,13 +265,24 @@ void Window::ToggleFullScreen() {
     if (!st.fullScreen) {
         const ScreenArea before = Inside(st.window);
         const WindowFrame frame = FrameOf(st.window);
-        if (SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        if (detail::BareX11::Holds(st.window)) {
+            // Nobody would answer SDL's request, yet SDL would draw for the whole display into
+            // the window as large as it was: the window covers its display itself instead.
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(st.window), 0), &display) != 0)
+                return;
+            Place(st.window, {display.x, display.y, display.w, display.h});
+            st.coversDisplayItself = true;
+        } else if (SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return;
+        }
         st.windowed = before;
         st.windowedFrame = frame;
         st.fullScreen = true;
         return;
     }
-    if (SDL_SetWindowFullscreen(st.window, 0) != 0) return;
+    if (!st.coversDisplayItself && SDL_SetWindowFullscreen(st.window, 0) != 0) return;
+    st.coversDisplayItself = false;
     st.fullScreen = false;
     // Back where it was, whatever the window manager makes of leaving full screen: SDL takes the
     // inside's place.

@@ -26,8 +26,9 @@ struct WindowState {
     GamepadSlot pad;
     bool padSubsystem = false;  // SDL's game controllers started: the pad slot is usable
     bool fullScreen = false;
-    ScreenArea windowed;        // where a full-screen window goes back to (its inside)
-    WindowFrame windowedFrame;  // and the frame it had there
+    ScreenArea windowed;               // where a full-screen window goes back to (its inside)
+    WindowFrame windowedFrame;         // and the frame it had there
+    bool coversDisplayItself = false;  // full screen without a window manager (see BareX11)
     bool vsync = false;
     bool accelerated = false;
     std::string rendererName;

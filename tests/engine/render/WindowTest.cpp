@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "engine/render/sdl/WindowState.h"
 
 #include "support/PrivateDisplay.h"
+#include "support/RealX11Size.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -248,5 +251,53 @@ TEST(Window, ASoftwareOpenGlGivesWayToTheSoftwarePath) {
         EXPECT_NE(chosen, "software") << "a GPU keeps its renderer";
     }
     ::unsetenv("SDL_RENDER_DRIVER");
+    fs::remove_all(home);
+}
+
+// On an X server without a window manager, nobody answers a request for full screen: after F11
+// the game must still draw at the size the window really has, and F11 again brings it back.
+TEST(Window, WithoutAWindowManagerF11DrawsAtTheWindowsRealSize) {
+    const fs::path home = fs::temp_directory_path() / ("whirlwood-window-bare-" + std::to_string(::getpid()));
+    std::string why;
+    auto display = PrivateDisplay::Start({1024, 768, false, home}, why);
+    if (!display) GTEST_SKIP() << why;
+    if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo (x11-utils)";
+    ::setenv("DISPLAY", display->Name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    Window::Options options = TestWindow();
+    options.allowOffscreen = false;
+    options.fitDisplay = true;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    ASSERT_NE(window, nullptr) << error;
+    const WindowPlacement windowed = window->Placement();
+    Engine engine;
+    // Until the X server has the size asked for, or the time is up.
+    auto drawsAtRealSize = [&] {
+        window->PumpEvents(engine.GetInput());
+        WindowGeometry g = window->Geometry();
+        return RealX11Size(window->State().window, display->Name(), home) ==
+               std::make_pair(g.pixelWidth, g.pixelHeight);
+    };
+    auto settle = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!drawsAtRealSize() && std::chrono::steady_clock::now() < deadline) SDL_Delay(5);
+    };
+
+    window->ToggleFullScreen();
+    settle();
+    WindowGeometry full = window->Geometry();
+    EXPECT_EQ(RealX11Size(window->State().window, display->Name(), home),
+              std::make_pair(full.pixelWidth, full.pixelHeight));
+    EXPECT_TRUE(window->FullScreen());
+    EXPECT_EQ(window->Placement(), (WindowPlacement{windowed.area, true}));
+
+    window->ToggleFullScreen();
+    settle();
+    WindowGeometry back = window->Geometry();
+    EXPECT_EQ(RealX11Size(window->State().window, display->Name(), home),
+              std::make_pair(back.pixelWidth, back.pixelHeight));
+    EXPECT_EQ(window->Placement(), windowed);
+    window.reset();
     fs::remove_all(home);
 }
