@@ -23,6 +23,8 @@ constexpr int kIconPixels = 128;
 }  // namespace
 
 int WindowRunner::Run() {
+    // Before the sound thread starts: the name goes through the environment.
+    engine::Window::NameApplication(WHIRLWOOD_APP_ID);
     RunDriver driver;
     if (int code = driver.Prepare(options_)) return code;
     // The window's place is kept beside the preferences, in the same folder the session uses.

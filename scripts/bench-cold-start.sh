@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cold start of the game in a window against its floor: from the moment the process is started
-# to its first presented frame, under a virtual display with SDL's software renderer.
+# to its first presented frame, under a virtual display with SDL's software renderer. The game's
+# default start, which chooses its renderer itself (SDL_RENDER_DRIVER unset), is measured too.
 #
 # The floor is bench/coldstart/ColdStartFloor.cpp: a bare SDL program that makes the same window,
 # rasterises the same pictures at the same sizes (read from a log of the game's own start) and
@@ -30,6 +31,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_RENDER_DRIVER=software
 export SDL_AUDIODRIVER=dummy
+# The game as a player starts it: no renderer named.
+default=(env -u SDL_RENDER_DRIVER)
 
 # One start of the game, to learn its window and its rasters.
 WHIRLWOOD_RASTER_LOG="$work/rasters.log" LD_PRELOAD="$clock" \
@@ -40,6 +43,8 @@ for ((i = 0; i < runs; i++)); do
     # A start of a game played before: its cache folder holds the rasters of the last start.
     WHIRLWOOD_START_NS=$(date +%s%N) WHIRLWOOD_PRESENT_LOG="$work/game.ms" LD_PRELOAD="$clock" \
         "$game" --frames 1 --data-dir "$work/learn" >/dev/null 2>&1
+    WHIRLWOOD_START_NS=$(date +%s%N) WHIRLWOOD_PRESENT_LOG="$work/default.ms" LD_PRELOAD="$clock" \
+        "${default[@]}" "$game" --frames 1 --data-dir "$work/learn" >/dev/null 2>&1
     # The very first start, in a fresh data folder: every picture rasterised and written.
     rm -rf "$work/data"
     WHIRLWOOD_START_NS=$(date +%s%N) WHIRLWOOD_PRESENT_LOG="$work/first.ms" LD_PRELOAD="$clock" \
@@ -59,4 +64,7 @@ for column in 1 2; do
     first=$(median "$work/first.ms" "$column")
     echo "$what to the first present: game median $g ms ($(range "$work/game.ms" "$column")), floor median $f ms ($(range "$work/floor.ms" "$column")); the game's very first start $first ms ($(range "$work/first.ms" "$column"))"
     awk -v g="$g" -v f="$f" -v x="$first" -v w="$what" 'BEGIN {printf "%s ratio: %.2f (very first start: %.2f)\n", w, g / f, x / f}'
+    d=$(median "$work/default.ms" "$column")
+    echo "$what to the first present, default renderer (SDL_RENDER_DRIVER unset): game median $d ms ($(range "$work/default.ms" "$column"))"
+    awk -v d="$d" -v f="$f" -v w="$what" 'BEGIN {printf "%s ratio, default renderer: %.2f\n", w, d / f}'
 done

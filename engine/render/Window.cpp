@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,10 @@
 
 #include "engine/render/SvgInfo.h"
 #include "engine/render/WindowFit.h"
+#include "engine/render/sdl/BareX11.h"
 #include "engine/render/sdl/Displays.h"
 #include "engine/render/sdl/SdlTarget.h"
+#include "engine/render/sdl/SoftwareGl.h"
 #include "engine/render/sdl/WindowState.h"
 
 namespace engine {
@@ -72,6 +75,14 @@ std::optional<std::string> Window::MissingDisplay() {
 #endif
 }
 
+void Window::NameApplication(const std::string& appId) {
+    if (appId.empty()) return;
+    // Without it SDL names windows after the program's file, which no menu entry is named after.
+    for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        if (!Set(variable)) setenv(variable, appId.c_str(), 1);
+    }
+}
+
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
     if (!options.allowOffscreen) {
         if (auto why = MissingDisplay()) {
@@ -121,8 +132,16 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     // Software asked for here, or by naming SDL's software renderer in its own hint (which SDL
     // then makes whatever the flags say).
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = options.software || (named && SDL_strcasecmp(named, "software") == 0);
+    bool software = options.software || (named && SDL_strcasecmp(named, "software") == 0);
     if (!software) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // Without a GPU driver SDL's accelerated renderer is OpenGL on a software rasteriser, slower
+    // than the software path and dearer in processor time: the software path then, unless a
+    // person named a renderer.
+    if (st.renderer && !(named && *named) && detail::SoftwareGl::Drives(st.renderer)) {
+        SDL_DestroyRenderer(st.renderer);
+        st.renderer = nullptr;
+        software = true;
+    }
     if (!st.renderer) {
         // SDL would otherwise put even a software window's pixels through an OpenGL texture,
         // loading a GL driver (on a machine without a GPU, a whole compiler) to show them;
@@ -145,6 +164,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         // those frames itself.
         st.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
         st.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        st.rendererName = info.name;
     }
 
     if (options.fitDisplay) {
@@ -184,6 +204,8 @@ bool Window::VsyncActive() const { return state_->vsync; }
 
 bool Window::Accelerated() const { return state_->accelerated; }
 
+const std::string& Window::RendererName() const { return state_->rendererName; }
+
 WindowGeometry Window::Geometry() const {
     WindowGeometry g;
     SDL_GetWindowSize(state_->window, &g.pointWidth, &g.pointHeight);
@@ -195,12 +217,45 @@ WindowGeometry Window::Geometry() const {
     return g;
 }
 
-WindowPlacement Window::Placement() const {
-    if (state_->fullScreen) return {state_->windowed, true};
+namespace {
+
+using detail::WindowFrame;
+
+// A window is created, and remembered, by the top-left corner of its frame: a window manager
+// puts a new window's frame where it is asked to, so a start that opens the window at the corner
+// the last one left it at puts it back exactly, where the inside's own place would move it down
+// by one title bar at every start.
+ScreenArea FrameCorner(const ScreenArea& inside, const WindowFrame& frame) {
+    return {inside.x - frame.left, inside.y - frame.top, inside.width, inside.height};
+}
+
+// Where the inside of the window is, in the terms SDL_SetWindowPosition takes.
+ScreenArea Inside(SDL_Window* window) {
     ScreenArea a;
-    SDL_GetWindowPosition(state_->window, &a.x, &a.y);
-    SDL_GetWindowSize(state_->window, &a.width, &a.height);
-    return {a, false};
+    SDL_GetWindowPosition(window, &a.x, &a.y);
+    SDL_GetWindowSize(window, &a.width, &a.height);
+    return a;
+}
+
+// How far the window manager's frame reaches left of and above the inside; nothing where there
+// is no frame, or the system does not say.
+WindowFrame FrameOf(SDL_Window* window) {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {};
+    return {std::max(left, 0), std::max(top, 0)};
+}
+
+}  // namespace
+
+WindowPlacement Window::Placement() const {
+    detail::WindowState& st = *state_;
+    if (st.fullScreen) return {FrameCorner(st.windowed, st.windowedFrame), true};
+    // The place and the frame as SDL knows them now, from the same events.
+    SDL_PumpEvents();
+    return {FrameCorner(Inside(st.window), FrameOf(st.window)), false};
 }
 
 bool Window::FullScreen() const { return state_->fullScreen; }
@@ -208,15 +263,29 @@ bool Window::FullScreen() const { return state_->fullScreen; }
 void Window::ToggleFullScreen() {
     detail::WindowState& st = *state_;
     if (!st.fullScreen) {
-        WindowPlacement before = Placement();
-        if (SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
-        st.windowed = before.area;
+        const ScreenArea before = Inside(st.window);
+        const WindowFrame frame = FrameOf(st.window);
+        if (detail::BareX11::Holds(st.window)) {
+            // Nobody would answer SDL's request, yet SDL would draw for the whole display into
+            // the window as large as it was: the window covers its display itself instead.
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(st.window), 0), &display) != 0)
+                return;
+            Place(st.window, {display.x, display.y, display.w, display.h});
+            st.coversDisplayItself = true;
+        } else if (SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return;
+        }
+        st.windowed = before;
+        st.windowedFrame = frame;
         st.fullScreen = true;
         return;
     }
-    if (SDL_SetWindowFullscreen(st.window, 0) != 0) return;
+    if (!st.coversDisplayItself && SDL_SetWindowFullscreen(st.window, 0) != 0) return;
+    st.coversDisplayItself = false;
     st.fullScreen = false;
-    // Back where it was, whatever the window manager makes of leaving full screen.
+    // Back where it was, whatever the window manager makes of leaving full screen: SDL takes the
+    // inside's place.
     Place(st.window, st.windowed);
 }
 

@@ -18,7 +18,8 @@ struct WindowState;  // the SDL side, in engine/render/sdl/WindowState.h
 }
 
 // The desktop window (and, on a phone, the whole screen): resizable, HiDPI-aware, with an
-// accelerated renderer when there is one and SDL's software renderer otherwise. Frames are
+// accelerated renderer when there is one and SDL's software renderer otherwise (an OpenGL that
+// is a software rasteriser counts as none, unless SDL_RENDER_DRIVER names a renderer). Frames are
 // drawn at the renderer's real pixel size, so art is rasterised for the screen it is on; the
 // 9:16 view is letterboxed inside whatever shape the window has.
 //
@@ -48,6 +49,11 @@ public:
 
     // Null, with `error` set, when there is no display or SDL cannot make a window.
     static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    // Names the program to the desktop, which matches its windows to the menu entry of the same
+    // name (StartupWMClass) for their icon and their place in a dock: the X11 class and the
+    // Wayland app id of every window opened from then on. SDL reads them from the environment,
+    // so call this before any thread starts; a name a person has set there stands.
+    static void NameApplication(const std::string& appId);
     // Why no window can be opened here, known without starting SDL (whose attempts would print
     // complaints of their own): on a desktop with X11 or Wayland, none of DISPLAY,
     // WAYLAND_DISPLAY and SDL_VIDEODRIVER is set. Nothing when a display may be there.
@@ -61,6 +67,8 @@ public:
     WindowGeometry Geometry() const;
     bool VsyncActive() const;
     bool Accelerated() const;
+    // SDL's name of the renderer drawing the window ("software", "opengl", ...).
+    const std::string& RendererName() const;
 
     // Reads every waiting SDL event: taps, keys and pad buttons go to `input` (see
     // EventTranslator), the rest comes back as signals. F11 toggles full screen here, and is
@@ -68,7 +76,9 @@ public:
     WindowSignals PumpEvents(Input& input);
 
     // Where the window is now, to open there next time: while full screen, the place it goes
-    // back to.
+    // back to. The place is the top-left corner of the window manager's frame (its title bar),
+    // which is where a window opened with this placement puts the frame again; the size is the
+    // inside's.
     WindowPlacement Placement() const;
     bool FullScreen() const;
     void ToggleFullScreen();

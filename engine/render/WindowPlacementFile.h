@@ -14,10 +14,11 @@ namespace engine {
 //     whirlwood-window 1
 //     673 90 574 1020 0
 //
-// x, y, width, height in window coordinates, then 1 for full screen. Anything else, a missing
-// file, or numbers out of range read as nothing: the window then opens where it would on a first
-// start, and the file is written anew when it closes. Whether the place still suits the displays
-// is WindowFit's question, not this file's.
+// x, y (the corner of the window's frame), width, height (its inside) in window coordinates,
+// then 1 for full screen. Anything else, a missing file, or numbers out of range read as
+// nothing: the window then opens where it would on a first start, and the file is written anew
+// when it closes. Whether the place still suits the displays is WindowFit's question, not this
+// file's.
 class WindowPlacementFile {
 public:
     static constexpr std::string_view kFormatName = "whirlwood-window";

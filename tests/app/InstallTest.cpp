@@ -148,6 +148,8 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnAssetsWhereverItIsMoved) {
     const std::string entry = ReadFile(desktop);
     EXPECT_NE(entry.find("\nExec=whirlwood\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=" + kAppId + "\n"), std::string::npos) << entry;
+    // The window's class, so that a dock puts the window under this entry and its icon.
+    EXPECT_NE(entry.find("\nStartupWMClass=" + kAppId + "\n"), std::string::npos) << entry;
     const std::string component = ReadFile(metainfo);
     EXPECT_NE(component.find("<id>" + kAppId + "</id>"), std::string::npos);
     EXPECT_NE(component.find("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"),

@@ -11,6 +11,7 @@
 #include "engine/render/WindowPlacementFile.h"
 
 #include "support/GameProcess.h"
+#include "support/PrivateDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -121,5 +122,28 @@ TEST(WindowRun, AHeadlessRunLeavesNoWindowFile) {
     auto r = game_process::Run("", "--headless --frames 5 --data-dir " + (dir / "data").string(), dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(fs::exists(dir / "data" / "window.txt"));
+    fs::remove_all(dir);
+}
+
+// A dock matches a window to its menu entry by the window's class, which must be the app id the
+// entry is named after (and gives as its StartupWMClass), not the program's file name.
+TEST(WindowRun, TheWindowsClassIsTheAppId) {
+    fs::path dir = Scratch("class");
+    std::string why;
+    auto display = PrivateDisplay::Start({1024, 768, false, dir / "home"}, why);
+    if (!display) GTEST_SKIP() << why;
+    if (std::system("command -v xprop >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xprop (x11-utils)";
+    const fs::path said = dir / "class.txt";
+    // The game plays until its window has been seen, then is asked to quit as a desktop would.
+    const std::string script =
+        "unset SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS; " + display->Environment() +
+        "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy " WHIRLWOOD_BINARY
+        " --seconds 60 --data-dir " +
+        (dir / "data").string() + " 2>" + (dir / "stderr.txt").string() + " >/dev/null & game=$!; " +
+        "for i in $(seq 1000); do xprop -display " + display->Name() + " -name Whirlwood WM_CLASS >" +
+        said.string() + " 2>/dev/null && break; sleep 0.02; done; kill -TERM $game; wait $game";
+    int status = std::system(("sh -c '" + script + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(ReadFile(said), "WM_CLASS(STRING) = \"" WHIRLWOOD_APP_ID "\", \"" WHIRLWOOD_APP_ID "\"\n");
     fs::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/render/WindowPlacement.h"
 #include "engine/render/sdl/EventTranslator.h"
@@ -10,6 +11,13 @@ struct SDL_Renderer;
 
 namespace engine::detail {
 
+// How far a window manager's frame (title bar, borders) reaches left of and above the window's
+// inside, which is what SDL gives and takes positions of.
+struct WindowFrame {
+    int left = 0;
+    int top = 0;
+};
+
 // What a Window holds on the SDL side.
 struct WindowState {
     SDL_Window* window = nullptr;
@@ -18,9 +26,12 @@ struct WindowState {
     GamepadSlot pad;
     bool padSubsystem = false;  // SDL's game controllers started: the pad slot is usable
     bool fullScreen = false;
-    ScreenArea windowed;  // where a full-screen window goes back to
+    ScreenArea windowed;               // where a full-screen window goes back to (its inside)
+    WindowFrame windowedFrame;         // and the frame it had there
+    bool coversDisplayItself = false;  // full screen without a window manager (see BareX11)
     bool vsync = false;
     bool accelerated = false;
+    std::string rendererName;
     uint64_t lastFrameCounter = 0;
 };
 

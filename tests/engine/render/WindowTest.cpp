@@ -1,8 +1,14 @@
 #include "engine/render/Window.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,9 +16,14 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/sdl/SoftwareGl.h"
 #include "engine/render/sdl/WindowState.h"
 
+#include "support/PrivateDisplay.h"
+#include "support/RealX11Size.h"
+
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -146,4 +157,147 @@ TEST(Window, TheIconIsRasterisedFromTheGamesArt) {
     if (!window) GTEST_SKIP() << error;
     EXPECT_TRUE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/title.svg"));
     EXPECT_FALSE(window->SetIcon(std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets/art/missing.svg"));
+}
+
+// Under a window manager that draws title bars, F11 and F11 again put the window back exactly
+// where it was, and the place it reports is the one it opens at.
+TEST(Window, UnderAWindowManagerF11ComesBackToTheSamePlace) {
+    const fs::path home = fs::temp_directory_path() / ("whirlwood-window-wm-" + std::to_string(::getpid()));
+    std::string why;
+    auto desktop = PrivateDisplay::Start({1024, 768, true, home}, why);
+    if (!desktop) GTEST_SKIP() << "openbox cannot run here: " << why;
+    ::setenv("DISPLAY", desktop->Name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    Window::Options options = TestWindow();
+    options.allowOffscreen = false;
+    options.fitDisplay = true;
+    options.remembered = WindowPlacement{{500, 78, 367, 652}, false};
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    ASSERT_NE(window, nullptr) << error;
+    Engine engine;
+    // Until the window manager has framed the window, there is no title bar to keep clear of.
+    auto framed = [&] {
+        int top = 0;
+        SDL_GetWindowBordersSize(window->State().window, &top, nullptr, nullptr, nullptr);
+        return top > 0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!framed() && std::chrono::steady_clock::now() < deadline) {
+        window->PumpEvents(engine.GetInput());
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(framed());
+    EXPECT_EQ(window->Placement(), (WindowPlacement{{500, 78, 367, 652}, false}));
+
+    window->ToggleFullScreen();
+    ASSERT_TRUE(window->FullScreen());
+    EXPECT_EQ(window->Placement(), (WindowPlacement{{500, 78, 367, 652}, true}));
+    window->ToggleFullScreen();
+    // Back once the window manager has framed it again where it was asked to.
+    auto back = [&] {
+        window->PumpEvents(engine.GetInput());
+        return framed() && window->Placement() == WindowPlacement{{500, 78, 367, 652}, false};
+    };
+    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!back() && std::chrono::steady_clock::now() < later) SDL_Delay(5);
+    EXPECT_EQ(window->Placement(), (WindowPlacement{{500, 78, 367, 652}, false}));
+    window.reset();
+    fs::remove_all(home);
+}
+
+// Where SDL's OpenGL is a software rasteriser (no GPU driver; under Xvfb, llvmpipe), a window
+// draws with the software path instead; a renderer a person names in SDL_RENDER_DRIVER is kept,
+// and a real GPU keeps its accelerated renderer.
+TEST(Window, ASoftwareOpenGlGivesWayToTheSoftwarePath) {
+    const fs::path home = fs::temp_directory_path() / ("whirlwood-window-gl-" + std::to_string(::getpid()));
+    std::string why;
+    auto display = PrivateDisplay::Start({1024, 768, false, home}, why);
+    if (!display) GTEST_SKIP() << why;
+    ::setenv("DISPLAY", display->Name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    auto open = [](const char* driver, bool& softwareGl) {
+        if (driver) {
+            ::setenv("SDL_RENDER_DRIVER", driver, 1);
+        } else {
+            ::unsetenv("SDL_RENDER_DRIVER");
+        }
+        Window::Options options;
+        options.vsync = false;
+        std::string error;
+        std::unique_ptr<Window> window = Window::Open(options, error);
+        EXPECT_NE(window, nullptr) << error;
+        if (!window) return std::string();
+        softwareGl = detail::SoftwareGl::Drives(window->State().renderer);
+        return window->RendererName();
+    };
+    bool builtWithGl = false;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        builtWithGl =
+            builtWithGl || (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name == std::string("opengl"));
+    }
+    if (!builtWithGl) GTEST_SKIP() << "this SDL has no OpenGL renderer";
+    bool glIsSoftware = false;
+    EXPECT_EQ(open("opengl", glIsSoftware), "opengl") << "a renderer named by a person is kept";
+
+    bool chosenIsSoftwareGl = true;
+    const std::string chosen = open(nullptr, chosenIsSoftwareGl);
+    EXPECT_FALSE(chosenIsSoftwareGl);
+    if (glIsSoftware) {
+        EXPECT_EQ(chosen, "software");
+    } else {
+        EXPECT_NE(chosen, "software") << "a GPU keeps its renderer";
+    }
+    ::unsetenv("SDL_RENDER_DRIVER");
+    fs::remove_all(home);
+}
+
+// On an X server without a window manager, nobody answers a request for full screen: after F11
+// the game must still draw at the size the window really has, and F11 again brings it back.
+TEST(Window, WithoutAWindowManagerF11DrawsAtTheWindowsRealSize) {
+    const fs::path home = fs::temp_directory_path() / ("whirlwood-window-bare-" + std::to_string(::getpid()));
+    std::string why;
+    auto display = PrivateDisplay::Start({1024, 768, false, home}, why);
+    if (!display) GTEST_SKIP() << why;
+    if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo (x11-utils)";
+    ::setenv("DISPLAY", display->Name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    Window::Options options = TestWindow();
+    options.allowOffscreen = false;
+    options.fitDisplay = true;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    ASSERT_NE(window, nullptr) << error;
+    const WindowPlacement windowed = window->Placement();
+    Engine engine;
+    // Until the X server has the size asked for, or the time is up.
+    auto drawsAtRealSize = [&] {
+        window->PumpEvents(engine.GetInput());
+        WindowGeometry g = window->Geometry();
+        return RealX11Size(window->State().window, display->Name(), home) ==
+               std::make_pair(g.pixelWidth, g.pixelHeight);
+    };
+    auto settle = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!drawsAtRealSize() && std::chrono::steady_clock::now() < deadline) SDL_Delay(5);
+    };
+
+    window->ToggleFullScreen();
+    settle();
+    WindowGeometry full = window->Geometry();
+    EXPECT_EQ(RealX11Size(window->State().window, display->Name(), home),
+              std::make_pair(full.pixelWidth, full.pixelHeight));
+    EXPECT_TRUE(window->FullScreen());
+    EXPECT_EQ(window->Placement(), (WindowPlacement{windowed.area, true}));
+
+    window->ToggleFullScreen();
+    settle();
+    WindowGeometry back = window->Geometry();
+    EXPECT_EQ(RealX11Size(window->State().window, display->Name(), home),
+              std::make_pair(back.pixelWidth, back.pixelHeight));
+    EXPECT_EQ(window->Placement(), windowed);
+    window.reset();
+    fs::remove_all(home);
 }
