@@ -34,7 +34,8 @@ public:
     const std::string& Reason() const { return reason_; }
 
 private:
-    FolderLock(State state, int fd, std::string reason) : state_(state), fd_(fd), reason_(std::move(reason)) {}
+    FolderLock(State state, int fd, std::string reason)
+        : state_(state), fd_(fd), reason_(std::move(reason)) {}
 
     State state_;
     int fd_;
