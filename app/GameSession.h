@@ -76,9 +76,9 @@ class GameSession {
 public:
     // Empty, with the process exit code, when the run cannot start: 2 a bad override or a data
     // folder another copy of the game is using, 3 bad or missing content, 1 no drawing target.
-    // One line is on stderr then. A data folder that cannot be
-    // written is no reason to stop: one line says so, and play goes on with the progress kept
-    // in memory until the folder can be written.
+    // One line is on stderr then. A data folder that cannot be written is no reason to stop: one
+    // line says so, and play goes on with the progress kept in memory until the folder can be
+    // written.
     static std::unique_ptr<GameSession> Open(SessionOptions options, engine::Clock clock, int& exitCode);
     ~GameSession();
     GameSession(const GameSession&) = delete;

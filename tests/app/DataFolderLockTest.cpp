@@ -215,7 +215,7 @@ TEST(DataFolderLock, ASecondWindowSaysSoInABoxUntilItIsClosed) {
 
     GameCopy second(Environment(dir), "--frames 1 --data-dir " + data.string(), dir / "stderr.txt");
     const Window box = WaitForTheBox(x, second, 60);
-    ASSERT_NE(box, 0u) << game_process::ReadFile(dir / "stderr.txt");
+    ASSERT_NE(box, 0u) << "exit code " << second.Wait() << ": " << game_process::ReadFile(dir / "stderr.txt");
     EXPECT_TRUE(second.Running());
 
     XEvent close{};
