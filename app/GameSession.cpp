@@ -101,9 +101,21 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
         dataDir = s->temporary_->Path();
     }
     s->folders_ = std::make_unique<engine::Folders>(engine::Folders::Resolve(dataDir));
+    const bool dataWritable = s->folders_->EnsureData(error);
+    // Two copies on one folder would each save over the progress the other made. A lock that
+    // cannot be made (the folder cannot be written) stops nothing, as such a folder stops nothing.
+    // One tried before the folder was made is tried again.
+    std::optional<engine::FolderLock> lock = std::move(options.dataLock);
+    if (!lock || lock->Result() != engine::FolderLock::State::Held)
+        lock = engine::FolderLock::Take(s->folders_->DataFolder());
+    if (lock->Result() == engine::FolderLock::State::InUse) {
+        std::cerr << "whirlwood: " << FolderInUse(s->folders_->DataFolder()) << '\n';
+        exitCode = 2;
+        return nullptr;
+    }
+    s->lock_ = std::make_unique<engine::FolderLock>(std::move(*lock));
     // One line tells of a data folder that cannot be written; the store's failed saves that
     // follow are part of it and stay quiet until one lands.
-    const bool dataWritable = s->folders_->EnsureData(error);
     if (!dataWritable) {
         std::cerr << "whirlwood: progress cannot be saved for now: " << error
                   << "; playing on, and saving once the folder can be written\n";
@@ -135,6 +147,11 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     e.SetSceneLoadedObserver([&e](const std::string& name) { e.Emit("scene", {{"name", name}}); });
     exitCode = 0;
     return s;
+}
+
+std::string GameSession::FolderInUse(const std::filesystem::path& dataFolder) {
+    return "Whirlwood is already running on the data folder " + dataFolder.string() +
+           "; only one copy at a time can keep its progress there";
 }
 
 std::optional<std::string> GameSession::AddSetting(std::string_view assignment) {

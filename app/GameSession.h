@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderTarget.h"
@@ -40,6 +41,9 @@ struct SessionOptions {
     // touches the player's progress.
     std::optional<std::filesystem::path> dataDir;
     bool playerData = false;
+    // The data folder's lock, when it was taken before the session (a window takes it before it
+    // opens, so that a second copy shows no window); otherwise the session takes it.
+    std::optional<engine::FolderLock> dataLock;
     int32_t seed = 1;
     // "Type.field=value" overrides, checked against the game's components and its content.
     std::vector<std::string> sets;
@@ -70,14 +74,18 @@ struct SessionOptions {
 // check has passed.
 class GameSession {
 public:
-    // Empty, with the process exit code, when the run cannot start: 2 a bad override, 3 bad
-    // or missing content or no font at all, 1 no drawing target. One line is on stderr then. A
-    // data folder that cannot be written is no reason to stop: one line says so, and play goes
-    // on with the progress kept in memory until the folder can be written.
+    // Empty, with the process exit code, when the run cannot start: 2 a bad override or a data
+    // folder another copy of the game is using, 3 bad or missing content or no font at all, 1 no
+    // drawing target. One line is on stderr then. A data folder that cannot be written is no
+    // reason to stop: one line says so, and play goes on with the progress kept in memory until
+    // the folder can be written.
     static std::unique_ptr<GameSession> Open(SessionOptions options, engine::Clock clock, int& exitCode);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
+
+    // What a copy of the game is told when another one uses its data folder.
+    static std::string FolderInUse(const std::filesystem::path& dataFolder);
 
     // Adds one override; the error line when the component, the field, the value or the stage it
     // names does not exist. Before Begin().
@@ -98,6 +106,8 @@ private:
     GameSession() = default;
 
     std::unique_ptr<TemporaryFolder> temporary_;
+    // Held until the preference store's last save at the end has landed.
+    std::unique_ptr<engine::FolderLock> lock_;
     std::unique_ptr<VarnelGames::GameContent> content_;
     std::unique_ptr<engine::Folders> folders_;
     std::unique_ptr<engine::Clock> clock_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <iostream>
 
 #include <SDL.h>
 
@@ -20,6 +21,16 @@ namespace whirlwood {
 namespace {
 constexpr double kLongestFrame = 0.1;  // a stall plays on as one frame of 0.1 s, not a jump
 constexpr int kIconPixels = 128;
+
+// Started from the desktop's menu, a second copy has no terminal to say it on: a box says it too.
+// Not on SDL's offscreen or dummy drivers, where no one would see the box, or close it.
+void SayFolderInUse(const std::filesystem::path& dataFolder) {
+    const std::string text = GameSession::FolderInUse(dataFolder);
+    std::cerr << "whirlwood: " << text << std::endl;
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Whirlwood", text.c_str(), nullptr);
+}
 }  // namespace
 
 int WindowRunner::Run() {
@@ -30,8 +41,15 @@ int WindowRunner::Run() {
     // The window's place is kept beside the preferences, in the same folder the session uses.
     std::optional<std::filesystem::path> dataDir;
     if (options_.dataDir) dataDir = *options_.dataDir;
-    const std::filesystem::path placeFile =
-        engine::Folders::Resolve(dataDir).DataFolder() / kPlacementFileName;
+    const std::filesystem::path dataFolder = engine::Folders::Resolve(dataDir).DataFolder();
+    const std::filesystem::path placeFile = dataFolder / kPlacementFileName;
+    // Before the window opens: a second copy shows none. A folder not made yet is locked by the
+    // session, once it has made it.
+    engine::FolderLock lock = engine::FolderLock::Take(dataFolder);
+    if (lock.Result() == engine::FolderLock::State::InUse) {
+        SayFolderInUse(dataFolder);
+        return 2;
+    }
     engine::Window::Options windowOptions;
     windowOptions.fitDisplay = true;
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
@@ -44,6 +62,7 @@ int WindowRunner::Run() {
     if (options_.contentDir) so.contentFolder = *options_.contentDir;
     if (options_.dataDir) so.dataDir = *options_.dataDir;
     so.playerData = true;
+    so.dataLock = std::move(lock);
     so.seed = options_.seed;
     so.sets = options_.sets;
     so.ads = options_.Ads();

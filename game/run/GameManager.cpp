@@ -115,23 +115,22 @@ void GameManager::PrepareBossSavePoint() {
     if (saved > 0 && FindBoss(saved)) return;
     // Wide enough to negate any stored value.
     int64_t beaten = saved < 0 ? -int64_t{saved} : 0;
+    // A boss is fought only right after its own stage: one behind the stage the player is at can
+    // never be met, and naming it would keep every later boss away for good.
+    int64_t from = PlayerStage();
     if (saved < 0 && FindBoss(beaten)) {
         // A negative value remembers the last boss there was when it was beaten (see
-        // FinishState): a boss added after it since then becomes the next one.
-        for (const auto& boss : listBossStateConfig) {
-            if (boss.FinishedState > beaten) {
-                prefs.SetInt(BossState_PPK, boss.FinishedState);
-                return;
-            }
-        }
-        return;
+        // FinishState). Nothing after it yet: it stays. Bosses added after it since: the first of
+        // them still ahead is next, and the beaten one does not come back when play resumes
+        // before it.
+        auto added = [beaten](const BossStateConfig& boss) { return boss.FinishedState > beaten; };
+        if (std::none_of(listBossStateConfig.begin(), listBossStateConfig.end(), added)) return;
+        from = std::max(from, beaten + 1);
     }
-    // The save point names a boss the records no longer hold (renumbered or removed since it was
-    // stored). Left as it is, no later boss would ever come; the next boss is the first one after
-    // the stage the player is at.
-    int32_t stage = PlayerStage();
+    // Otherwise the save point names a boss the records no longer hold (renumbered or removed
+    // since it was stored).
     for (const auto& boss : listBossStateConfig) {
-        if (boss.FinishedState >= stage) {
+        if (boss.FinishedState >= from) {
             prefs.SetInt(BossState_PPK, boss.FinishedState);
             return;
         }

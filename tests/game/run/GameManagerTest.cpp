@@ -294,3 +294,52 @@ TEST(RunController, ABossSavePointNoRecordCarriesMovesToTheNextBoss) {
                 });
     }
 }
+
+// The last boss beaten (stored negated) when only the boss after 3 existed; bosses after 6 and 9
+// came with an update since. The next boss is the first new one the player can still reach:
+// after the stage play resumes at, and after the boss already beaten.
+TEST(RunController, BossesAddedAfterTheLastOneBeatenFollowFromThePlayersStage) {
+    std::string stages = GameHarness::kSmallStages;
+    stages.replace(stages.find("saved_states = [2, 5]"), 21, "saved_states = [2, 5, 7]");
+    stages += R"(
+[[boss]]
+BossSprite = "boss_c"
+BossName = "Boss Nine"
+FinishedState = 9
+KnifeNumber = 9
+MinRotatingSpeed = 140
+MaxRotatingSpeed = 141
+CoinNumber = 0
+StaticKnifeNumber = 0
+ObstacleNumber = 0
+LerpTypes = ["Liner"]
+)";
+    struct Row {
+        int32_t savePoint;
+        std::vector<Step> steps;
+    };
+    const std::vector<Row> rows = {
+        // Past the boss after 6: it can never be met, the one after 9 is next.
+        {7, {{'-', "7", 9}, {'F', "8", 9}, {'F', "9", 9}, {'F', "9b", 9}, {'F', "10", -9}}},
+        // Just before the boss after 6: it is met, and the one after 9 follows.
+        {5,
+         {{'-', "5", 6},
+          {'F', "6", 6},
+          {'F', "6b", 6},
+          {'F', "7", 9},
+          {'F', "8", 9},
+          {'F', "9", 9},
+          {'F', "9b", 9}}},
+        // Behind the beaten boss: it does not come back.
+        {2, {{'-', "2", 6}, {'F', "3", 6}, {'F', "4", 6}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("save point " + std::to_string(row.savePoint));
+        GameHarness h(stages);
+        h.Prefs().SetInt("BOSS_SAVED_STATE", -3);
+        h.Prefs().SetInt("STATE_SAVED_POINT", row.savePoint);
+        h.Start();
+        h.Frames(1);
+        Play(h, row.steps);
+    }
+}
