@@ -17,14 +17,22 @@ double ThreadSeconds() {
 
 const char* FramePhases::Name(Phase phase) {
     switch (phase) {
-        case kInput: return "input";
-        case kPhysics: return "physics";
-        case kUpdate: return "update";
-        case kTasks: return "tasks";
-        case kRender: return "render";
-        case kEndOfFrame: return "end-of-frame";
-        case kBoundary: return "boundary";
-        case kPhaseCount: break;
+        case kInput:
+            return "input";
+        case kPhysics:
+            return "physics";
+        case kUpdate:
+            return "update";
+        case kTasks:
+            return "tasks";
+        case kRender:
+            return "render";
+        case kEndOfFrame:
+            return "end-of-frame";
+        case kBoundary:
+            return "boundary";
+        case kPhaseCount:
+            break;
     }
     return "?";
 }
@@ -77,10 +85,6 @@ void FramePhases::End() {
     if (frames_ == 0 || last_.Total() > longest_.Total()) longest_ = last_;
     ++frames_;
 }
-
-}  // namespace engine
-
-namespace engine {
 
 void FramePhases::Note(std::string_view note) {
     if (!current_.notes.empty()) current_.notes += ' ';
