@@ -8,6 +8,8 @@
 #include "engine/core/EventTrace.h"
 #include "engine/render/Renderer2D.h"
 
+#include "game/screens/UIManager.h"
+
 namespace whirlwood {
 
 namespace {
@@ -78,10 +80,13 @@ int RunDriver::Attach(GameSession& session) {
     }
     engine.Trace().SetSink(traceOut_);
     if (options_.screenshotDir && options_.screenshotEveryState) {
-        engine.Trace().SetObserver([this](const std::string& line) {
-            if (line.find("\"event\":\"state\"") != std::string::npos) {
-                statesToCapture_.push_back(FieldText(line, "state"));
-            }
+        engine.Trace().SetObserver([this, &engine](const std::string& line) {
+            if (line.find("\"event\":\"state\"") == std::string::npos) return;
+            char name[64];
+            std::snprintf(name, sizeof name, "%06llu-%s",
+                          static_cast<unsigned long long>(engine.FrameCount()),
+                          FieldText(line, "state").c_str());
+            statesToCapture_.emplace_back(name);
         });
     }
     return 0;
@@ -98,14 +103,11 @@ void RunDriver::BeforeFrame() {
     }
 }
 
-void RunDriver::AfterFrame(uint64_t frameJustRun) {
-    for (const auto& state : statesToCapture_) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%06llu-%s", static_cast<unsigned long long>(frameJustRun),
-                      state.c_str());
-        Capture(name);
-    }
-    statesToCapture_.clear();
+void RunDriver::AfterFrame(uint64_t /*frameJustRun*/) {
+    // A stage comes up under the black cover and its states are announced before the cover has
+    // faded away: their pictures wait until the player sees the play.
+    const VarnelGames::UIManager* screen = VarnelGames::UIManager::Instance();
+    if (!statesToCapture_.empty() && !(screen && screen->CoverShown())) CaptureStates();
     // Progress that could not reach the disk is tried again now and then, so it is saved as
     // soon as the folder can be written again.
     engine::PreferenceStore& prefs = session_->Prefs();
@@ -137,6 +139,11 @@ bool RunDriver::Done() const {
     return engine.GameTime() >= *seconds;
 }
 
+void RunDriver::CaptureStates() {
+    for (const auto& name : statesToCapture_) Capture(name);
+    statesToCapture_.clear();
+}
+
 void RunDriver::Capture(const std::string& name) {
     engine::Renderer2D* renderer = session_->Renderer();
     if (!renderer || !options_.screenshotDir) return;
@@ -161,6 +168,8 @@ void RunDriver::Capture(const std::string& name) {
 
 int RunDriver::Finish() {
     engine::Engine& engine = session_->Engine();
+    // The run may end under the cover: a state's picture is then the screen as it ends.
+    CaptureStates();
     if (options_.screenshotDir) Capture("end");
     int exitCode = screenshotFailed_ ? 4 : 0;
     // The app saves its preferences when it quits; progress that cannot be saved is an error.

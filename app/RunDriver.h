@@ -27,7 +27,8 @@ public:
 
     // Queues this frame's input from the replay or the bot.
     void BeforeFrame();
-    // Takes the screenshots asked for by the frame just run.
+    // Takes the screenshots of the states announced so far once the screen shows the play (each
+    // named by the frame that announced it), and retries a save that failed.
     void AfterFrame(uint64_t frameJustRun);
     // The run has reached its --frames or --seconds, or the game asked to quit.
     bool Done() const;
@@ -50,6 +51,8 @@ public:
 
 private:
     void Capture(const std::string& name);
+    // Takes the pictures of the states announced so far.
+    void CaptureStates();
 
     RunOptions options_;
     GameSession* session_ = nullptr;
@@ -58,6 +61,8 @@ private:
     std::ofstream traceFile_;
     std::ostream* traceOut_ = nullptr;
     std::ofstream recordFile_;
+    // The pictures of the states announced, named by the frame and the state, waiting for the
+    // screen to show the play.
     std::vector<std::string> statesToCapture_;
     std::optional<double> defaultSeconds_;
     double lastSaveAttempt_ = 0.0;

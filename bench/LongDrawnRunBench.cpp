@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "game/content/GameSetup.h"
@@ -112,11 +113,15 @@ class SlowFrameLog {
 public:
     static constexpr double kSlowMs = 8.0;
 
-    SlowFrameLog(BenchGame& game, const char* file) : game_(game), out_(file) {
+    SlowFrameLog(BenchGame& game, const char* file, engine::FramePhases& phases)
+        : game_(game), out_(file), phases_(phases) {
         game_.Engine().Trace().SetObserver([this](const std::string& line) {
             // The event's name and the first field after it are enough to tell a frame's kind.
             size_t at = line.find("\"event\":");
-            if (at != std::string::npos) events_ += line.substr(at + 8, 40) + " ";
+            if (at == std::string::npos) return;
+            events_ += line.substr(at + 8, 40) + " ";
+            size_t name = at + 9;
+            phases_.Note(std::string_view(line).substr(name, line.find('"', name) - name));
         });
     }
     ~SlowFrameLog() { game_.Engine().Trace().SetObserver(nullptr); }
@@ -131,12 +136,14 @@ public:
         if (cpuMs <= kSlowMs) return;
         out_ << frame << ' ' << cpuMs
              << "ms rasterised=" << game_.session->Renderer()->Rasterisations() - rasters_
-             << " drawn=" << game_.session->Renderer()->LastDrawnItems() << ' ' << events_ << '\n';
+             << " drawn=" << game_.session->Renderer()->LastDrawnItems() << ' ' << events_ << "| "
+             << phases_.Last().Describe() << '\n';
     }
 
 private:
     BenchGame& game_;
     std::ofstream out_;
+    engine::FramePhases& phases_;
     std::string events_;
     uint64_t rasters_ = 0;
 };
@@ -163,7 +170,9 @@ private:
 // WHIRLWOOD_FRAME_HASHES names a file that gets a hash of every frame's pixels (see FrameHashLog).
 // WHIRLWOOD_LONG_RUN_FRAMES shortens the run for a quick look; WHIRLWOOD_SLOW_FRAME_LOG names a
 // file that gets a line for every frame over 8 ms of processor time, with the events of that
-// frame (the trace is on then, which costs a little in every frame).
+// frame and its phases (the trace is on then, which costs a little in every frame). The longest
+// frame, with the phase that took most of it, is reported either way (its events only with the
+// log).
 int RunFrames() {
     const char* frames = std::getenv("WHIRLWOOD_LONG_RUN_FRAMES");
     int n = frames ? std::atoi(frames) : 0;
@@ -179,12 +188,14 @@ void BM_TenMinuteDrawnRun(benchmark::State& state) {
         // its cache folder, read back on the next visit to a screen instead of rasterised again).
         game.session->Renderer()->SetBackgroundPngWrites(true);
         game.session->Renderer()->SetRasterFolder(game.session->Folders().CacheFolder() / "rasters");
+        engine::FramePhases phases;
+        game.Engine().SetFramePhases(&phases);
         std::unique_ptr<SlowFrameLog> log;
         std::unique_ptr<FrameHashLog> hashes;
         if (const char* file = std::getenv("WHIRLWOOD_FRAME_HASHES"))
             hashes = std::make_unique<FrameHashLog>(game, file);
         if (const char* file = std::getenv("WHIRLWOOD_SLOW_FRAME_LOG"))
-            log = std::make_unique<SlowFrameLog>(game, file);
+            log = std::make_unique<SlowFrameLog>(game, file, phases);
         FrameTimes wall(kFrames);
         FrameTimes cpu(kFrames);
         double total = 0.0;
@@ -214,6 +225,13 @@ void BM_TenMinuteDrawnRun(benchmark::State& state) {
         state.counters["sceneLoads"] = player.Loads();
         state.counters["runsLost"] = player.Losses();
         state.counters["shopVisits"] = player.ShopVisits();
+        // The frame numbers of this run count from the bench game's first frame, made before it.
+        const engine::FramePhases::Frame& longest = phases.Longest();
+        state.counters["longestFrame"] = static_cast<double>(longest.number);
+        state.counters["longestCpuMs"] = 1000.0 * longest.Total();
+        state.counters["longestPhase"] = static_cast<double>(longest.Largest());
+        state.SetLabel("longest " + longest.Describe());
+        game.Engine().SetFramePhases(nullptr);
     }
 }
 BENCHMARK(BM_TenMinuteDrawnRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CloneMap.h"
+#include "engine/core/FramePhases.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace engine {
@@ -295,12 +296,15 @@ void Engine::RunPosted() {
 void Engine::RunFrame(double deltaTime) {
     assert(!inFrame_ && "RunFrame inside a frame");
     inFrame_ = true;
+    FramePhases* phases = phases_;
+    if (phases) phases->Begin(frame_);
     deltaTime_ = deltaTime;
     ++framesBegun_;
     for (auto& m : modules_) m->BeginFrame(time_);
     input_.BeginFrame();
     for (auto& m : modules_) m->AfterInput();
     RunPosted();
+    if (phases) phases->Mark(FramePhases::kInput);
 
     physicsAccumulator_ += deltaTime;
     while (physicsAccumulator_ + 1e-9 >= kFixedDeltaTime) {
@@ -311,18 +315,23 @@ void Engine::RunFrame(double deltaTime) {
         scheduler_.ResumePhysicsStep(physicsSteps_);
     }
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
+    if (phases) phases->Mark(FramePhases::kPhysics);
 
     RunStartPass();
     RunUpdatePass();
     for (auto& m : modules_) m->Update(deltaTime);
+    if (phases) phases->Mark(FramePhases::kUpdate);
     scheduler_.ResumeFrameTasks(time_, framesBegun_);
+    if (phases) phases->Mark(FramePhases::kTasks);
 
     for (auto& m : modules_) m->BeforeRender();
     if (drawing_ || drawRequested_) {
         for (auto& m : modules_) m->Render();
     }
     drawRequested_ = false;
+    if (phases) phases->Mark(FramePhases::kRender);
     scheduler_.ResumeEndOfFrame();
+    if (phases) phases->Mark(FramePhases::kEndOfFrame);
 
     // The frame's time is spent: what happens at the boundary belongs to the next frame. Frames
     // of exactly 1/60 s are counted rather than summed, so headless times read 0.5, not 0.49999.
@@ -335,6 +344,10 @@ void Engine::RunFrame(double deltaTime) {
     ++frame_;
     EndOfFrame();
     inFrame_ = false;
+    if (phases) {
+        phases->Mark(FramePhases::kBoundary);
+        phases->End();
+    }
 }
 
 }  // namespace engine

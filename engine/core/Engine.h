@@ -28,6 +28,8 @@ class Behaviour;
 //   6. the modules' turn before drawing (widget layout and trace), render, end-of-frame tasks
 //   7. end-of-frame and due delayed destruction, scene load
 // Every engine has the widget layer's module (UIEventSystem) from the start.
+class FramePhases;
+
 class Engine {
 public:
     using SceneBuilder = std::function<void(Engine&)>;
@@ -127,6 +129,9 @@ public:
     TaskScheduler& Scheduler() { return scheduler_; }
     Input& GetInput() { return input_; }
     EventTrace& Trace() { return trace_; }
+    // Every frame from now on is timed phase by phase into `phases` (null: none, the default);
+    // it must outlive the engine or be taken back first.
+    void SetFramePhases(FramePhases* phases) { phases_ = phases; }
     void Emit(std::string_view event, std::initializer_list<EventTrace::Field> fields = {}) {
         trace_.Emit(frame_, time_, event, fields);
     }
@@ -205,6 +210,7 @@ private:
     int targetFrameRate_ = -1;
     bool drawing_ = true;
     bool drawRequested_ = false;
+    FramePhases* phases_ = nullptr;
     bool quitRequested_ = false;
 };
 

@@ -8,31 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/UIImage.h"
-#include "engine/ui/UIRect.h"
-#include "engine/ui/UIText.h"
+
+#include "game/mobile/ScreenNotice.h"
 
 namespace VarnelGames {
-
-using engine::Vector2;
-
-namespace {
-
-// Canvas units, on the 720 x 1280 layout.
-constexpr float kStripWidth = 700.0f;
-constexpr float kLineHeight = 44.0f;
-constexpr float kPadding = 14.0f;
-constexpr float kHeadingSize = 36.0f;
-constexpr float kLineSize = 32.0f;
-constexpr engine::Color kStripColor{0.0f, 0.0f, 0.0f, 0.8f};
-
-engine::UIRect& Child(engine::SceneObject& parent, const char* name) {
-    engine::SceneObject& o = parent.GetEngine().CreateObject(name);
-    o.GetTransform().SetParent(&parent.GetTransform(), false);
-    return o.AddComponent<engine::UIRect>();
-}
-
-}  // namespace
 
 void DesktopShareSheet::Open(const ShareRequest& request) {
     engine::Engine& e = engine::Engine::Current();
@@ -66,29 +45,7 @@ void DesktopShareSheet::ShowNotice(const ShareRequest& request, bool onClipboard
     }
     if (onClipboard) lines.emplace_back("The text is on the clipboard");
 
-    engine::SceneObject& notice = e.CreateObject("ShareNotice");
-    notice.AddComponent<engine::Canvas>().sortingLayer = kNoticeLayer;
-    engine::UIRect& strip = Child(notice, "ShareNoticeStrip");
-    const float height = kLineHeight * static_cast<float>(lines.size()) + 2.0f * kPadding;
-    strip.Place({0.5f, kNoticeHeight}, {}, {kStripWidth, height});
-    strip.pivot = {0.5f, 0.5f};
-    auto& shade = strip.Owner().AddComponent<engine::UIImage>();
-    shade.color = kStripColor;
-    shade.raycastTarget = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        engine::UIRect& line = Child(strip.Owner(), "ShareNoticeLine");
-        line.Place({0.5f, 1.0f}, {0.0f, -kPadding - kLineHeight * (static_cast<float>(i) + 0.5f)},
-                   {kStripWidth - 2.0f * kPadding, kLineHeight});
-        line.pivot = {0.5f, 0.5f};
-        auto& text =
-            line.Owner().AddComponent<engine::UIText>(std::move(lines[i]), i == 0 ? kHeadingSize : kLineSize);
-        text.bold = i == 0;
-        // A long folder shrinks to fit rather than run off the strip.
-        text.bestFit = true;
-        text.minFontSize = kLineSize / 2.0f;
-    }
-    e.Destroy(notice, kNoticeSeconds);
-    notice_ = &notice;
+    notice_ = &ScreenNotice::Show("ShareNotice", std::move(lines));
 }
 
 }  // namespace VarnelGames

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Canvas.h"
 
 #include "game/mobile/ShareSheet.h"
 
@@ -12,16 +11,9 @@ namespace VarnelGames {
 // clipboard), and a notice says where the picture is for a few seconds. Every opening is in the
 // trace as `share`. Nothing is ever run in a shell.
 //
-// The notice is a dark strip across the screen a little above its middle, where the game-over
-// panel shows the picture just shared, on a canvas of its own above every panel, within the safe
-// area; it takes no presses, so the panel under it stays in use.
+// The notice (a ScreenNotice) lies where the game-over panel shows the picture just shared.
 class DesktopShareSheet : public ShareSheet {
 public:
-    static constexpr float kNoticeSeconds = 4.0f;
-    static constexpr int kNoticeLayer = engine::Canvas::kDefaultSortingLayer + 10;
-    // Where the strip's middle lies, as a part of the screen's height from the bottom.
-    static constexpr float kNoticeHeight = 0.55f;
-
     void Open(const ShareRequest& request) override;
 
     // The notice on screen now, if any.

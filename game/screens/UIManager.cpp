@@ -383,6 +383,11 @@ engine::FrameTask UIManager::ShowGameOverUI(float delay) {
     MobileServices::Games().ReportScore(kLeaderboardId, highest);
 }
 
+bool UIManager::CoverShown() const {
+    const engine::UIImage* cover = gameplayPanel.Get();
+    return cover && cover->Owner().ActiveInHierarchy() && cover->color.a > 0.0f;
+}
+
 UIManager::CoverFade UIManager::BeginCoverFade(engine::Color fallback, float alpha) {
     SetShown(gameplayPanel, true);
     engine::UIImage* panel = gameplayPanel.Get();

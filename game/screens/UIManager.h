@@ -33,6 +33,9 @@ class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager)
 public:
     static UIManager* Instance() { return instance.Get(); }
+    // The full-screen cover stands over the play, at any opacity: the screen is fading between
+    // stages, or a scene has come up black and not yet faded in.
+    bool CoverShown() const;
 
     // --- settings on the scene object: the widgets of the screen ---
     engine::Ref<engine::SceneObject> gameplayUI;

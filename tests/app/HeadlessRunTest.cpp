@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Image.h"
+
 #include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -213,5 +215,54 @@ TEST(HeadlessRun, HeadlessRunsAndTheDemoNeverTouchThePlayersData) {
     EXPECT_FALSE(fs::exists(demo / "old.png"));
     EXPECT_TRUE(fs::exists(demo / "end.png"));
     EXPECT_FALSE(fs::exists(home / ".local")) << "the demo wrote into the player's data folder";
+    fs::remove_all(dir);
+}
+
+// A stage comes up under the black cover, its states announced before the cover fades away:
+// each state's picture shows the play the player sees, and taking the pictures changes nothing
+// else in the trace.
+TEST(HeadlessRun, EveryStatesPictureShowsThePlayNotTheCover) {
+    fs::path dir = Scratch("state-pictures");
+    fs::path pictures = dir / "pictures";
+    auto run = [&](const std::string& name, const std::string& more) {
+        return RunGame("--seconds 6 --bot perfect --data-dir " + (dir / name).string() + " --trace " +
+                           (dir / (name + ".jsonl")).string() + more,
+                       dir);
+    };
+    auto shot = run("shot", " --screenshot-every-state --screenshot-dir " + pictures.string());
+    ASSERT_EQ(shot.exitCode, 0) << shot.err;
+    auto plain = run("plain", "");
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+
+    auto withoutPictures = [](const std::string& trace) {
+        std::istringstream in(trace);
+        std::string kept;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"event\":\"screenshot\"") == std::string::npos) kept += line + "\n";
+        }
+        return kept;
+    };
+    EXPECT_EQ(withoutPictures(ReadFile(dir / "shot.jsonl")), ReadFile(dir / "plain.jsonl"));
+
+    // The second stage's states, announced as it comes up black, are among the pictures.
+    int states = 0;
+    bool secondStage = false;
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "end.png") continue;
+        ++states;
+        if (name.rfind("000000-", 0) != 0 && name.find("-Prepare") != std::string::npos) secondStage = true;
+        engine::Image picture = engine::Image::FromPng(entry.path());
+        ASSERT_FALSE(picture.Empty()) << name;
+        auto rgba = picture.Rgba();
+        size_t dark = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            if (rgba[i] < 12 && rgba[i + 1] < 12 && rgba[i + 2] < 12) ++dark;
+        }
+        // The wood behind the target is dark, but not black; under the cover nearly all is.
+        EXPECT_LT(static_cast<double>(dark) / static_cast<double>(rgba.size() / 4), 0.5) << name;
+    }
+    EXPECT_GE(states, 5);
+    EXPECT_TRUE(secondStage);
     fs::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "app/ScreenTour.h"
@@ -20,6 +21,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The event's name, noted on the frame it happened in.
+void NoteEvent(engine::FramePhases& phases, const std::string& line) {
+    const std::string key = "\"event\":\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return;
+    const size_t name = at + key.size();
+    phases.Note(std::string_view(line).substr(name, line.find('"', name) - name));
+}
 
 constexpr int64_t kDefaultStages = 10000;
 constexpr int64_t kMostStages = 1000000;
@@ -115,9 +125,15 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
         GameHarness game(shippedStages, {}, 1, HarnessScreen{720, 1280});
         engine::Engine& engine = game.Engine();
         SoakPlayer player(engine, 1);
+        // Every frame timed by its phases, its events noted, for the report of the longest.
+        engine::FramePhases phases;
+        engine.SetFramePhases(&phases);
         // Streamed, never kept: a trace held in memory would grow with every stage.
         engine.Trace().SetSink(&trace);
-        engine.Trace().SetObserver([&player](const std::string& line) { player.Read(line); });
+        engine.Trace().SetObserver([&player, &phases](const std::string& line) {
+            player.Read(line);
+            NoteEvent(phases, line);
+        });
         game.Start();
 
         // Every screen once, the pause and the boss included; the tour ends in the shop.
@@ -158,6 +174,7 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
                   << " stages where no throw would stick, " << seen.giftsTaken << " daily gifts, "
                   << (seen.scenesLoaded.count("Character") ? seen.scenesLoaded.at("Character") : 0)
                   << " visits to the shop, " << engine.FrameCount() << " frames\n";
+        std::cout << "soak: the longest " << phases.Longest().Describe() << "\n";
         for (const char* panel : {"home", "hud", "revive", "gameover", "shop", "advert", "leaderboard"}) {
             EXPECT_GT(seen.panelsShown.count(panel) ? seen.panelsShown.at(panel) : 0, 0) << panel;
         }
@@ -195,6 +212,7 @@ TEST(Soak, TheBotsPlayTenThousandStagesWithTheHeapFlatAndTheTraceSound) {
         engine.Emit("end", {{"frames", static_cast<int64_t>(engine.FrameCount())}, {"reason", "frames"}});
         engine.Trace().SetSink(nullptr);
         engine.Trace().SetObserver(nullptr);
+        engine.SetFramePhases(nullptr);
         trace.flush();
         traceSound = static_cast<bool>(trace);
     }

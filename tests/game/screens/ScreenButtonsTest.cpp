@@ -84,6 +84,8 @@ TEST(ScreenButtons, RateOpensTheStorePageAndShareOpensTheShareSheet) {
     auto& opener = dynamic_cast<VarnelGames::DesktopUrlOpener&>(MobileServices::Urls());
     EXPECT_EQ(opener.LastUrl(), VarnelGames::ShareManager::Instance()->AppUrl());
     EXPECT_FALSE(opener.LastUrl().empty());
+    // Headless no browser opens: the press shows the address instead of nothing.
+    EXPECT_TRUE(opener.Notice());
 }
 
 // On a desktop: Escape closes the panel on top, or quits from the home screen, and nothing
