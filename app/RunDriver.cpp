@@ -153,7 +153,8 @@ void RunDriver::Capture(const std::string& name) {
         // the caller's to know, and its pictures go by their names within it: a trace that named
         // the way from one folder to the other would change when either moved alone.
         std::string traced = engine::EventTrace::RelativePath(path, session_->Folders().DataFolder());
-        if (!traced.empty() && std::filesystem::path(traced).begin()->native() == "..") traced = (name + ".png");
+        if (!traced.empty() && std::filesystem::path(traced).begin()->native() == "..")
+            traced = (name + ".png");
         session_->Engine().Emit("screenshot", {{"path", traced}});
         return;
     }
