@@ -92,9 +92,12 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(const Options& options, st
     posix_spawn_file_actions_addclose(&actions, ready[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
-    d->server_ =
-        Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-              {}, &actions);
+    // Without -noreset the server starts over each time its last client goes, and a window
+    // opened in that moment finds no display: a test that opens one window after another would
+    // fail now and then.
+    d->server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten",
+                        "tcp", "-noreset"},
+                       {}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ready[1]);
     std::string number;
