@@ -137,6 +137,11 @@ Window WaitForTheBox(Display* x, GameCopy& copy, int limit) {
     return 0;
 }
 
+// The display is shared with the other window tests running beside this one: a window of theirs
+// can be gone by the time its properties are asked for. Xlib's own handler would end the test
+// for that; such a window is simply not the box.
+int IgnoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+
 size_t LineCount(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -205,6 +210,7 @@ TEST(DataFolderLock, ASecondWindowSaysSoInABoxUntilItIsClosed) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     Display* x = XOpenDisplay(nullptr);
     if (!x) GTEST_SKIP() << "the display cannot be reached";
+    XSetErrorHandler(IgnoreVanishedWindows);
     XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
     XSync(x, False);
     fs::path dir = game_process::Scratch("folder-lock", "box");
