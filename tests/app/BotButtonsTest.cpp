@@ -16,14 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using game_process::Lines;
 using game_process::ReadFile;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
 
 std::string Text(const std::string& line, const std::string& field) {
     std::string v = GameHarness::FieldOf(line, field);

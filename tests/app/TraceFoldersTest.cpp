@@ -13,14 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using game_process::Lines;
 using game_process::ReadFile;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
 
 std::vector<std::string> Values(const std::string& trace, const std::string& event,
                                 const std::string& field) {
