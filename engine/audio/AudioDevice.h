@@ -19,7 +19,9 @@ class MixerOutput;
 //
 // Each player that plays a clip gets a channel of its own for it (looped or once; paused and
 // resumed there); one-shots share the other channels, and when all of them sound, the oldest
-// gives its channel to the newest. A player's mute silences its channels at once.
+// gives its channel to the newest. A player's mute silences its channels at once; its clip,
+// which is what music is, fades over a few milliseconds at every start, stop, pause, resume,
+// hold and mute instead of cutting in or out with a click. The whole mix stays under -1 dBFS.
 class AudioDevice : public EngineModule {
 public:
     static constexpr int kPlayerChannels = 4;

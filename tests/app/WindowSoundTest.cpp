@@ -87,3 +87,38 @@ TEST(WindowSound, WithoutASoundCardOneLineSaysSoAndALSAKeepsQuiet) {
     EXPECT_NE(r.err.find("playing without sound"), std::string::npos) << r.err;
     fs::remove_all(dir);
 }
+
+// A minute of play through a boss, the loudest the game gets (its burst over the music and the
+// throws), keeps 1 dB of headroom: no sample reaches full scale, none passes -1 dBFS.
+TEST(WindowSound, AMinuteThroughABossStaysUnderMinusOneDecibel) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    fs::path dir = game_process::Scratch("sound", "boss");
+    fs::path audio = dir / "out.raw";
+    fs::create_directories(dir / "home");
+    const std::string home = "HOME=" + (dir / "home").string() + " XDG_DATA_HOME=" + (dir / "home").string() +
+                             " XDG_CONFIG_HOME=" + (dir / "home").string() + " ";
+    auto r = game_process::Run(
+        home + "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " + DiskAudio(audio),
+        "--bot perfect --seconds 60 --set GameManager.testingBossState=5 --trace " + (dir / "t.trace").string() +
+            " --data-dir " + (dir / "data").string(),
+        dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int16_t> s = ReadSamples(audio);
+    if (s.empty() && r.err.find("playing without sound") != std::string::npos)
+        GTEST_SKIP() << "SDL has no disk audio driver here: " << r.err;
+    ASSERT_GT(s.size(), 44100u * 50);
+    // The boss did burst in this minute.
+    EXPECT_NE(game_process::ReadFile(dir / "t.trace").find("bossExplode"), std::string::npos);
+    int peak = 0;
+    size_t full = 0;
+    for (int16_t x : s) {
+        peak = std::max(peak, std::abs(static_cast<int>(x)));
+        if (x == 32767 || x == -32768) ++full;
+    }
+    EXPECT_EQ(full, 0u);
+    EXPECT_LE(peak, 29204);  // -1 dBFS
+    EXPECT_GT(peak, 32768 / 4);
+    // The game closed with the music on: it fades out, it is not cut off.
+    EXPECT_LE(std::abs(static_cast<int>(s.back())), 64);
+    fs::remove_all(dir);
+}

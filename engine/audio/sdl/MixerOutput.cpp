@@ -1,6 +1,7 @@
 #include "engine/audio/sdl/MixerOutput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,12 +9,15 @@
 #include <SDL.h>
 
 #include "engine/audio/sdl/AlsaMessages.h"
+#include "engine/audio/sdl/SoftLimiter.h"
 
 namespace engine::detail {
 
 namespace {
 constexpr int kOneShotGroup = 1;
 constexpr int kBufferSamples = 1024;  // about 23 ms: short enough that a throw is heard at the tap
+// A device that stopped asking for sound must not keep the game from closing.
+constexpr auto kLongestCloseFade = std::chrono::milliseconds(250);
 
 // SDL_mixer marks a paused channel with the tick count of the moment, so a pause in a
 // millisecond whose count reads 0 (SDL's first, or one every 49 days) would not hold.
@@ -36,22 +40,33 @@ std::unique_ptr<MixerOutput> MixerOutput::Open(int playerChannels, int oneShotCh
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    // Our voices and the limiter read the stream as mono 16-bit samples.
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 1) {
+        error = "no audio device: not opened as mono 16-bit";
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     const char* name = SDL_GetCurrentAudioDriver();
     driver = name ? name : "";
     std::unique_ptr<MixerOutput> out(new MixerOutput(playerChannels, oneShotChannels));
-    int total = playerChannels + oneShotChannels;
-    Mix_AllocateChannels(total);
-    Mix_ReserveChannels(playerChannels);
-    Mix_GroupChannels(playerChannels, total - 1, kOneShotGroup);
+    Mix_AllocateChannels(oneShotChannels);
+    Mix_GroupChannels(0, oneShotChannels - 1, kOneShotGroup);
+    Mix_HookMusic(&MixerOutput::MixVoices, out.get());
+    Mix_SetPostMix(&MixerOutput::Finish, out.get());
     return out;
 }
 
 MixerOutput::MixerOutput(int playerChannels, int oneShotChannels)
-    : playerChannels_(playerChannels),
-      oneShotChannels_(oneShotChannels),
-      channels_(static_cast<size_t>(playerChannels + oneShotChannels)) {}
+    : oneShotChannels_(oneShotChannels), voices_(playerChannels), channels_(static_cast<size_t>(oneShotChannels)) {}
 
 MixerOutput::~MixerOutput() {
+    FadeOut();
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
@@ -77,44 +92,16 @@ Mix_Chunk* MixerOutput::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     return chunk;
 }
 
-int MixerOutput::MainChannel(const void* owner, bool assign) {
-    for (int i = 0; i < playerChannels_; ++i) {
-        if (channels_[static_cast<size_t>(i)].owner == owner) return i;
-    }
-    if (!assign) return -1;
-    for (int i = 0; i < playerChannels_; ++i) {
-        if (!channels_[static_cast<size_t>(i)].owner) {
-            channels_[static_cast<size_t>(i)] = {owner, 1.0f};
-            return i;
-        }
-    }
-    return -1;  // more players than channels: this one plays in silence
-}
-
 void MixerOutput::PlayMain(const void* owner, const std::shared_ptr<const AudioClip>& clip, bool loop,
                            bool mute) {
-    int channel = MainChannel(owner, true);
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (channel < 0 || !chunk) return;
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, MixVolume(1.0f, mute));
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    voices_.Play(owner, clip, loop, mute);
 }
 
-void MixerOutput::PauseMain(const void* owner) {
-    if (int channel = MainChannel(owner, false); channel >= 0) Pause(channel);
-}
+void MixerOutput::PauseMain(const void* owner) { voices_.Pause(owner); }
 
-void MixerOutput::ResumeMain(const void* owner) {
-    if (int channel = MainChannel(owner, false); channel >= 0) Mix_Resume(channel);
-}
+void MixerOutput::ResumeMain(const void* owner) { voices_.Resume(owner); }
 
-void MixerOutput::StopMain(const void* owner) {
-    if (int channel = MainChannel(owner, false); channel >= 0) {
-        Mix_HaltChannel(channel);
-        Mix_Resume(channel);  // a paused channel stays paused for its next clip otherwise
-    }
-}
+void MixerOutput::StopMain(const void* owner) { voices_.Stop(owner); }
 
 void MixerOutput::PlayOneShot(const void* owner, const std::shared_ptr<const AudioClip>& clip,
                               float volumeScale, bool mute) {
@@ -122,7 +109,7 @@ void MixerOutput::PlayOneShot(const void* owner, const std::shared_ptr<const Aud
     if (!chunk) return;
     int channel = Mix_GroupAvailable(kOneShotGroup);
     if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
-    if (channel < playerChannels_ || channel >= playerChannels_ + oneShotChannels_) return;
+    if (channel < 0 || channel >= oneShotChannels_) return;
     Mix_HaltChannel(channel);
     channels_[static_cast<size_t>(channel)] = {owner, volumeScale};
     // The volume is set before the sound starts, so no buffer of it is mixed louder.
@@ -131,6 +118,7 @@ void MixerOutput::PlayOneShot(const void* owner, const std::shared_ptr<const Aud
 }
 
 void MixerOutput::SetMute(const void* owner, bool mute) {
+    voices_.SetMute(owner, mute);
     for (size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].owner == owner)
             Mix_Volume(static_cast<int>(i), MixVolume(channels_[i].volume, mute));
@@ -138,6 +126,7 @@ void MixerOutput::SetMute(const void* owner, bool mute) {
 }
 
 void MixerOutput::Release(const void* owner) {
+    voices_.Release(owner);
     for (size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].owner != owner) continue;
         Mix_HaltChannel(static_cast<int>(i));
@@ -147,8 +136,8 @@ void MixerOutput::Release(const void* owner) {
 }
 
 void MixerOutput::PauseAll() {
-    const int total = playerChannels_ + oneShotChannels_;
-    for (int i = 0; i < total; ++i) {
+    voices_.HoldAll(true);
+    for (int i = 0; i < oneShotChannels_; ++i) {
         if (Mix_Playing(i) && !Mix_Paused(i)) {
             Pause(i);
             heldChannels_.push_back(i);
@@ -157,8 +146,37 @@ void MixerOutput::PauseAll() {
 }
 
 void MixerOutput::ResumeAll() {
+    voices_.HoldAll(false);
     for (int channel : heldChannels_) Mix_Resume(channel);
     heldChannels_.clear();
+}
+
+void MixerOutput::MixVoices(void* self, Uint8* stream, int bytes) {
+    static_cast<MixerOutput*>(self)->voices_.MixInto(reinterpret_cast<int16_t*>(stream),
+                                                     bytes / static_cast<int>(sizeof(int16_t)));
+}
+
+void MixerOutput::Finish(void* self, Uint8* stream, int bytes) {
+    auto* out = static_cast<MixerOutput*>(self);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const int count = bytes / static_cast<int>(sizeof(int16_t));
+    SoftLimiter::Apply(samples, count);
+    std::lock_guard guard(out->closeLock_);
+    if (!out->closing_) return;
+    for (int i = 0; i < count; ++i) {
+        out->closeGain_ = std::max(0.0f, out->closeGain_ - 1.0f / MainVoices::kFadeSamples);
+        samples[i] = static_cast<int16_t>(static_cast<float>(samples[i]) * out->closeGain_);
+    }
+    if (out->closeGain_ <= 0.0f && !out->silent_) {
+        out->silent_ = true;
+        out->closed_.notify_all();
+    }
+}
+
+void MixerOutput::FadeOut() {
+    std::unique_lock guard(closeLock_);
+    closing_ = true;
+    closed_.wait_for(guard, kLongestCloseFade, [this] { return silent_; });
 }
 
 }  // namespace engine::detail

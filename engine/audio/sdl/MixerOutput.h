@@ -1,5 +1,7 @@
 #pragma once
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -7,13 +9,16 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/sdl/MainVoices.h"
 
 namespace engine::detail {
 
 // SDL_mixer behind AudioDevice: mono 16-bit at the clips' own rate, so that a clip's samples are
 // the chunk's samples and nothing is converted or copied; SDL converts to what the hardware
-// takes. Channels 0 .. players-1 are reserved, one per player that plays a clip; the rest play
-// one-shots. Owners are only compared, never dereferenced.
+// takes. A player's own clip plays on one of our voices, mixed first, with a fade at every edge;
+// one-shots play on the mixer's channels over them. The sum goes through a soft limiter, and at
+// the close everything fades out before the device goes. Owners are only compared, never
+// dereferenced.
 class MixerOutput {
 public:
     static std::unique_ptr<MixerOutput> Open(int playerChannels, int oneShotChannels, std::string& driver,
@@ -47,12 +52,19 @@ private:
 
     MixerOutput(int playerChannels, int oneShotChannels);
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
-    // The player's reserved channel; with `assign`, a free one is given to it. -1 when none.
-    int MainChannel(const void* owner, bool assign);
     static int MixVolume(float volume, bool mute);
+    static void MixVoices(void* self, Uint8* stream, int bytes);
+    static void Finish(void* self, Uint8* stream, int bytes);
+    // Waits, a short while at most, until the output has faded to silence.
+    void FadeOut();
 
-    int playerChannels_;
     int oneShotChannels_;
+    MainVoices voices_;
+    std::mutex closeLock_;
+    std::condition_variable closed_;
+    bool closing_ = false;
+    bool silent_ = false;
+    float closeGain_ = 1.0f;  // the output's thread alone
     std::vector<Channel> channels_;
     std::unordered_map<const AudioClip*, Chunk> chunks_;
     std::vector<int> heldChannels_;

@@ -255,3 +255,83 @@ TEST(AudioDevice, HeldOutputIsSilentAndLetsGoOnlyWhatItHeld) {
         EXPECT_NEAR(h.after.peak, c.peakAfter, c.peakAfter / 50 + 2) << c.name;
     }
 }
+
+namespace {
+
+// The largest sample-to-sample jump in what the disk driver wrote, while a looped clip is
+// started, paused, resumed, held, let go and stopped, each a tenth of a second after the last.
+int LargestStep(const std::string& name) {
+    fs::path file =
+        fs::temp_directory_path() / ("whirlwood-audio-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const std::uintmax_t tenth = AudioClip::kSampleRate * 2 / 10;
+    auto written = [&] {
+        std::error_code ec;
+        std::uintmax_t size = fs::file_size(file, ec);
+        return ec ? 0 : size;
+    };
+    auto waitFor = [&](std::uintmax_t bytes) {
+        for (int waited = 0; waited < 10000 && written() < bytes; waited += 5) SDL_Delay(5);
+        return written();
+    };
+    {
+        Engine engine;
+        std::string error;
+        AudioDevice* device = AudioDevice::Open(engine, error);
+        if (!device) return -1;
+        AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
+        // A cosine begins on its crest: cut in or out there, the step is the whole amplitude.
+        std::vector<float> s(AudioClip::kSampleRate / 20);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.8f * std::cos(static_cast<float>(i) * 0.0627f);
+        player.SetClip(AudioClip::Make("crest", s));
+        player.SetLoop(true);
+        std::uintmax_t at = waitFor(tenth);
+        player.Play();
+        at = waitFor(at + tenth);
+        player.Pause();
+        at = waitFor(at + tenth);
+        player.Resume();
+        at = waitFor(at + tenth);
+        device->HoldOutput();
+        at = waitFor(at + tenth);
+        device->LetOutputGo();
+        at = waitFor(at + tenth);
+        player.SetMute(true);
+        at = waitFor(at + tenth);
+        player.SetMute(false);
+        at = waitFor(at + tenth);
+        player.Play();  // again from its start, over itself
+        at = waitFor(at + tenth);
+        player.Stop();
+        at = waitFor(at + tenth);
+        player.Play();
+        waitFor(at + tenth);
+        // ... and the device closes under it.
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+    fs::remove(file);
+    int step = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        step = std::max(step, std::abs(static_cast<int>(samples[i]) - samples[i - 1]));
+    // Closed while it sounded: the file must end in silence, not on a cut.
+    if (!samples.empty()) step = std::max(step, std::abs(static_cast<int>(samples.back())));
+    return step;
+}
+
+}  // namespace
+
+// Every edge of a player's clip glides: no jump larger than the clip's own steepest one
+// (0.8 x 32767 x 0.0627, about 1,640) and a fade's share of it, where a cut would jump by the
+// whole 26,000 of the crest.
+TEST(AudioDevice, AClipStartsStopsPausesAndResumesWithoutAClick) {
+    const int step = LargestStep("edges");
+    if (step < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
+    EXPECT_LE(step, 1640 + 26214 / (AudioClip::kSampleRate / 1000) + 50);
+}
