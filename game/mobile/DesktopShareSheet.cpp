@@ -19,17 +19,18 @@ namespace VarnelGames {
 
 namespace {
 
-// whirlwood-20250101-120000: the player's own clock, so pictures sort by when they were taken.
+// 20250101-120000 (in the Whirlwood folder): the player's own clock, so pictures sort by when
+// they were taken.
 std::string PictureStem() {
-    if (!engine::Platform::Installed()) return "whirlwood";
+    if (!engine::Platform::Installed()) return "picture";
     const engine::Clock& clock = engine::Platform::GetClock();
     const int64_t utc = clock.UtcNowMicros() / 1000000;
     const std::time_t local = static_cast<std::time_t>(utc + clock.LocalUtcOffsetSeconds());
     std::tm parts{};
-    if (!gmtime_r(&local, &parts)) return "whirlwood";
+    if (!gmtime_r(&local, &parts)) return "picture";
     char stamp[32];
-    if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts) == 0) return "whirlwood";
-    return std::string("whirlwood-") + stamp;
+    if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts) == 0) return "picture";
+    return stamp;
 }
 
 }  // namespace
@@ -72,8 +73,8 @@ void DesktopShareSheet::ShowNotice(const std::optional<std::filesystem::path>& k
     // Two lines at most: the slim strip at the top covers nothing of the panel under it.
     std::vector<std::string> lines;
     if (kept) {
-        lines.emplace_back(onClipboard ? "Picture saved, text on the clipboard" : "Picture saved");
-        lines.emplace_back(PicturesFolder::Short(*kept, home_));
+        lines.emplace_back("Saved in " + PicturesFolder::Short(kept->parent_path(), home_));
+        lines.emplace_back(kept->filename().string() + (onClipboard ? ", text copied" : ""));
     } else {
         lines.emplace_back("Picture ready to share");
         if (onClipboard) lines.emplace_back("The text is on the clipboard");

@@ -15,8 +15,8 @@ namespace {
 constexpr size_t kMostPictureBytes = 256u * 1024u * 1024u;
 }  // namespace
 
-std::optional<fs::path> PictureCopy::Keep(const fs::path& picture, const fs::path& folder, const std::string& stem,
-                                          std::string& reason) {
+std::optional<fs::path> PictureCopy::Keep(const fs::path& picture, const fs::path& folder,
+                                          const std::string& stem, std::string& reason) {
     std::string bytes;
     if (engine::DurableFile::Read(picture, bytes, reason) != engine::DurableFile::ReadStatus::Read) {
         if (reason.empty()) reason = "no picture at " + picture.string();
@@ -36,13 +36,15 @@ std::optional<fs::path> PictureCopy::Keep(const fs::path& picture, const fs::pat
     fs::path temporary;
     bool written = false;
     for (int n = 0; n < 1000 && !written; ++n) {
-        temporary = folder / ("." + stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
+        temporary =
+            folder / ("." + stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
         bool taken = false;
         written = engine::DurableFile::WriteNewSynced(temporary, bytes, taken, reason);
         if (!written && !taken) return std::nullopt;
     }
     if (!written) return std::nullopt;
-    std::optional<fs::path> kept = engine::DurableFile::MoveToFreeName(temporary, folder, stem, ".png", reason);
+    std::optional<fs::path> kept =
+        engine::DurableFile::MoveToFreeName(temporary, folder, stem, ".png", reason);
     if (!kept) {
         fs::remove(temporary, error);
         return std::nullopt;

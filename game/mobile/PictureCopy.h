@@ -13,8 +13,8 @@ class PictureCopy {
 public:
     // The copy's name; nothing, with `reason` in words, when no copy could be made.
     static std::optional<std::filesystem::path> Keep(const std::filesystem::path& picture,
-                                                     const std::filesystem::path& folder, const std::string& stem,
-                                                     std::string& reason);
+                                                     const std::filesystem::path& folder,
+                                                     const std::string& stem, std::string& reason);
 };
 
 }  // namespace VarnelGames

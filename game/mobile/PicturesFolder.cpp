@@ -16,7 +16,8 @@ constexpr std::string_view kKey = "XDG_PICTURES_DIR";
 // user-dirs.dirs is a few lines; anything far larger is not one.
 constexpr size_t kMostUserDirsBytes = 64 * 1024;
 
-std::optional<fs::path> AbsoluteVariable(const PicturesFolder::EnvironmentLookup& environment, const char* name) {
+std::optional<fs::path> AbsoluteVariable(const PicturesFolder::EnvironmentLookup& environment,
+                                         const char* name) {
     std::optional<std::string> value = environment(name);
     if (!value || value->empty() || value->front() != '/') return std::nullopt;
     return fs::path(*value).lexically_normal();
@@ -37,7 +38,8 @@ std::optional<fs::path> Expand(std::string value, const fs::path& home) {
 std::optional<std::string> FromUserDirs(const fs::path& file) {
     std::string bytes;
     std::string reason;
-    if (engine::DurableFile::Read(file, bytes, reason) != engine::DurableFile::ReadStatus::Read) return std::nullopt;
+    if (engine::DurableFile::Read(file, bytes, reason) != engine::DurableFile::ReadStatus::Read)
+        return std::nullopt;
     if (bytes.size() > kMostUserDirsBytes) return std::nullopt;
     std::istringstream lines(bytes);
     std::string line;

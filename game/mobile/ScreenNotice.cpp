@@ -22,8 +22,9 @@ struct Look {
     float lineSize;
 };
 constexpr Look kMiddle{44.0f, 14.0f, 36.0f, 32.0f};
-// Two lines of it end above 1197, the top of the game-over panel's heading.
-constexpr Look kTopEdge{36.0f, 4.0f, 30.0f, 28.0f};
+// Two lines of it end above 1197, the top of the game-over panel's heading, in text no smaller
+// than any other on the screens.
+constexpr Look kTopEdge{40.0f, 1.0f, 34.0f, 32.0f};
 
 engine::UIRect& Child(engine::SceneObject& parent, const std::string& name) {
     engine::SceneObject& o = parent.GetEngine().CreateObject(name);

@@ -82,9 +82,9 @@ TEST_F(DesktopShareSheetTest, APictureSharedIsKeptUnderANewNameInThePlayersPictu
     std::vector<fs::path> first = Files(kept);
     ASSERT_EQ(first.size(), 1u);
     const std::string name = first[0].string();
-    EXPECT_EQ(name.rfind("whirlwood-2025", 0), 0u) << name;
+    EXPECT_EQ(name.rfind("2025", 0), 0u) << name;
     EXPECT_EQ(Bytes(kept / name), Bytes(shared));
-    EXPECT_EQ(NoticeLines(), (std::vector<std::string>{"Picture saved", "~/Pictures/Whirlwood/" + name}));
+    EXPECT_EQ(NoticeLines(), (std::vector<std::string>{"Saved in ~/Pictures/Whirlwood", name}));
 
     // A second share in the same second, with the first one's name already the player's.
     std::ofstream(kept / name, std::ios::binary | std::ios::trunc) << "the player's own";
@@ -94,7 +94,7 @@ TEST_F(DesktopShareSheetTest, APictureSharedIsKeptUnderANewNameInThePlayersPictu
     const fs::path second = name.substr(0, name.size() - 4) + "-2.png";
     EXPECT_EQ(Files(kept), (std::vector<fs::path>{second, name}));
     EXPECT_EQ(Bytes(kept / second), Bytes(shared));
-    EXPECT_EQ(NoticeLines().back(), "~/Pictures/Whirlwood/" + second.string());
+    EXPECT_EQ(NoticeLines().back(), second.string());
 }
 
 TEST_F(DesktopShareSheetTest, AFolderThatCannotBeMadeKeepsNothingAndSaysNothingWasKept) {
@@ -118,8 +118,12 @@ TEST_F(DesktopShareSheetTest, TheNoticeCoversNothingOfTheGameOverPanel) {
             if (rect->Owner().Name() == "ShareNoticeStrip") notice = rect->PixelRect();
         }
         ASSERT_FALSE(notice.Empty());
+        // Readable as every other text of the screens, without shrinking.
+        for (auto* text : Sheet().Notice()->GetComponentsInChildren<engine::UIText>())
+            EXPECT_GE(text->FontSizeUsed(), 32.0f) << text->text;
         // Above the panel's heading (pixels count down from the top).
-        EXPECT_LE(notice.YMax(), Screen().highestStateTxt->Owner().GetComponent<engine::UIRect>()->PixelRect().y);
+        EXPECT_LE(notice.YMax(),
+                  Screen().highestStateTxt->Owner().GetComponent<engine::UIRect>()->PixelRect().y);
         std::vector<engine::UIRect*> needed;
         for (auto* button : Screen().gameOverUI->GetComponentsInChildren<engine::UIButton>())
             needed.push_back(button->Owner().GetComponent<engine::UIRect>());
