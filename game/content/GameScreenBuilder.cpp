@@ -313,7 +313,7 @@ engine::SceneObject& GameScreenBuilder::MakeKnifeIconTemplate(engine::Engine& en
     SceneObject& icon = engine.CreateTemplate("KnifeIcon");
     auto& rect = icon.AddComponent<UIRect>();
     rect.sizeDelta = kIconCell;
-    widgets::Picture(rect, "knife_icon", {1.0f, 3.0f});
+    widgets::Picture(rect, "knife_icon", {1.0f, 2.0f});
     return icon;
 }
 
