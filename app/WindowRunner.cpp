@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <iostream>
 
@@ -11,6 +12,10 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowPlacementFile.h"
+
+#include "game/mobile/DesktopShareSheet.h"
+#include "game/mobile/PicturesFolder.h"
+#include "game/mobile/ShareSheet.h"
 
 #include "app/GameSession.h"
 #include "app/PauseControl.h"
@@ -78,6 +83,13 @@ int WindowRunner::Run() {
     if (int code = driver.Attach(*session)) return code;
     // A window without its icon is still a window.
     window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
+    // A window on the player's own folders keeps what the player shares among their pictures;
+    // one given --data-dir is a trial run, and writes nowhere else.
+    auto* sheet = dynamic_cast<VarnelGames::DesktopShareSheet*>(&VarnelGames::ShareSheet::Current());
+    if (sheet && !options_.dataDir) {
+        const char* home = std::getenv("HOME");
+        sheet->KeepCopiesIn(VarnelGames::PicturesFolder::Resolve(), home ? home : "");
+    }
     engine::Engine& engine = session->Engine();
     engine::Renderer2D& renderer = *session->Renderer();
     // A screenshot's PNG is encoded on a thread of its own, so the frame of a lost throw does not

@@ -150,6 +150,67 @@ bool DurableFile::Replace(const fs::path& from, const fs::path& to, std::string&
     return true;
 }
 
+bool DurableFile::WriteNewSynced(const fs::path& path, std::string_view bytes, bool& taken,
+                                 std::string& reason) {
+    taken = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        taken = errno == EEXIST;
+        reason = Failure("cannot create", path, errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            reason = Failure("cannot write", path, errno);
+            ::close(fd);
+            ::unlink(path.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(count);
+    }
+    if (::fsync(fd) != 0) {
+        reason = Failure("cannot flush", path, errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        reason = Failure("cannot close", path, errno);
+        ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<fs::path> DurableFile::MoveToFreeName(const fs::path& from, const fs::path& folder,
+                                                    std::string_view stem, std::string_view extension,
+                                                    std::string& reason) {
+    // Bounded, as MoveAside is.
+    for (int n = 1; n <= 100000; ++n) {
+        std::string name(stem);
+        if (n > 1) {
+            name += "-" + std::to_string(n);
+        }
+        name += extension;
+        const fs::path to = folder / name;
+        const int error = RenameNoReplace(from, to);
+        if (error == 0) {
+            return to;
+        }
+        if (error != EEXIST) {
+            reason = Failure("cannot rename " + from.string() + " to", to, error);
+            return std::nullopt;
+        }
+    }
+    reason = "no free name in " + folder.string();
+    return std::nullopt;
+}
+
 bool DurableFile::Link(const fs::path& existing, const fs::path& to, std::string& reason) {
     if (::link(existing.c_str(), to.c_str()) != 0) {
         reason = Failure("cannot link " + existing.string() + " to", to, errno);

@@ -21,6 +21,20 @@ public:
     // Creates or truncates `path`, writes `bytes` and flushes them to the device (fsync).
     static bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
 
+    // Creates `path`, which must not exist yet (O_EXCL) and is never followed if a link
+    // (O_NOFOLLOW), writes `bytes` and flushes them. `taken` tells a name already in use from
+    // other failures; a file this call made and could not finish is removed again.
+    static bool WriteNewSynced(const std::filesystem::path& path, std::string_view bytes, bool& taken,
+                               std::string& reason);
+
+    // Renames `from` to `folder`/`stem``extension`, else to `stem`-2`extension`, -3 and so on:
+    // the first name nothing has yet. Never replaces anything. Answers the name taken.
+    static std::optional<std::filesystem::path> MoveToFreeName(const std::filesystem::path& from,
+                                                               const std::filesystem::path& folder,
+                                                               std::string_view stem,
+                                                               std::string_view extension,
+                                                               std::string& reason);
+
     // rename(2): atomically replaces `to` by `from`.
     static bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::string& reason);

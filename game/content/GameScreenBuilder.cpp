@@ -60,6 +60,21 @@ engine::UIButton& ScreenButton(SceneObject& parent, const char* name, const char
     return button;
 }
 
+// The balance with its coin, at the top right, bouncing at every change; its text is traced as
+// `traceName`.
+UIRect& CoinCounter(SceneObject& parent, const char* name, const char* traceName, engine::UIText*& text) {
+    UIRect& counter = widgets::Put(parent, name, kTopRight, {-170.0f, -70.0f}, {260.0f, 90.0f});
+    widgets::Picture(widgets::Put(counter.Owner(), "CoinIcon", {1.0f, 0.5f}, {-32.0f, 0.0f}, {60.0f, 60.0f}),
+                     "coin_icon", {1.0f, 1.0f});
+    text = &widgets::Label(
+        widgets::Put(counter.Owner(), "Coins", {1.0f, 0.5f}, {-165.0f, 0.0f}, {190.0f, 80.0f}), "0",
+        {46.0f, true, engine::TextAlign::Right, kGold}, traceName);
+    auto& pulse = counter.Owner().AddComponent<CoinCounterPulse>();
+    pulse.animator = &motion::Pulse(counter.Owner());
+    pulse.pulseState = motion::kPulse;
+    return counter;
+}
+
 // --- the heads-up display -------------------------------------------------------------------
 
 void BuildHud(SceneObject& canvas, UIManager& screen) {
@@ -72,16 +87,10 @@ void BuildHud(SceneObject& canvas, UIManager& screen) {
     screen.stateUI = &stateUI.Owner();
     screen.stateTxt = &widgets::Label(stateUI, "", {46.0f, true, engine::TextAlign::Left}, "stateTxt");
 
-    UIRect& coinUI = widgets::Put(hud.Owner(), "CoinUI", kTopRight, {-170.0f, -70.0f}, {260.0f, 90.0f});
+    engine::UIText* coins = nullptr;
+    UIRect& coinUI = CoinCounter(hud.Owner(), "CoinUI", "coinsTxt", coins);
     screen.coinUI = &coinUI.Owner();
-    widgets::Picture(widgets::Put(coinUI.Owner(), "CoinIcon", {1.0f, 0.5f}, {-32.0f, 0.0f}, {60.0f, 60.0f}),
-                     "coin_icon", {1.0f, 1.0f});
-    screen.coinsTxt =
-        &widgets::Label(widgets::Put(coinUI.Owner(), "Coins", {1.0f, 0.5f}, {-165.0f, 0.0f}, {190.0f, 80.0f}),
-                        "0", {46.0f, true, engine::TextAlign::Right, kGold}, "coinsTxt");
-    auto& pulse = coinUI.Owner().AddComponent<CoinCounterPulse>();
-    pulse.animator = &motion::Pulse(coinUI.Owner());
-    pulse.pulseState = motion::kPulse;
+    screen.coinsTxt = coins;
 
     const Vector2 bossHome{0.0f, -72.0f};
     UIRect& boss = widgets::Put(hud.Owner(), "BossFightUI", kTop, bossHome, {560.0f, 112.0f});
@@ -304,7 +313,7 @@ engine::SceneObject& GameScreenBuilder::MakeKnifeIconTemplate(engine::Engine& en
     SceneObject& icon = engine.CreateTemplate("KnifeIcon");
     auto& rect = icon.AddComponent<UIRect>();
     rect.sizeDelta = kIconCell;
-    widgets::Picture(rect, "knife_icon", {1.0f, 3.0f});
+    widgets::Picture(rect, "knife_icon", {1.0f, 2.0f});
     return icon;
 }
 
@@ -317,6 +326,12 @@ UIManager& GameScreenBuilder::Build(engine::Engine& engine) {
     BuildCover(canvas, screen);
     BuildMenu(canvas, screen);
     BuildRevive(canvas, screen);
+    // Over the menu's place, shown only while it steps aside for reward coins.
+    engine::UIText* payoutCoins = nullptr;
+    UIRect& payout = CoinCounter(canvas, "PayoutCoinUI", "payoutCoinsTxt", payoutCoins);
+    screen.payoutCoinUI = &payout.Owner();
+    screen.payoutCoinsTxt = payoutCoins;
+    payout.Owner().SetActive(false);
     // Nothing shows or can be pressed before the screen's first frame sets the panels up.
     for (SceneObject* panel : {screen.gameplayUI.Get(), screen.gameOverUI.Get(), screen.reviveUI.Get()})
         panel->SetActive(false);

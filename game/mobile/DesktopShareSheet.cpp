@@ -1,6 +1,8 @@
 #include "game/mobile/DesktopShareSheet.h"
 
-#include <filesystem>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,9 +11,35 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Platform.h"
 
+#include "game/mobile/PictureCopy.h"
+#include "game/mobile/PicturesFolder.h"
 #include "game/mobile/ScreenNotice.h"
 
 namespace VarnelGames {
+
+namespace {
+
+// 20250101-120000 (in the Whirlwood folder): the player's own clock, so pictures sort by when
+// they were taken.
+std::string PictureStem() {
+    if (!engine::Platform::Installed()) return "picture";
+    const engine::Clock& clock = engine::Platform::GetClock();
+    const int64_t utc = clock.UtcNowMicros() / 1000000;
+    const std::time_t local = static_cast<std::time_t>(utc + clock.LocalUtcOffsetSeconds());
+    std::tm parts{};
+    if (!gmtime_r(&local, &parts)) return "picture";
+    char stamp[32];
+    if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts) == 0) return "picture";
+    return stamp;
+}
+
+}  // namespace
+
+void DesktopShareSheet::KeepCopiesIn(std::optional<std::filesystem::path> pictures,
+                                     std::filesystem::path home) {
+    pictures_ = std::move(pictures);
+    home_ = std::move(home);
+}
 
 void DesktopShareSheet::Open(const ShareRequest& request) {
     engine::Engine& e = engine::Engine::Current();
@@ -23,29 +51,35 @@ void DesktopShareSheet::Open(const ShareRequest& request) {
             : request.file.generic_string();
     e.Emit("share", {{"subject", request.subject}, {"text", request.text}, {"path", traced}});
     bool onClipboard = engine::Clipboard::SetText(request.text);
-    ShowNotice(request, onClipboard);
+    ShowNotice(KeepCopy(request.file), onClipboard);
 }
 
-void DesktopShareSheet::ShowNotice(const ShareRequest& request, bool onClipboard) {
+std::optional<std::filesystem::path> DesktopShareSheet::KeepCopy(const std::filesystem::path& picture) const {
+    if (!pictures_) return std::nullopt;
+    const std::filesystem::path folder = *pictures_ / kFolderName;
+    std::string reason;
+    std::optional<std::filesystem::path> kept = PictureCopy::Keep(picture, folder, PictureStem(), reason);
+    if (!kept)
+        std::cerr << "whirlwood: the shared picture is not kept in " << folder.string() << ": " << reason
+                  << "\n";
+    return kept;
+}
+
+void DesktopShareSheet::ShowNotice(const std::optional<std::filesystem::path>& kept, bool onClipboard) {
     engine::Engine& e = engine::Engine::Current();
     // A second share replaces the first one's notice rather than stacking on it.
     if (engine::SceneObject* old = notice_.Get()) e.DestroyNow(*old);
 
-    // The folder and the file on lines of their own: a whole path is too long for one line of
-    // text a player can read.
+    // Two lines at most: the slim strip at the top covers nothing of the panel under it.
     std::vector<std::string> lines;
-    lines.reserve(4);
-    lines.emplace_back("Picture saved to");
-    const std::string folder = request.file.parent_path().string();
-    if (!folder.empty() && request.file.has_filename()) {
-        lines.emplace_back(folder).push_back(std::filesystem::path::preferred_separator);
-        lines.emplace_back(request.file.filename().string());
+    if (kept) {
+        lines.emplace_back("Saved in " + PicturesFolder::Short(kept->parent_path(), home_));
+        lines.emplace_back(kept->filename().string() + (onClipboard ? ", text copied" : ""));
     } else {
-        lines.emplace_back(request.file.string());
+        lines.emplace_back("Picture ready to share");
+        if (onClipboard) lines.emplace_back("The text is on the clipboard");
     }
-    if (onClipboard) lines.emplace_back("The text is on the clipboard");
-
-    notice_ = &ScreenNotice::Show("ShareNotice", std::move(lines));
+    notice_ = &ScreenNotice::Show("ShareNotice", std::move(lines), ScreenNotice::Place::Top);
 }
 
 }  // namespace VarnelGames

@@ -65,6 +65,8 @@ void UIManager::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("stateTxt", stateTxt);
     v.Field("coinUI", coinUI);
     v.Field("coinsTxt", coinsTxt);
+    v.Field("payoutCoinUI", payoutCoinUI);
+    v.Field("payoutCoinsTxt", payoutCoinsTxt);
     v.Field("bossFightUI", bossFightUI);
     v.Field("bossNameTxt", bossNameTxt);
     v.Field("knifeCountUI", knifeCountUI);
@@ -151,8 +153,10 @@ void UIManager::Update() {
         SetShown(soundOnBtn, !muted);
         SetShown(soundOffBtn, muted);
     }
-    if (CoinManager* wallet = CoinManager::Instance())
+    if (CoinManager* wallet = CoinManager::Instance()) {
         SetText(coinsTxt.Get(), std::to_string(wallet->Coins()));
+        SetText(payoutCoinsTxt.Get(), std::to_string(wallet->Coins()));
+    }
     if (DailyRewardManager* gift = DailyRewardManager::Instance()) {
         const bool due = gift->CanRewardNow();
         SetText(dailyRewardText.Get(), due ? "Gift" : TimeLeftText(gift->TimeUntilNextReward()));
@@ -418,8 +422,10 @@ engine::FrameTask UIManager::FadingInGameplayPanel(float delay) {
 
 engine::FrameTask UIManager::DisableAndEnableGameOverUI() {
     SetShown(gameOverUI, false);
+    SetShown(payoutCoinUI, true);
     TracePanels();
     co_await engine::Seconds{kMenuPauseSeconds};
+    SetShown(payoutCoinUI, false);
     SetShown(gameOverUI, true);
     TracePanels();
 }

@@ -43,6 +43,10 @@ public:
     engine::Ref<engine::UIText> stateTxt;
     engine::Ref<engine::SceneObject> coinUI;
     engine::Ref<engine::UIText> coinsTxt;
+    // The coin counter over the screen while the menu steps aside for reward coins: the heads-up
+    // display's own is hidden then, and the player would not see the balance rise.
+    engine::Ref<engine::SceneObject> payoutCoinUI;
+    engine::Ref<engine::UIText> payoutCoinsTxt;
     engine::Ref<engine::SceneObject> bossFightUI;
     engine::Ref<engine::UIText> bossNameTxt;
     // The container of the knife icons (the run controller fills the same one).
@@ -82,7 +86,8 @@ public:
     // all disabled.
     void UpdateKnifesImg(int32_t knifeCount, engine::Color disableColor, engine::Color enableColor);
     void SetBossName(const std::string& name);
-    // Reward coins fly in: the menu panel steps aside for three seconds, counted from each call.
+    // Reward coins fly in: the menu panel steps aside for three seconds, counted from each call,
+    // with the coin counter shown in its place.
     void DisableGameOverUI();
     // The rewarded advert asked for by ReviveBtn has been watched to its end: the run goes on.
     void setContinueAfterVideo();

@@ -37,7 +37,7 @@ struct Shape {
 std::vector<Shape> ScreenPictures() {
     std::vector<Shape> shapes = {
         {"button_skip", 3.0f},         {"panel", 4.0f / 5.0f}, {"panel_strip", 6.0f},
-        {"revive_ring", 1.0f},         {"revive_badge", 1.0f}, {"knife_icon", 1.0f / 3.0f},
+        {"revive_ring", 1.0f},         {"revive_badge", 1.0f}, {"knife_icon", 1.0f / 2.0f},
         {"coin_icon", 1.0f},           {"boss_banner", 5.0f},  {"shop_entry", 1.0f},
         {"shop_frame", 3.0f / 4.0f},   {"title", 1.0f},        {"advert_banner", 6.4f},
         {"advert_full", 9.0f / 16.0f},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/UIRect.h"
+
 #include "game/mobile/DesktopAdverts.h"
 #include "game/mobile/DesktopGameServices.h"
 #include "game/mobile/MobileServices.h"
@@ -115,4 +117,38 @@ TEST(GameOverSequence, TheMenuStepsAsideForThreeSecondsFromTheFirstOfTwoCalls) {
     // Back in its game-over form, as it went.
     EXPECT_TRUE(Shown(s.restartBtn));
     EXPECT_EQ(PanelFrames(h, "gameover", true).size(), 2u);
+}
+
+// Coins paid on the game-over panel rise on a counter that shows while the panel steps aside,
+// and the counter goes with the coins.
+TEST(GameOverSequence, CoinsPaidOnThePanelRiseOnACounterShownWhileThePanelStepsAside) {
+    struct Case {
+        const char* button;
+        int32_t coins;
+    };
+    for (Case c : {Case{"FreeCoinsBtn", 7}, Case{"DailyRewardBtn", 60}}) {
+        SCOPED_TRACE(c.button);
+        GameHarness h(ThreeKnifeStages());
+        StartPlaying(h, {"AdManager.rewardedCoins=7", "AdManager.showInterstitialAd=false",
+                         "DailyRewardManager.minRewardValue=60", "DailyRewardManager.maxRewardValue=60"});
+        LoseAndShowGameOver(h);
+        auto& s = Screen();
+        EXPECT_FALSE(Shown(s.payoutCoinUI));
+        ASSERT_TRUE(h.Press(c.button));
+        ASSERT_TRUE(RunUntil(
+            h, [&s] { return !Shown(s.gameOverUI); }, 300));
+        std::vector<std::string> seen;
+        while (!Shown(s.gameOverUI)) {
+            ASSERT_TRUE(Shown(s.payoutCoinUI));
+            ASSERT_TRUE(s.payoutCoinUI->GetComponent<engine::UIRect>()->Visible());
+            if (seen.empty() || seen.back() != s.payoutCoinsTxt->text) seen.push_back(s.payoutCoinsTxt->text);
+            ASSERT_LT(seen.size(), 200u);
+            h.Frames(1);
+        }
+        EXPECT_FALSE(Shown(s.payoutCoinUI));
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen.front(), "0");
+        EXPECT_EQ(seen.back(), std::to_string(c.coins));
+        EXPECT_EQ(VarnelGames::CoinManager::Instance()->Coins(), c.coins);
+    }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,4 +148,21 @@ TEST(GameScreen, KnifeIconsShowTheKnivesLeftFromTheLastIconOn) {
     h.Tap();
     h.Frames(1);
     EXPECT_EQ(colours(), (std::vector<engine::Color>{off, on, on, on, on}));
+}
+
+// Each knife icon is drawn in the shape of its picture, as large as its cell allows: on a
+// 1080-pixel-wide screen, wide enough to read as a knife at a glance.
+TEST(GameScreen, KnifeIconsAreDrawnAtLeastFortyPixelsWideOnA1080PixelScreen) {
+    GameHarness h(GameHarness::kSmallStages, {}, 1, HarnessScreen{1080, 1920, false});
+    StartPlaying(h);
+    const auto& icons = Screen().knifeCountUI->GetTransform().Children();
+    ASSERT_FALSE(icons.empty());
+    for (auto* icon : icons) {
+        auto* image = icon->Owner().GetComponent<engine::UIImage>();
+        const engine::UIBox cell = icon->Owner().GetComponent<engine::UIRect>()->PixelRect();
+        const engine::Vector2 shape = image->sprite.Size();
+        ASSERT_TRUE(image->preserveAspect);
+        const float fit = std::min(cell.width / shape.x, cell.height / shape.y);
+        EXPECT_GE(shape.x * fit, 40.0f);
+    }
 }

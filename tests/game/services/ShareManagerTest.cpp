@@ -188,7 +188,7 @@ TEST(ShareManager, TheFirstInstanceWinsAndSurvivesLoads) {
     EXPECT_EQ(ShareManager::Instance(), first);
 }
 
-TEST(ShareManager, TheDesktopSheetSaysWhereThePictureIsForAFewSeconds) {
+TEST(ShareManager, TheDesktopSheetsNoticeStaysAFewSeconds) {
     GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
     StartPlaying(h);
     ShareManager::Instance()->NativeShare();
@@ -203,10 +203,8 @@ TEST(ShareManager, TheDesktopSheetSaysWhereThePictureIsForAFewSeconds) {
     ASSERT_EQ(notices().size(), 1u);
     std::vector<std::string> lines;
     for (auto* t : notices()[0]->GetComponentsInChildren<engine::UIText>()) lines.push_back(t->text);
-    // Headless there is no clipboard, and the notice does not claim one. The folder and the file
-    // name take a line each.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Picture saved to", (h.CacheFolder() / "").string(),
-                                               "screenshot.png"}));
+    // Headless there is no clipboard, and the notice does not claim one.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Picture ready to share"}));
     ShareManager::Instance()->NativeShare();
     h.Frames(1);
     EXPECT_EQ(notices().size(), 1u) << "a second share replaces the notice";
