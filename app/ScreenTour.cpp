@@ -48,18 +48,10 @@ void TapToThrow(engine::Engine& engine) {
 }  // namespace
 
 const std::vector<std::string>& ScreenTour::Screens() {
-    static const std::vector<std::string> screens = {"home",
-                                                     "hud",
-                                                     "pause",
-                                                     "advert-banner",
-                                                     "revive",
-                                                     "gameover",
-                                                     "advert-rewarded",
-                                                     "leaderboard",
-                                                     "share-notice",
-                                                     "boss",
-                                                     "advert-interstitial",
-                                                     "shop"};
+    static const std::vector<std::string> screens = {
+        "home",     "home-pause",      "hud",         "pause",        "advert-banner", "revive",
+        "gameover", "advert-rewarded", "leaderboard", "share-notice", "boss",          "advert-interstitial",
+        "shop"};
     return screens;
 }
 
@@ -178,6 +170,15 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         // home
         {[&] { return RunUntil([&] { return PressableButton(engine_, "PlayBtn"); }, 5.0) && settle(); },
          nothing},
+        // home-pause: the window's pause over the home screen, whose own Play it must not double
+        {[&] {
+             pause.Pause();
+             return pause.Paused();
+         },
+         [&] {
+             TapToThrow(engine_);
+             return pause.TakeInput();
+         }},
         // hud
         {[&] { return PressWhenShown("PlayBtn") && RunUntil([&] { return OnePlayOn(); }, 5.0); }, nothing},
         // pause: the window's own pause, as when the player leaves it in the middle of play; the
