@@ -216,6 +216,7 @@ TEST(PauseControl, OnTheHomeScreenTheOverlayHidesPlayAndShowsItsOwnSign) {
         EXPECT_NE(image->sprite.Name(), "button_play") << image->Owner().Name();
     }
     std::string said;
-    for (auto* text : Overlay(h)->pauseUI->GetComponentsInChildren<engine::UIText>()) said += text->text + "|";
+    for (auto* text : Overlay(h)->pauseUI->GetComponentsInChildren<engine::UIText>())
+        said += text->text + "|";
     EXPECT_EQ(said, "PAUSED|Click or press a key|to resume|");
 }
