@@ -15,6 +15,8 @@
 #include "game/mobile/MobileServices.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
+#include "game/screens/CharacterHandler.h"
+#include "game/screens/CharacterInfo.h"
 #include "game/screens/UIManager.h"
 
 #include "app/ButtonPress.h"
@@ -48,18 +50,10 @@ void TapToThrow(engine::Engine& engine) {
 }  // namespace
 
 const std::vector<std::string>& ScreenTour::Screens() {
-    static const std::vector<std::string> screens = {"home",
-                                                     "hud",
-                                                     "pause",
-                                                     "advert-banner",
-                                                     "revive",
-                                                     "gameover",
-                                                     "advert-rewarded",
-                                                     "leaderboard",
-                                                     "share-notice",
-                                                     "boss",
-                                                     "advert-interstitial",
-                                                     "shop"};
+    static const std::vector<std::string> screens = {
+        "home",     "home-pause",      "hud",         "pause",        "advert-banner", "revive",
+        "gameover", "advert-rewarded", "leaderboard", "share-notice", "boss",          "advert-interstitial",
+        "shop"};
     return screens;
 }
 
@@ -155,6 +149,24 @@ bool ScreenTour::PlayToTheFirstBoss() {
         kBossWithinSeconds);
 }
 
+bool ScreenTour::ViewAKnifeOutOfReach() {
+    // The third knife: a fresh game's balance is short of its price, so the shop says by how much.
+    auto third = [this]() -> engine::UIButton* {
+        for (const auto& o : engine_.ActiveScene().Objects()) {
+            auto* entry = o->IsAlive() ? o->GetComponent<VarnelGames::CharacterInfo>() : nullptr;
+            auto* button = entry ? o->GetComponent<engine::UIButton>() : nullptr;
+            if (button && entry->characterSequenceNumber == 2 && button->IsInteractableNow()) return button;
+        }
+        return nullptr;
+    };
+    if (!RunUntil([&] { return third() != nullptr; }, 2.0)) return false;
+    TapButton(engine_, *third());
+    engine_.RunFrame(engine::Engine::kFixedDeltaTime);
+    auto* handler = engine_.FindFirst<VarnelGames::CharacterHandler>();
+    return handler && handler->SelectedCharInfo() &&
+           handler->SelectedCharInfo()->characterSequenceNumber == 2;
+}
+
 std::vector<std::string> ScreenTour::Run(const Visit& visit) {
     struct Step {
         std::function<bool()> reach;
@@ -178,6 +190,15 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         // home
         {[&] { return RunUntil([&] { return PressableButton(engine_, "PlayBtn"); }, 5.0) && settle(); },
          nothing},
+        // home-pause: the window's pause over the home screen, whose own Play it must not double
+        {[&] {
+             pause.Pause();
+             return pause.Paused();
+         },
+         [&] {
+             TapToThrow(engine_);
+             return pause.TakeInput();
+         }},
         // hud
         {[&] { return PressWhenShown("PlayBtn") && RunUntil([&] { return OnePlayOn(); }, 5.0); }, nothing},
         // pause: the window's own pause, as when the player leaves it in the middle of play; the
@@ -254,7 +275,7 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
                                    PressableButton(engine_, "BackBtn") != nullptr;
                         },
                         3.0) &&
-                    settle();
+                    ViewAKnifeOutOfReach() && settle();
          },
          nothing},
     };

@@ -52,6 +52,8 @@ private:
     void ThrowIfItSticks();
     // Throws only what sticks, stage after stage, until a boss stage is in play.
     bool PlayToTheFirstBoss();
+    // In the shop: views a knife the balance cannot buy.
+    bool ViewAKnifeOutOfReach();
     bool OnePlayOn() const;
 
     engine::Engine& engine_;

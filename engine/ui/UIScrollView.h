@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class UIGraphic;
 class UIRect;
 
 // A viewport (its object's rect) over `content`, a rect below it that is taller than it: a
@@ -14,6 +15,12 @@ class UIRect;
 //
 // The offset is how far the content's top edge lies above the viewport's: 0 at the start, up
 // to the content's height less the viewport's.
+//
+// So that a player sees there is more than the viewport shows, it can keep two optional
+// graphics in step with the offset: `indicator`, a thumb whose rect is anchored at the top of
+// its parent (the track), as tall against the track as the viewport against the content and as
+// far down it as the offset is along its range; and `moreBelow`, drawn while some of the content
+// lies below the viewport's bottom edge (a fade, say). Neither is drawn while nothing scrolls.
 class UIScrollView : public Component {
     ENGINE_COMPONENT(UIScrollView)
 public:
@@ -21,6 +28,10 @@ public:
     // --- settings on the scene object ---
     Ref<UIRect> content;
     float dragThreshold = 12.0f;
+    Ref<UIGraphic> indicator;
+    Ref<UIGraphic> moreBelow;
+    // The thumb is never shorter than this (canvas units), so a long content keeps it in sight.
+    float shortestIndicator = 40.0f;
 
     float ScrollOffset() const;
     float MaxScrollOffset() const;
@@ -32,6 +43,8 @@ public:
     void DeclareSettings(SettingsVisitor& v) override;
 
 private:
+    // The indicator and the fade, for the content at `offset` of `range`.
+    void ShowPosition(float offset, float range, float viewportHeight, float contentHeight);
     // The layout heights and tops of the viewport and the content; false when either is in no
     // canvas.
     bool Measure(float& viewportTop, float& viewportHeight, float& contentTop, float& contentHeight) const;

@@ -72,6 +72,13 @@ LeaderboardPanel& BuildLeaderboard(engine::SceneObject& canvas) {
     panel.leaderboardScoreTxt = &widgets::Label(
         widgets::Put(card.Owner(), "Score", kCentre, {0.0f, 40.0f}, {460.0f, 80.0f}), "",
         {48.0f, true, engine::TextAlign::Centre, {1.0f, 0.84f, 0.32f, 1.0f}}, "leaderboardScoreTxt");
+    UIRect& hint = widgets::Put(card.Owner(), "EmptyHint", kCentre, {0.0f, -50.0f}, {460.0f, 100.0f});
+    widgets::Label(widgets::Put(hint.Owner(), "Line", kTop, {0.0f, -25.0f}, {460.0f, 50.0f}),
+                   "Your record shows here", {34.0f, false});
+    widgets::Label(widgets::Put(hint.Owner(), "Line", kTop, {0.0f, -75.0f}, {460.0f, 50.0f}),
+                   "after your next game", {34.0f, false});
+    hint.Owner().SetActive(false);
+    panel.emptyHint = &hint.Owner();
     auto& close = widgets::Button(
         widgets::Put(card.Owner(), "CloseLeaderboardBtn", {0.5f, 0.0f}, {0.0f, 130.0f}, {120.0f, 120.0f}),
         "button_close", "CloseLeaderboardBtn");

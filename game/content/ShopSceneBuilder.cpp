@@ -35,8 +35,8 @@ namespace {
 // knife large in its frame in the middle, its price and its button below it; the grid of knives
 // in a tray along the bottom, four to a row, so that ten knives take three rows and scroll.
 constexpr Vector2 kBackSize{110.0f, 110.0f};
-constexpr Vector2 kFrameSize{330.0f, 440.0f};  // the frame's picture is 3:4
-constexpr float kFrameInset = 50.0f;
+constexpr Vector2 kFrameSize{285.0f, 380.0f};  // the frame's picture is 3:4
+constexpr float kFrameInset = 44.0f;
 constexpr Vector2 kActionSize{120.0f, 120.0f};
 constexpr Vector2 kTraySize{640.0f, 380.0f};
 constexpr float kTrayBottom = 30.0f;
@@ -50,6 +50,12 @@ constexpr Color kText{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr Color kEntryColor{0.62f, 0.45f, 0.3f, 1.0f};     // an entry's tile: light wood
 constexpr Color kHighlightColor{1.0f, 0.84f, 0.4f, 1.0f};  // the viewed entry's: gold
 constexpr Color kTrayColor{0.0f, 0.0f, 0.0f, 0.3f};
+// The scroll bar beside the tray: a faint track and a light thumb.
+constexpr float kTrackWidth = 8.0f;
+constexpr float kTrackGap = 6.0f;
+constexpr float kFadeHeight = 90.0f;
+constexpr Color kTrackColor{1.0f, 0.96f, 0.88f, 0.15f};
+constexpr Color kThumbColor{1.0f, 0.96f, 0.88f, 0.8f};
 
 // An object under `parent`, its anchor and pivot at `anchor` of the parent, `position` away.
 engine::UIRect& Placed(engine::Engine& engine, SceneObject& parent, const std::string& name, Vector2 anchor,
@@ -185,8 +191,12 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
     pulse.animator = &motion::Pulse(wallet);
     pulse.pulseState = motion::kPulse;
 
-    // The viewed knife, its price and what can be done with it.
-    engine::UIRect& frame = Placed(engine, shop, "KnifeFrame", {0.5f, 0.5f}, {0.0f, 200.0f}, kFrameSize);
+    // The viewed knife, its name, its price and what can be done with it.
+    parts.knifeNameTxt =
+        &Text(Placed(engine, shop, "KnifeName", {0.5f, 0.5f}, {0.0f, 412.0f}, {560.0f, 44.0f}), "", 38.0f,
+              engine::TextAlign::Centre);
+    parts.knifeNameTxt->traceName = "knifeNameTxt";
+    engine::UIRect& frame = Placed(engine, shop, "KnifeFrame", {0.5f, 0.5f}, {0.0f, 180.0f}, kFrameSize);
     Picture(frame, "shop_frame").raycastTarget = false;
     engine::UIRect& large = Placed(engine, frame.Owner(), "SelectedKnife", {0.5f, 0.5f}, {}, {});
     large.Stretch(kFrameInset);
@@ -206,9 +216,15 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
                            Placed(engine, shop, "SelectButton", {0.5f, 0.5f}, {0.0f, -160.0f}, kActionSize),
                            "button_select", "SelectBtn", handler)
                            .Owner();
+    // Where Unlock would be, for a knife the balance cannot buy yet.
+    parts.missingCoinsTxt =
+        &Text(Placed(engine, shop, "MissingCoins", {0.5f, 0.5f}, {0.0f, -160.0f}, {560.0f, 60.0f}), "", 40.0f,
+              engine::TextAlign::Centre);
+    parts.missingCoinsTxt->traceName = "missingCoinsTxt";
+    engine::Ref<SceneObject> missing = &parts.missingCoinsTxt->Owner();
     // Hidden until the controller shows the knife it opens on.
     for (const engine::Ref<SceneObject>* hidden :
-         {&parts.characterPriceUI, &parts.unlockBtn, &parts.selectBtn}) {
+         {&parts.characterPriceUI, &parts.unlockBtn, &parts.selectBtn, &missing}) {
         (*hidden)->SetActive(false);
     }
 
@@ -225,6 +241,26 @@ void ShopSceneBuilder::BuildCharacterScene(engine::Engine& engine) {
     grid.fitHeight = true;
     scroll.content = &content;
     parts.contentGrid = &grid;
+    // The rows cut at the tray's bottom fade out there, and a bar beside the tray shows how much
+    // of the grid is in view and where: the grid scrolls.
+    engine::UIRect& fade =
+        Placed(engine, tray.Owner(), "MoreBelow", {0.5f, 0.0f}, {}, {kTraySize.x, kFadeHeight});
+    auto& fadeImage = Picture(fade, "scroll_fade");
+    fadeImage.raycastTarget = false;
+    scroll.moreBelow = &fadeImage;
+    engine::UIRect& track =
+        Placed(engine, shop, "ScrollTrack", {0.5f, 0.0f},
+               {0.5f * kTraySize.x + kTrackGap + 0.5f * kTrackWidth, kTrayBottom + kTrayPadding},
+               {kTrackWidth, kTraySize.y - 2.0f * kTrayPadding});
+    auto& trackImage = track.Owner().AddComponent<engine::UIImage>();
+    trackImage.color = kTrackColor;
+    trackImage.raycastTarget = false;
+    engine::UIRect& thumb =
+        Placed(engine, track.Owner(), "ScrollThumb", {0.5f, 1.0f}, {}, {kTrackWidth, 0.0f});
+    auto& thumbImage = thumb.Owner().AddComponent<engine::UIImage>();
+    thumbImage.color = kThumbColor;
+    thumbImage.raycastTarget = false;
+    scroll.indicator = &thumbImage;
 
     parts.unlockedParticle = &MakeUnlockedParticle(engine);
     handler.SetParts(std::move(parts));

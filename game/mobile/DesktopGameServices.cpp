@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 
+#include "game/mobile/ScreenNotice.h"
+
 namespace VarnelGames {
 
 namespace {
@@ -20,18 +22,31 @@ std::string ScoreKey(std::string_view id) {
 DesktopGameServices::DesktopGameServices() : self_(std::make_shared<DesktopGameServices*>(this)) {}
 
 void DesktopGameServices::Initialise(InitialiseHandler done) {
+    const bool signingIn = !initialised_;
     initialised_ = true;
     engine::Engine* e = engine::Engine::TryCurrent();
-    if (!done || !e) return;
-    // The sign-in is over at once, but its word comes in the next frame, as a phone's would.
+    if (!e || (!done && !signingIn)) return;
+    // The sign-in is over at once, but its word comes in the next frame, as a phone's would, and
+    // with it the short notice a phone's services show, so the press that signed in is seen to
+    // have done something.
     std::weak_ptr<DesktopGameServices*> weak = self_;
-    e->Post([weak, done = std::move(done)] {
-        if (weak.lock()) done(true);
+    e->Post([weak, signingIn, done = std::move(done)] {
+        std::shared_ptr<DesktopGameServices*> self = weak.lock();
+        if (!self) return;
+        if (signingIn) {
+            (*self)->notice_ =
+                &ScreenNotice::Show(kSignInNotice, {"Signed in", "Press again for the leaderboard"});
+        }
+        if (done) done(true);
     });
 }
 
 void DesktopGameServices::ShowLeaderboard() {
-    if (initialised_) leaderboardOpen_ = true;
+    if (!initialised_) return;
+    leaderboardOpen_ = true;
+    // The notice has said what it had to: it would lie over the board.
+    engine::SceneObject* notice = notice_.Get();
+    if (engine::Engine* e = engine::Engine::TryCurrent(); e && notice) e->DestroyNow(*notice);
 }
 
 bool DesktopGameServices::IsLeaderboardId(std::string_view id) {

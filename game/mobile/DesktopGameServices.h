@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
 #include "game/mobile/GameServices.h"
 
 namespace VarnelGames {
@@ -13,11 +16,13 @@ namespace VarnelGames {
 // kept in the preference store, the best score of each leaderboard under a key of its own
 // (kScoreKeyPrefix + the leaderboard's name, in lower case, so it never meets one of the
 // game's keys or a knife's name). The leaderboard screen is a panel the game screen draws
-// while LeaderboardOpen() is true. Every score taken is in the trace as `leaderboard`.
+// while LeaderboardOpen() is true. Every score taken is in the trace as `leaderboard`. The first
+// sign-in shows a short notice, objects named kSignInNotice, gone when the board opens.
 class DesktopGameServices : public GameServices {
 public:
     static constexpr const char* kScoreKeyPrefix = "mobile.leaderboard.";
     static constexpr size_t kLongestLeaderboardId = 64;
+    static constexpr const char* kSignInNotice = "SignInNotice";
 
     DesktopGameServices();
     DesktopGameServices(const DesktopGameServices&) = delete;
@@ -41,6 +46,7 @@ private:
     bool initialised_ = false;
     bool leaderboardOpen_ = false;
     std::shared_ptr<DesktopGameServices*> self_;
+    engine::Ref<engine::SceneObject> notice_;
 };
 
 }  // namespace VarnelGames

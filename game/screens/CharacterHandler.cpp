@@ -1,6 +1,7 @@
 #include "game/screens/CharacterHandler.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,8 @@ void CharacterHandler::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("characterPriceUI", parts_.characterPriceUI);
     v.Field("selectBtn", parts_.selectBtn);
     v.Field("unlockBtn", parts_.unlockBtn);
+    v.Field("knifeNameTxt", parts_.knifeNameTxt);
+    v.Field("missingCoinsTxt", parts_.missingCoinsTxt);
 }
 
 void CharacterHandler::Start() {
@@ -109,8 +112,20 @@ void CharacterHandler::SetSelectedKnife(const engine::Sprite& picture, Character
     }
     Show(parts_.characterPriceUI, true);
     if (parts_.characterPriceTxt) parts_.characterPriceTxt->text = std::to_string(entry.characterPrice);
-    Show(parts_.unlockBtn, !owned && entry.characterPrice <= Balance());
+    const int32_t balance = Balance();
+    Show(parts_.unlockBtn, !owned && entry.characterPrice <= balance);
     Show(parts_.selectBtn, owned);
+    if (parts_.knifeNameTxt) parts_.knifeNameTxt->text = entry.characterName;
+    if (engine::UIText* missing = parts_.missingCoinsTxt.Get()) {
+        const bool outOfReach = !owned && entry.characterPrice > balance;
+        missing->Owner().SetActive(outOfReach);
+        if (outOfReach) {
+            // In 64 bits: a price near the top of int32 less a negative balance would overflow.
+            const int64_t coins = int64_t{entry.characterPrice} - int64_t{balance};
+            missing->text =
+                std::to_string(coins) + (coins == 1 ? " more coin to unlock" : " more coins to unlock");
+        }
+    }
 }
 
 void CharacterHandler::SetNormalColor() {

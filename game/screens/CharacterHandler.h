@@ -19,8 +19,9 @@ namespace VarnelGames {
 class CharacterInfo;
 
 // The knife shop's controller. Before its first frame it fills the grid with an entry per knife
-// and shows the chosen knife large, with its price and the button that fits it: Select for a
-// knife the player owns, Unlock for one the balance can buy, neither for one it cannot. Unlock
+// and shows the chosen knife large, with its name, its price and the button that fits it: Select
+// for a knife the player owns, Unlock for one the balance can buy, and for one it cannot, how
+// many coins are missing. Unlock
 // buys the viewed knife; Select makes it the knife of play and goes back to the game, as Back
 // (and the Escape key) does without choosing.
 class CharacterHandler : public engine::Behaviour {
@@ -55,6 +56,8 @@ public:
         engine::Ref<engine::SceneObject> characterPriceUI;
         engine::Ref<engine::SceneObject> selectBtn;
         engine::Ref<engine::SceneObject> unlockBtn;
+        engine::Ref<engine::UIText> knifeNameTxt;
+        engine::Ref<engine::UIText> missingCoinsTxt;  // its object hidden but for a knife out of reach
     };
     void SetParts(Parts parts);
 

@@ -14,6 +14,7 @@ namespace VarnelGames {
 void LeaderboardPanel::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("leaderboardUI", leaderboardUI);
     v.Field("leaderboardScoreTxt", leaderboardScoreTxt);
+    v.Field("emptyHint", emptyHint);
     v.Field("leaderboardId", leaderboardId);
 }
 
@@ -35,10 +36,13 @@ void LeaderboardPanel::Refresh() {
     const bool open = Open();
     if (engine::SceneObject* board = leaderboardUI.Get()) board->SetActive(open);
     if (open) {
+        auto best = DesktopGameServices::BestScore(leaderboardId);
         if (engine::UIText* score = leaderboardScoreTxt.Get()) {
-            auto best = DesktopGameServices::BestScore(leaderboardId);
             std::string line = best ? "BEST STATE: " + std::to_string(*best) : "No score yet";
             if (score->text != line) score->text = std::move(line);
+        }
+        if (engine::SceneObject* hint = emptyHint.Get(); hint && hint->ActiveSelf() == best.has_value()) {
+            hint->SetActive(!best);
         }
     }
     panel.See(open && leaderboardUI && leaderboardUI->ActiveInHierarchy());

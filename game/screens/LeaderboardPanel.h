@@ -14,7 +14,8 @@ namespace VarnelGames {
 class DesktopGameServices;
 
 // Draws the desktop's stand-in leaderboard screen while the game services keep it open: the
-// best score kept on this computer and a close button. It looks at the stand-in once a frame;
+// best score kept on this computer and a close button. A board with no score yet says when the
+// record comes: after the next game. It looks at the stand-in once a frame;
 // with a phone's game services installed it shows nothing, as they draw their own.
 class LeaderboardPanel : public engine::Behaviour {
     ENGINE_COMPONENT(LeaderboardPanel)
@@ -22,6 +23,7 @@ public:
     // --- settings on the scene object ---
     engine::Ref<engine::SceneObject> leaderboardUI;
     engine::Ref<engine::UIText> leaderboardScoreTxt;
+    engine::Ref<engine::SceneObject> emptyHint;  // shown while the board has no score
     // The board it shows.
     std::string leaderboardId = "leaderboard_score";
 

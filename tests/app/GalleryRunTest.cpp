@@ -69,7 +69,7 @@ TEST(GalleryRun, WritesEveryScreenAtEveryShapeWithTheBarsAndListsTheFiles) {
     }
     EXPECT_EQ(std::set<std::string>(r.lines.begin(), r.lines.end()), expected);
     EXPECT_EQ(r.lines.size(), expected.size());
-    EXPECT_EQ(expected.size(), 3u * 12u);
+    EXPECT_EQ(expected.size(), 3u * 13u);
     fs::remove_all(dir);
 }
 
@@ -82,7 +82,7 @@ TEST(GalleryRun, ScreensTheGameNeverComesToAreNamedAndTheRestWritten) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;  // one line a shape
     EXPECT_TRUE(fs::exists(dir / "pictures" / "9x19.5" / "pause.png"));
     EXPECT_FALSE(fs::exists(dir / "pictures" / "9x19.5" / "revive.png"));
-    EXPECT_EQ(r.lines.size(), 3u * 3u);
+    EXPECT_EQ(r.lines.size(), 3u * 4u);  // home, home-pause, hud, pause
     fs::remove_all(dir);
 }
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer2D.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
 
 #include "game/run/GameManager.h"
 #include "game/screens/PauseOverlay.h"
@@ -49,6 +52,19 @@ WindowSignals FocusLost() {
 
 VarnelGames::PauseOverlay* Overlay(GameHarness& h) {
     return h.Engine().FindFirst<VarnelGames::PauseOverlay>();
+}
+
+engine::SceneObject* Named(GameHarness& h, const std::string& name) {
+    for (const auto& o : h.Engine().ActiveScene().Objects()) {
+        if (o->IsAlive() && o->Name() == name) return o.get();
+    }
+    ADD_FAILURE() << "no " << name;
+    return nullptr;
+}
+
+bool Covers(const engine::UIBox& outer, const engine::UIBox& inner) {
+    return !inner.Empty() && inner.x >= outer.x && inner.y >= outer.y && inner.XMax() <= outer.XMax() &&
+           inner.YMax() <= outer.YMax();
 }
 
 void Queue(GameHarness& h, InputEvent::Kind kind, const std::string& key = "") {
@@ -169,4 +185,38 @@ TEST(PauseControl, TheShopHasItsOverlayToo) {
     pause.Follow(FocusLost());
     ASSERT_NE(Overlay(h), nullptr);
     EXPECT_TRUE(Overlay(h)->Showing());
+}
+
+// Paused on the home screen, the overlay must not read as a second Play button: its card hides
+// the game's name and the real Play button, its sign is not Play's, and a desktop is told to
+// click or press a key.
+TEST(PauseControl, OnTheHomeScreenTheOverlayHidesPlayAndShowsItsOwnSign) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    h.Start();
+    auto* play = shop::Button("PlayBtn");
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < 120 && !play->IsInteractableNow(); ++i) h.Frames(1);
+    h.Frames(30);  // the pop-in has settled
+    ASSERT_TRUE(play->IsInteractableNow());
+    PauseControl pause(h.Engine(), h.Renderer(), false);
+    pause.Follow(FocusLost());
+    ASSERT_TRUE(Overlay(h)->Showing());
+
+    engine::SceneObject* card = Named(h, "PauseCard");
+    ASSERT_NE(card, nullptr);
+    const engine::UIBox cardBox = card->GetComponent<engine::UIRect>()->ViewRect();
+    EXPECT_TRUE(Covers(cardBox, play->ViewRect())) << "the real Play button shows beside the card";
+    for (const char* title : {"GameName", "Emblem"}) {
+        engine::SceneObject* part = Named(h, title);
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(Covers(cardBox, part->GetComponent<engine::UIRect>()->ViewRect())) << title << " shows";
+    }
+    EXPECT_NE(card->GetComponent<engine::UIImage>(), nullptr);
+    for (auto* image : Overlay(h)->pauseUI->GetComponentsInChildren<engine::UIImage>()) {
+        EXPECT_NE(image->sprite.Name(), "button_play") << image->Owner().Name();
+    }
+    std::string said;
+    for (auto* text : Overlay(h)->pauseUI->GetComponentsInChildren<engine::UIText>())
+        said += text->text + "|";
+    EXPECT_EQ(said, "PAUSED|Click or press a key|to resume|");
 }

@@ -8,6 +8,7 @@
 
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/ui/UIGridLayout.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UITestTree.h"
 
 using namespace engine;
@@ -125,4 +126,40 @@ TEST(UIScrollView, ContentThatShrinksIsKeptWithinItsEnds) {
     Frames(e);
     EXPECT_FLOAT_EQ(shop.scroll->MaxScrollOffset(), 0.0f);
     EXPECT_FLOAT_EQ(shop.scroll->ScrollOffset(), 0.0f);
+}
+
+// A bar beside the viewport and a fade at its bottom say that the content scrolls, and where it
+// stands: the thumb is as long against its 400-unit track as the viewport against the content
+// (400 / 630), and as far down it as the offset along its 230; the fade goes at the end.
+TEST(UIScrollView, ItsIndicatorAndFadeFollowTheOffset) {
+    Engine e;
+    Shop shop(e);
+    UIRect& track = Placed(shop.scroll->Owner().GetTransform().Parent()->Owner(), "track", {0.5f, 0.5f},
+                           {310.0f, 0.0f}, {8.0f, 400.0f});
+    UIRect& thumb = Placed(track.Owner(), "thumb", {0.5f, 1.0f}, {}, {8.0f, 0.0f});
+    shop.scroll->indicator = &thumb.Owner().AddComponent<UIImage>();
+    UIImage& fade = Box(shop.scroll->Owner(), "fade", {0.0f, -170.0f}, {600.0f, 60.0f});
+    shop.scroll->moreBelow = &fade;
+    const float length = 400.0f * 400.0f / 630.0f;
+    struct Case {
+        float offset;
+        float thumbTop;  // canvas units, y up: the track's top is at 840
+        bool fadeShown;
+    };
+    for (const Case& c : {Case{0.0f, 840.0f, true}, Case{115.0f, 840.0f - (400.0f - length) / 2.0f, true},
+                          Case{230.0f, 440.0f + length, false}}) {
+        SCOPED_TRACE(c.offset);
+        shop.scroll->SetScrollOffset(c.offset);
+        Frames(e);
+        EXPECT_TRUE(shop.scroll->indicator->Enabled());
+        const UIBox at = thumb.ViewRect();
+        EXPECT_NEAR(at.height * 1280.0f, length, 0.05f);
+        EXPECT_NEAR(at.YMax() * 1280.0f, c.thumbTop, 0.05f);
+        EXPECT_EQ(fade.Enabled(), c.fadeShown);
+    }
+    // Nothing to scroll: neither is drawn.
+    for (int i = 3; i < 12; ++i) shop.cells[static_cast<size_t>(i)]->button->Owner().SetActive(false);
+    Frames(e);
+    EXPECT_FALSE(shop.scroll->indicator->Enabled());
+    EXPECT_FALSE(fade.Enabled());
 }

@@ -263,8 +263,9 @@ TEST_P(Layout, EveryScreenFitsTheSafeViewWithoutOverlapsAndItsTextsFit) {
         ScreenCheck(h.Engine(), std::string(shape.name) + " " + screen).Run();
     });
     EXPECT_TRUE(missed.empty()) << "the tour did not reach " << missed.front();
-    for (const char* screen : {"home", "hud", "pause", "boss", "revive", "gameover", "shop", "advert-banner",
-                               "advert-interstitial", "advert-rewarded", "leaderboard", "share-notice"}) {
+    for (const char* screen :
+         {"home", "home-pause", "hud", "pause", "boss", "revive", "gameover", "shop", "advert-banner",
+          "advert-interstitial", "advert-rewarded", "leaderboard", "share-notice"}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), screen), visited.end()) << screen;
     }
 }

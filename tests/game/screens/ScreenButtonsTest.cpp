@@ -1,7 +1,10 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/ui/UIText.h"
 
 #include "game/mobile/DesktopGameServices.h"
 #include "game/mobile/DesktopUrlOpener.h"
@@ -19,6 +22,28 @@ namespace {
 
 DesktopGameServices& Games() { return dynamic_cast<DesktopGameServices&>(MobileServices::Games()); }
 
+// The texts of the live notices named `name`, in the order of their lines; one string a notice.
+std::vector<std::string> Notices(GameHarness& h, const std::string& name) {
+    std::vector<std::string> found;
+    for (const auto& o : h.Engine().ActiveScene().Objects()) {
+        if (!o->IsAlive() || o->Name() != name) continue;
+        std::string text;
+        for (auto* line : o->GetComponentsInChildren<engine::UIText>()) text += line->text + "|";
+        found.push_back(text);
+    }
+    return found;
+}
+
+// What the open board says, shown lines only.
+std::string BoardText(GameHarness& h) {
+    std::string text;
+    for (const auto& o : h.Engine().ActiveScene().Objects()) {
+        if (!o->IsAlive() || o->Name() != "LeaderboardUI") continue;
+        for (auto* line : o->GetComponentsInChildren<engine::UIText>()) text += line->text + "|";
+    }
+    return text;
+}
+
 }  // namespace
 
 TEST(ScreenButtons, TheLeaderboardButtonSignsInFirstAndOpensTheBoardOnceSignedIn) {
@@ -31,9 +56,17 @@ TEST(ScreenButtons, TheLeaderboardButtonSignsInFirstAndOpensTheBoardOnceSignedIn
     EXPECT_TRUE(Games().IsInitialised());
     EXPECT_FALSE(Games().LeaderboardOpen());
     EXPECT_TRUE(h.Lines("panel").size() == 1u);  // the home screen only
+    // The press that only signed in says so.
+    EXPECT_EQ(Notices(h, DesktopGameServices::kSignInNotice),
+              (std::vector<std::string>{"Signed in|Press again for the leaderboard|"}));
     ASSERT_TRUE(h.Press("SHowLeaderBoardBtn"));
     h.Frames(1);
     EXPECT_TRUE(Games().LeaderboardOpen());
+    // Its work done, the notice goes, not to lie over the board; signed in already, the player
+    // gets no second one.
+    Games().Initialise();
+    h.Frames(1);
+    EXPECT_TRUE(Notices(h, DesktopGameServices::kSignInNotice).empty());
     EXPECT_EQ(PanelFrames(h, "leaderboard", true).size(), 1u);
     // Nothing under the board can be pressed; its close button closes it.
     EXPECT_FALSE(h.Press("PlayBtn"));
@@ -44,15 +77,30 @@ TEST(ScreenButtons, TheLeaderboardButtonSignsInFirstAndOpensTheBoardOnceSignedIn
     EXPECT_TRUE(h.Press("PlayBtn"));
 }
 
+// The board shows the best score kept here; an empty one says when a record comes.
 TEST(ScreenButtons, TheLeaderboardPanelShowsTheBestScoreKeptHere) {
-    GameHarness h(ThreeKnifeStages());
-    h.Start();
-    h.Frames(1);
-    Games().Initialise();
-    Games().ReportScore("leaderboard_score", 12);
-    Games().ShowLeaderboard();
-    h.Frames(1);
-    EXPECT_EQ(h.Field("label", "text").back(), "\"BEST STATE: 12\"");
+    struct Case {
+        std::vector<int64_t> reported;
+        const char* traced;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{}, "\"No score yet\"", "LEADERBOARD|No score yet|Your record shows here|after your next game|"},
+        {{12}, "\"BEST STATE: 12\"", "LEADERBOARD|BEST STATE: 12|"},
+        {{12, 30, 7}, "\"BEST STATE: 30\"", "LEADERBOARD|BEST STATE: 30|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.traced);
+        GameHarness h(ThreeKnifeStages());
+        h.Start();
+        h.Frames(1);
+        Games().Initialise();
+        for (int64_t score : c.reported) Games().ReportScore("leaderboard_score", score);
+        Games().ShowLeaderboard();
+        h.Frames(1);
+        EXPECT_EQ(h.Field("label", "text").back(), c.traced);
+        EXPECT_EQ(BoardText(h), c.shown);
+    }
 }
 
 TEST(ScreenButtons, TheShopButtonLoadsTheShopHalfASecondAfterThePress) {

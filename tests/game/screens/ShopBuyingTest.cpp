@@ -61,9 +61,9 @@ TEST(ShopBuying, ThePurchaseBurstShowsOverTheKnifeForItsLifetimeThenHides) {
     EXPECT_TRUE(burst->Owner().ActiveSelf());
     EXPECT_TRUE(burst->IsPlaying());
     EXPECT_EQ(h.Lines("particle").size(), 0u) << "the shop's burst is none of the run's effects";
-    // It stands where the large knife is on the screen: 2.5 units above the middle of the view.
+    // It stands where the large knife is on the screen: 2.25 units above the middle of the view.
     EXPECT_NEAR(burst->GetTransform().Position().x, 0.0f, 0.01f);
-    EXPECT_NEAR(burst->GetTransform().Position().y, 2.5f, 0.01f);
+    EXPECT_NEAR(burst->GetTransform().Position().y, 2.25f, 0.01f);
     const int lifetime = static_cast<int>(burst->startLifetimeMultiplier * 60.0f + 0.5f);
     h.Frames(lifetime - 1);
     EXPECT_TRUE(burst->Owner().ActiveSelf());

@@ -100,6 +100,17 @@ TEST(ShopOpening, AStoredChoiceOutsideTheKnivesPlaysTheFirstKnifeAndOpensTheShop
     }
 }
 
+// The traced label `name` as the player sees it: its text, or "" when it is not shown.
+std::string ShownLabel(const std::string& name) {
+    for (const auto& o : engine::Engine::Current().ActiveScene().Objects()) {
+        if (!o->IsAlive()) continue;
+        auto* t = o->GetComponent<engine::UIText>();
+        if (t && t->traceName == name) return o->ActiveInHierarchy() ? t->text : "";
+    }
+    return "<no label " + name + ">";
+}
+
+// With its name above it, and, where neither button fits, what the balance lacks.
 TEST(ShopOpening, TheShopOpensOnTheChosenKnifeWithTheButtonThatFitsIt) {
     struct Case {
         const char* name;
@@ -107,9 +118,13 @@ TEST(ShopOpening, TheShopOpensOnTheChosenKnifeWithTheButtonThatFitsIt) {
         bool bought;
         bool select;
         bool unlock;
+        const char* missing;
     };
-    for (const Case& c : {Case{"owned", 0, true, true, false}, Case{"affordable", 50, false, false, true},
-                          Case{"too dear", 49, false, false, false}}) {
+    for (const Case& c :
+         {Case{"owned", 0, true, true, false, ""}, Case{"affordable", 50, false, false, true, ""},
+          Case{"one short", 49, false, false, false, "1 more coin to unlock"},
+          Case{"none", 0, false, false, false, "50 more coins to unlock"},
+          Case{"in debt", -7, false, false, false, "57 more coins to unlock"}}) {
         SCOPED_TRACE(c.name);
         GameHarness h(GameHarness::kSmallStages, {}, 1, {}, shop::kKnives);
         h.Prefs().SetInt(CharacterManager::Selected_Character_Key, 1);
@@ -122,6 +137,8 @@ TEST(ShopOpening, TheShopOpensOnTheChosenKnifeWithTheButtonThatFitsIt) {
         EXPECT_EQ(shop::Label("characterPriceTxt"), "50");
         EXPECT_EQ(shop::Showing("SelectBtn"), c.select);
         EXPECT_EQ(shop::Showing("UnlockBtn"), c.unlock);
+        EXPECT_EQ(ShownLabel("knifeNameTxt"), "RED FANG");
+        EXPECT_EQ(ShownLabel("missingCoinsTxt"), c.missing);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIScrollView.h"
 
 #include "game/screens/ShopFixture.h"
@@ -27,6 +28,10 @@ TEST(ShopScroll, ADragScrollsTheTenKnivesUpToTheirLastRowAndClicksNoEntry) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_FLOAT_EQ(scroll->ScrollOffset(), 0.0f);
     EXPECT_FLOAT_EQ(scroll->MaxScrollOffset(), 100.0f) << "rows 480 high in a tray 380 high";
+    // The cut row fades out and a bar says the grid scrolls.
+    ASSERT_TRUE(scroll->moreBelow && scroll->indicator);
+    EXPECT_TRUE(scroll->moreBelow->Enabled());
+    EXPECT_TRUE(scroll->indicator->Enabled());
 
     auto entries = shop::Entries();
     ASSERT_EQ(entries.size(), 10u);
@@ -38,6 +43,7 @@ TEST(ShopScroll, ADragScrollsTheTenKnivesUpToTheirLastRowAndClicksNoEntry) {
                 lastRowTop + 60.0f / 1280.0f, 1e-4f);
     Drag(h, entries[4]->Owner().GetComponent<engine::UIButton>()->ViewCentre(), 500.0f);
     EXPECT_FLOAT_EQ(scroll->ScrollOffset(), 100.0f) << "no further than the last row";
+    EXPECT_FALSE(scroll->moreBelow->Enabled()) << "nothing more below";
 
     // The last row can now be tapped whole.
     shop::TapEntry(h, 9);
@@ -53,6 +59,9 @@ TEST(ShopScroll, AGridThatFitsItsTrayDoesNotMove) {
     auto* scroll = h.Engine().FindFirst<engine::UIScrollView>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_FLOAT_EQ(scroll->MaxScrollOffset(), 0.0f);
+    ASSERT_TRUE(scroll->moreBelow && scroll->indicator);
+    EXPECT_FALSE(scroll->moreBelow->Enabled());
+    EXPECT_FALSE(scroll->indicator->Enabled());
     Drag(h, shop::Entries()[2]->Owner().GetComponent<engine::UIButton>()->ViewCentre(), 200.0f);
     EXPECT_FLOAT_EQ(scroll->ScrollOffset(), 0.0f);
 }
