@@ -87,7 +87,8 @@ std::optional<LetterboxArt> LetterboxArtFor(const ViewMapping& m, const Camera* 
     art.item.picture = camera->letterboxPicture.Id();
     art.item.pixelWidth = static_cast<int>(std::lround(art.width));
     art.item.pixelHeight = static_cast<int>(std::lround(art.height));
-    art.item.color = camera->letterboxTint;
+    // Where the widgets fill the screen the picture is the screen's own backdrop, not a frame.
+    art.item.color = m.FillsBeyondView() ? Color::White() : camera->letterboxTint;
     return art;
 }
 
