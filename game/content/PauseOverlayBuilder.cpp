@@ -19,7 +19,7 @@ PauseOverlay& BuildPauseOverlay(engine::Engine& engine) {
     auto& overlay = root.AddComponent<PauseOverlay>();
 
     engine::UIRect& ui = widgets::Fill(root, "PauseUI");
-    widgets::Flat(ui, kDim);
+    widgets::Shade(ui, kDim);
     widgets::Picture(widgets::Put(ui.Owner(), "PlaySign", kCentre, {0.0f, 80.0f}, {220.0f, 220.0f}),
                      "button_play", {1.0f, 1.0f});
     // Narrow enough to keep clear of the heads-up display's column of knife icons on the left,
