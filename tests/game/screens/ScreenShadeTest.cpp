@@ -27,7 +27,8 @@ struct Spot {
 
 int Brightness(const engine::Image& picture, Spot at) {
     const auto rgba = picture.Rgba();
-    const size_t i = (static_cast<size_t>(at.y) * static_cast<size_t>(picture.Width()) + static_cast<size_t>(at.x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(at.y) * static_cast<size_t>(picture.Width()) + static_cast<size_t>(at.x)) * 4;
     return rgba[i] + rgba[i + 1] + rgba[i + 2];
 }
 
@@ -49,8 +50,12 @@ TEST(ScreenShade, ThePanelsShadesAndTheAdvertsReachTheNotchAndTheGestureBar) {
     // The most of the heads-up display's brightness a screen's edges keep: the shades are at
     // least 0.6 opaque, a full-screen advert opaque. Each adds its own near-black colour.
     const std::map<std::string, float> darkened = {
-        {"pause", 0.42f},          {"revive", 0.42f},         {"gameover", 0.42f},
-        {"advert-rewarded", 0.0f}, {"advert-interstitial", 0.0f}, {"leaderboard", 0.42f},
+        {"pause", 0.42f},
+        {"revive", 0.42f},
+        {"gameover", 0.42f},
+        {"advert-rewarded", 0.0f},
+        {"advert-interstitial", 0.0f},
+        {"leaderboard", 0.42f},
         {"share-notice", 0.42f},
     };
     constexpr int kOwnColour = 24;  // the brightness of (0.03, 0.02, 0.04), the darkest's
@@ -67,7 +72,8 @@ TEST(ScreenShade, ThePanelsShadesAndTheAdvertsReachTheNotchAndTheGestureBar) {
     const engine::Image& plain = shots["hud"];
     ASSERT_EQ(plain.Width(), kWidth);
     // In the notch's strip and in the gesture bar's.
-    const Spot spots[] = {Brightest(plain, 0, kInsets.top), Brightest(plain, kHeight - kInsets.bottom, kHeight)};
+    const Spot spots[] = {Brightest(plain, 0, kInsets.top),
+                          Brightest(plain, kHeight - kInsets.bottom, kHeight)};
     for (const auto& [screen, most] : darkened) {
         const engine::Image& shot = shots[screen];
         ASSERT_EQ(shot.Width(), kWidth) << screen;
@@ -75,7 +81,8 @@ TEST(ScreenShade, ThePanelsShadesAndTheAdvertsReachTheNotchAndTheGestureBar) {
             const int lit = Brightness(plain, at);
             ASSERT_GT(lit, 60) << "the backdrop at (" << at.x << ", " << at.y << ") is too dark to tell";
             EXPECT_LE(Brightness(shot, at), static_cast<int>(most * static_cast<float>(lit)) + kOwnColour)
-                << screen << " at (" << at.x << ", " << at.y << ") against " << lit << " on the heads-up display";
+                << screen << " at (" << at.x << ", " << at.y << ") against " << lit
+                << " on the heads-up display";
         }
     }
 }
