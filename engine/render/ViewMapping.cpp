@@ -30,6 +30,15 @@ ViewMapping ViewMapping::Fit(int outputWidth, int outputHeight, CameraView camer
     return m;
 }
 
+ViewMapping ViewMapping::KeptToView() const {
+    ViewMapping m = *this;
+    m.fillX = viewX;
+    m.fillY = viewY;
+    m.fillWidth = viewWidth;
+    m.fillHeight = viewHeight;
+    return m;
+}
+
 Vector2 ViewMapping::ViewToPixel(Vector2 view) const {
     return {static_cast<float>(viewX) + view.x * static_cast<float>(viewWidth),
             static_cast<float>(viewY) + (1.0f - view.y) * static_cast<float>(viewHeight)};

@@ -34,6 +34,8 @@ struct ViewMapping {
     PixelRect FillRect() const { return {fillX, fillY, fillWidth, fillHeight}; }
     // True where the furnishings reach beyond the view (into what would be bars).
     bool FillsBeyondView() const { return fillWidth > viewWidth || fillHeight > viewHeight; }
+    // The same, with the furnishings kept to the view as on a 9:16 output.
+    ViewMapping KeptToView() const;
     bool Empty() const { return viewWidth <= 0 || viewHeight <= 0; }
 
     Vector2 ViewToPixel(Vector2 view) const;
