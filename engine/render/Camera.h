@@ -16,8 +16,10 @@ class Engine;
 // angle and scale do not turn or zoom it. The background colour fills the box before sprites.
 // Where the output is not 9:16, the bars beside the view show the letterbox picture, tinted: at
 // its size in the world, edge to edge outwards from the view, every other copy mirrored so that
-// the art runs on across the view's edges. A tall phone or a wide window frames the game in its
-// own art rather than in black; without a picture the bars keep the renderer's letterbox colour.
+// the art runs on across the view's edges. A wide window frames the game in its own art rather
+// than in black; on a portrait screen, where the widgets fill the bars too (see ViewMapping), the
+// picture is untinted and reads as one backdrop. Without a picture the bars keep the renderer's
+// letterbox colour.
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
 public:

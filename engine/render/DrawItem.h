@@ -51,6 +51,8 @@ struct DrawItem {
     bool flipY = false;
     Color color = Color::White();  // multiplies the raster; alpha fades it
 
+    // A widget's: drawn wherever the widgets reach (ViewMapping::FillRect), not only in the view.
+    bool onCanvas = false;
     // Drawn only inside `clip` (output pixels), as a scroll view's content is.
     bool clipped = false;
     PixelRect clip;

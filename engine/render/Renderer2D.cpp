@@ -87,7 +87,8 @@ std::optional<LetterboxArt> LetterboxArtFor(const ViewMapping& m, const Camera* 
     art.item.picture = camera->letterboxPicture.Id();
     art.item.pixelWidth = static_cast<int>(std::lround(art.width));
     art.item.pixelHeight = static_cast<int>(std::lround(art.height));
-    art.item.color = camera->letterboxTint;
+    // Where the widgets fill the screen the picture is the screen's own backdrop, not a frame.
+    art.item.color = m.FillsBeyondView() ? Color::White() : camera->letterboxTint;
     return art;
 }
 
@@ -137,10 +138,10 @@ void Renderer2D::Render() { Draw(); }
 
 void Renderer2D::Redraw() { Draw(); }
 
-void Renderer2D::Draw() {
+void Renderer2D::DrawAs(const ViewMapping& mapping, bool endsFrame) {
     SDL_Renderer* r = RendererOf(target_);
     if (!r) return;
-    mapping_ = CurrentMapping();
+    mapping_ = mapping;
     drawnFrame_ = frame_;
     presentPending_ = true;
     lastDrawn_ = 0;
@@ -188,6 +189,7 @@ void Renderer2D::Draw() {
     SDL_RenderSetClipRect(r, nullptr);
     // Items point into drawables that may be gone by the next frame.
     list.Clear();
+    if (!endsFrame) return;
     backend_->cache.EndFrame();
     if (backend_->cache.HasStale()) KeepWhatIsNeeded();
 }
@@ -313,7 +315,13 @@ Renderer2D::PngCapture Renderer2D::CaptureToPng(const std::filesystem::path& fil
     const PixelRect taken = area == CaptureArea::View
                                 ? mapping_.ViewRect()
                                 : PixelRect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
+    // The heads-up strip of a tall screen lies partly above the view, a tablet's runs out past
+    // its sides: in a picture of the view alone they would be cut.
+    const bool relaid = area == CaptureArea::View && mapping_.FillsBeyondView();
+    const ViewMapping shown = mapping_;
+    if (relaid) DrawAs(shown.KeptToView(), false);
     std::vector<uint8_t> pixels = ReadArea(taken);
+    if (relaid) DrawAs(shown, false);
     if (pixels.empty()) return {};
     // What an RGB file holds: a reader of the kept picture sees what a reader of the file sees.
     if (!withAlpha) {

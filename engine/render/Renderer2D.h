@@ -63,7 +63,10 @@ public:
     };
     // The current frame's pixels of the 9:16 view (bars left out) or of the whole output, drawn
     // first if this frame has not been, to a PNG of 8-bit RGB, or RGBA with `withAlpha`; missing
-    // folders are made. The pixels are read now; the file is written before this returns, or on
+    // folders are made. Where the widgets reach beyond the view (a tall phone, a tablet), the
+    // view's picture is drawn once more for it with the widgets laid out in the view, as a 9:16
+    // screen shows them, so that none is cut at the picture's edge; the frame is then drawn again
+    // as the screen shows it. The pixels are read now; the file is written before this returns, or on
     // the PNG writer's thread when background writes are on (the ticket says when it lands).
     PngCapture CaptureToPng(const std::filesystem::path& file, bool withAlpha,
                             CaptureArea area = CaptureArea::View);
@@ -116,7 +119,10 @@ public:
 
 private:
     struct Backend;  // the SDL side
-    void Draw();
+    void Draw() { DrawAs(CurrentMapping(), true); }
+    // Draws the world with the widgets laid out by `mapping`; `endsFrame`: the drawn frame
+    // counts towards letting unused rasters go (a capture's extra drawing does not).
+    void DrawAs(const ViewMapping& mapping, bool endsFrame);
     // The bars' picture, over the letterbox colour and under the view.
     void PaintLetterbox(const Camera* camera);
     bool EnsureDrawn();

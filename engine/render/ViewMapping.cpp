@@ -22,6 +22,20 @@ ViewMapping ViewMapping::Fit(int outputWidth, int outputHeight, CameraView camer
     if (m.viewHeight > m.outputHeight) m.viewHeight = m.outputHeight;
     m.viewX = (m.outputWidth - m.viewWidth) / 2;
     m.viewY = (m.outputHeight - m.viewHeight) / 2;
+    const bool portrait = m.outputWidth <= m.outputHeight;
+    m.fillX = portrait ? 0 : m.viewX;
+    m.fillY = portrait ? 0 : m.viewY;
+    m.fillWidth = portrait ? m.outputWidth : m.viewWidth;
+    m.fillHeight = portrait ? m.outputHeight : m.viewHeight;
+    return m;
+}
+
+ViewMapping ViewMapping::KeptToView() const {
+    ViewMapping m = *this;
+    m.fillX = viewX;
+    m.fillY = viewY;
+    m.fillWidth = viewWidth;
+    m.fillHeight = viewHeight;
     return m;
 }
 

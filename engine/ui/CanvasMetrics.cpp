@@ -8,8 +8,8 @@ CanvasMetrics CanvasMetrics::Of(const ViewMapping& mapping, const SafeAreaInsets
     CanvasMetrics m;
     // The insets are measured from the output's edges: bars that letterbox the view may already
     // cover a notch, and then the view loses nothing to it.
-    UIBox view{static_cast<float>(mapping.viewX), static_cast<float>(mapping.viewY),
-               static_cast<float>(mapping.viewWidth), static_cast<float>(mapping.viewHeight)};
+    UIBox view{static_cast<float>(mapping.fillX), static_cast<float>(mapping.fillY),
+               static_cast<float>(mapping.fillWidth), static_cast<float>(mapping.fillHeight)};
     float left = static_cast<float>(std::max(insets.left, 0));
     float top = static_cast<float>(std::max(insets.top, 0));
     UIBox safeOutput{

@@ -6,10 +6,11 @@
 
 namespace engine {
 
-// Where a canvas lies on the output: the safe view (the 9:16 view less what the safe-area insets
-// keep clear) and the scale from canvas units to output pixels, chosen so that the 720 x 1280
-// reference layout fits it whole. The canvas is as large as the safe view in canvas units, so
-// stretched anchors reach its edges and fixed sizes keep their shape.
+// Where a canvas lies on the output: the safe view (what the widgets may fill, the whole of a
+// portrait output or the 9:16 view of a landscape one, less what the safe-area insets keep clear) and the
+// scale from canvas units to output pixels, chosen so that the 720 x 1280 reference layout fits it whole. The
+// canvas is as large as the safe view in canvas units, so stretched anchors reach its edges and fixed sizes
+// keep their shape.
 struct CanvasMetrics {
     static constexpr float kReferenceWidth = 720.0f;
     static constexpr float kReferenceHeight = 1280.0f;

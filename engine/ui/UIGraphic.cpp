@@ -61,6 +61,7 @@ bool UIGraphic::MakeWidgetItem(DrawItem::Kind kind, const Placement& p, const UI
     item.order = p.canvas->sortingOrder;
     item.serial = p.canvas->CreationSerial();
     item.treeOrder = treeOrder_;
+    item.onCanvas = true;
     item.color = DrawnColor();
     item.centre = box.Centre();
     item.pixelWidth = static_cast<int>(std::lround(box.width));

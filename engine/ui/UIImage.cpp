@@ -4,6 +4,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ViewMapping.h"
 
 namespace engine {
 
@@ -30,6 +31,11 @@ void UIImage::Submit(DrawList& list, const ViewMapping& mapping) const {
     Placement p;
     if (!Place(mapping, p)) return;
     UIBox box = preserveAspect && !sprite.Empty() ? Fit(p.pixels, sprite.Size()) : p.pixels;
+    if (fillsScreen) {
+        const PixelRect fill = mapping.FillRect();
+        box = {static_cast<float>(fill.x), static_cast<float>(fill.y), static_cast<float>(fill.w),
+               static_cast<float>(fill.h)};
+    }
     DrawItem item;
     if (!MakeWidgetItem(sprite.Empty() ? DrawItem::Kind::Rect : DrawItem::Kind::Picture, p, box, item))
         return;
@@ -48,6 +54,7 @@ void UIImage::DeclareSettings(SettingsVisitor& v) {
     v.Field("preserveAspect", preserveAspect);
     v.Field("fillAmount", fillAmount);
     v.Field("fillClockwise", fillClockwise);
+    v.Field("fillsScreen", fillsScreen);
 }
 
 }  // namespace engine

@@ -14,6 +14,10 @@ namespace engine {
 //   or right (Horizontal), up from the bottom or down from the top (Vertical), or swept round
 //   the centre from the middle of the `fillOrigin` edge, clockwise or not (Radial360: a
 //   countdown). A fill amount of 0 draws nothing; the rect still takes presses.
+// - `fillsScreen`: drawn over all that the widgets may reach, the strips the safe-area insets
+//   keep clear too, wherever its rect lies; the rect still says where it takes presses. A
+//   panel's shade reaches the real edges while the panel's buttons and texts keep clear of a
+//   notch.
 class UIImage : public UIGraphic {
     ENGINE_COMPONENT(UIImage)
 public:
@@ -27,6 +31,7 @@ public:
     float fillAmount = 1.0f;
     FillOrigin fillOrigin = FillOrigin::Bottom;
     bool fillClockwise = true;
+    bool fillsScreen = false;
 
     void Submit(DrawList& list, const ViewMapping& mapping) const override;
     void DeclareSettings(SettingsVisitor& v) override;

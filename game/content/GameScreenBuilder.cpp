@@ -123,7 +123,7 @@ void BuildCover(SceneObject& canvas, UIManager& screen) {
     // out, and the first fade-out of the cover reveals the stage. On the first start nothing
     // faded out: the home screen stands over the stage that Play will start, the cover clear.
     const Color cover = GameManager::IsRestart() ? Color::Black() : Color{0.0f, 0.0f, 0.0f, 0.0f};
-    screen.gameplayPanel = &widgets::Flat(widgets::Fill(canvas, "GameplayPanel"), cover);
+    screen.gameplayPanel = &widgets::Shade(widgets::Fill(canvas, "GameplayPanel"), cover);
 }
 
 // --- the menu panel: the home screen and the game-over panel ---------------------------------
@@ -253,7 +253,7 @@ void BuildButtonGroups(SceneObject& menu, UIManager& screen) {
 void BuildMenu(SceneObject& canvas, UIManager& screen) {
     UIRect& menu = widgets::Fill(canvas, "GameOverUI");
     screen.gameOverUI = &menu.Owner();
-    motion::FadeIn(widgets::Flat(widgets::Fill(menu.Owner(), "Shade"), kShade));
+    motion::FadeIn(widgets::Shade(widgets::Fill(menu.Owner(), "Shade"), kShade));
 
     // The home screen: the game's name under its emblem, and Play.
     UIRect& name = widgets::Put(menu.Owner(), "GameName", kCentre, {0.0f, 150.0f}, {640.0f, 130.0f});
@@ -276,7 +276,7 @@ void BuildMenu(SceneObject& canvas, UIManager& screen) {
 void BuildRevive(SceneObject& canvas, UIManager& screen) {
     UIRect& revive = widgets::Fill(canvas, "ReviveUI");
     screen.reviveUI = &revive.Owner();
-    motion::FadeIn(widgets::Flat(widgets::Fill(revive.Owner(), "Shade"), {0.03f, 0.02f, 0.04f, 0.7f}));
+    motion::FadeIn(widgets::Shade(widgets::Fill(revive.Owner(), "Shade"), {0.03f, 0.02f, 0.04f, 0.7f}));
     UIRect& title = widgets::Put(revive.Owner(), "Title", kCentre, {0.0f, 330.0f}, {620.0f, 96.0f});
     widgets::Label(title, "CONTINUE?", {70.0f, true});
     motion::PopIn(title.Owner());

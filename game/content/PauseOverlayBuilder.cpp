@@ -35,7 +35,7 @@ PauseOverlay& BuildPauseOverlay(engine::Engine& engine) {
     auto& overlay = root.AddComponent<PauseOverlay>();
 
     engine::UIRect& ui = widgets::Fill(root, "PauseUI");
-    widgets::Flat(ui, kDim);
+    widgets::Shade(ui, kDim);
     engine::UIRect& card = widgets::Put(ui.Owner(), "PauseCard", kCentre, kCardCentre, kCardSize);
     widgets::Picture(card, "panel", {4.0f, 5.0f});
     // Nothing under a paused game is pressed anyway (the pause takes every press); the blocker

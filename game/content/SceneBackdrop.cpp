@@ -13,8 +13,9 @@ void SceneBackdrop::Build(engine::Engine& engine) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = Layout::kCameraSize;
     camera.backgroundColor = Layout::kBackground;
-    // A tall phone or a wide window shows the same wood beside the view, dimmed so that the
-    // play area still reads as the place where the game is.
+    // A wide window shows the same wood beside the view, dimmed so that the play area still
+    // reads as the place where the game is; a tall phone or a tablet shows it as it is, the
+    // whole screen being the game's.
     camera.letterboxPicture = engine::Sprite("background", {9.0f, 16.0f});
     camera.letterboxTint = Layout::kLetterboxTint;
     engine.CreateObject("Background")

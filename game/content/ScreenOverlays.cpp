@@ -35,7 +35,7 @@ AdvertPanel& BuildAdverts(engine::SceneObject& canvas) {
     panel.bannerStrip = &banner;
 
     UIRect& full = widgets::Fill(root.Owner(), "FullScreenAdvert");
-    widgets::Flat(full, {0.02f, 0.02f, 0.03f, 1.0f});
+    widgets::Shade(full, {0.02f, 0.02f, 0.03f, 1.0f});
     widgets::PressBlocker(full);
     widgets::Picture(widgets::Put(full.Owner(), "Picture", kCentre, {0.0f, -20.0f}, {603.0f, 1072.0f}),
                      "advert_full", {9.0f, 16.0f});
@@ -61,7 +61,7 @@ LeaderboardPanel& BuildLeaderboard(engine::SceneObject& canvas) {
     auto& panel = root.AddComponent<LeaderboardPanel>();
 
     UIRect& board = widgets::Fill(root, "LeaderboardUI");
-    motion::FadeIn(widgets::Flat(board, {0.03f, 0.02f, 0.04f, 0.75f}));
+    motion::FadeIn(widgets::Shade(board, {0.03f, 0.02f, 0.04f, 0.75f}));
     widgets::PressBlocker(board);
     UIRect& card = widgets::Put(board.Owner(), "Card", kCentre, {0.0f, 40.0f}, {560.0f, 700.0f});
     widgets::Picture(card, "panel", {4.0f, 5.0f});

@@ -41,6 +41,12 @@ engine::UIImage& Flat(engine::UIRect& rect, engine::Color color) {
     return image;
 }
 
+engine::UIImage& Shade(engine::UIRect& rect, engine::Color color) {
+    engine::UIImage& image = Flat(rect, color);
+    image.fillsScreen = true;
+    return image;
+}
+
 engine::UIText& Label(engine::UIRect& rect, std::string text, TextStyle style, std::string traceName) {
     auto& label = rect.Owner().AddComponent<engine::UIText>(std::move(text), style.size);
     label.bold = style.bold;

@@ -29,6 +29,9 @@ engine::UIRect& Fill(engine::SceneObject& parent, const std::string& name, float
 engine::UIImage& Picture(engine::UIRect& rect, const std::string& art, engine::Vector2 shape);
 // A flat colour over the whole rect; no press either.
 engine::UIImage& Flat(engine::UIRect& rect, engine::Color color);
+// A flat colour behind a whole screen: drawn out to the real edges, over a notch's strip and a
+// gesture bar's too, while what the rect holds keeps to the safe area. No press.
+engine::UIImage& Shade(engine::UIRect& rect, engine::Color color);
 
 struct TextStyle {
     float size = 40.0f;

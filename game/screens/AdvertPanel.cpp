@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 
@@ -25,6 +26,15 @@ DesktopAdverts* AdvertPanel::StandIn() { return dynamic_cast<DesktopAdverts*>(&M
 
 void AdvertPanel::Update() { Refresh(); }
 
+float AdvertPanel::RoomBelowView() {
+    const engine::UIEventSystem& ui = engine::UIEventSystem::Of(engine::Engine::Current());
+    const engine::ViewMapping mapping = ui.CurrentMapping();
+    const engine::CanvasMetrics metrics = ui.CurrentMetrics();
+    if (!(metrics.scale > 0.0f)) return 0.0f;
+    const float below = metrics.safePixels.YMax() - static_cast<float>(mapping.viewY + mapping.viewHeight);
+    return below > 0.0f ? below / metrics.scale : 0.0f;
+}
+
 // The panel goes with the scene; the next scene's shows what is still up.
 void AdvertPanel::OnDestroy() { panel.See(false); }
 
@@ -33,11 +43,15 @@ void AdvertPanel::Refresh() {
     if (engine::UIRect* strip = bannerStrip.Get()) {
         const bool banner = ads && ads->BannerShown();
         strip->Owner().SetActive(banner);
-        // A small strip off the middle of the screen: at the bottom the knife waits in the
-        // middle, and at the top the heads-up display runs across.
+        // A small strip clear of the play: at the top under the heads-up display, at the bottom
+        // centred under the view where a tall screen leaves room below the waiting knife, else
+        // off to the side of it.
         if (ads && ads->BannerAt() == BannerPosition::Top) {
             strip->anchorMin = strip->anchorMax = strip->pivot = {0.5f, 1.0f};
             strip->anchoredPosition = {0.0f, -kTopBannerDrop};
+        } else if (RoomBelowView() >= strip->sizeDelta.y + 2.0f * kBannerMargin) {
+            strip->anchorMin = strip->anchorMax = strip->pivot = {0.5f, 0.0f};
+            strip->anchoredPosition = {0.0f, kBannerMargin};
         } else {
             strip->anchorMin = strip->anchorMax = strip->pivot = {1.0f, 0.0f};
             strip->anchoredPosition = {-kBannerMargin, kBannerMargin};

@@ -43,6 +43,9 @@ public:
     void DeclareSettings(engine::SettingsVisitor& v) override;
 
 private:
+    // Canvas units of the safe view below the playfield's view: what a tall screen has to spare.
+    static float RoomBelowView();
+
     static DesktopAdverts* StandIn();
     void Refresh();
 

@@ -37,7 +37,10 @@ bool DrawListPainter::Covers(const DrawItem& item) {
     if (item.kind == DrawItem::Kind::Text || item.clipped || !Upright(item)) return false;
     if (item.fill != FillMethod::None && !(item.fillAmount >= 1.0f)) return false;
     if (ToByte(item.color.a) != 255) return false;
-    const PixelRect view = mapping_.ViewRect();
+    // Over all that later items may draw on: where widgets reach into the bars, an item of the
+    // world (kept to the view) hides nothing there.
+    if (!item.onCanvas && mapping_.FillsBeyondView()) return false;
+    const PixelRect view = item.onCanvas ? mapping_.FillRect() : mapping_.ViewRect();
     const SDL_Rect at = UprightRect(item);
     if (at.x > view.x || at.y > view.y || at.x + at.w < view.x + view.w || at.y + at.h < view.y + view.h)
         return false;
@@ -57,12 +60,14 @@ std::optional<size_t> DrawListPainter::LastCovering(const DrawList& list) {
 
 int DrawListPainter::Paint(const DrawList& list, size_t first) {
     const PixelRect view = mapping_.ViewRect();
+    const PixelRect fill = mapping_.FillRect();
     PixelRect current = view;
     int drawn = 0;
     const auto& items = list.Items();
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        area_ = item.clipped ? view.Intersect(item.clip) : view;
+        const PixelRect& reach = item.onCanvas ? fill : view;
+        area_ = item.clipped ? reach.Intersect(item.clip) : reach;
         if (area_.Empty()) continue;
         // Clipped items come in runs (a scroll view's content), so the clip rarely changes.
         if (!(area_ == current)) {

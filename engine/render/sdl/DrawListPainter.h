@@ -13,13 +13,13 @@ namespace engine {
 
 class TextureCache;
 
-// Draws a sorted draw list on an SDL renderer, clipped to the view (and to an item's own clip
-// rectangle, within the view): pictures, images and text from their rasters, rectangles as
-// fills, partly filled items as triangles over their raster. What lies wholly outside where it
-// may draw is skipped before it is rasterised. Opaque rasters and rectangles drawn upright at
-// full alpha are written without blending: the result is the same and the copy is the cheapest
-// SDL has. An item at alpha 0 changes no pixel and is not drawn. When items with a clip of their
-// own were drawn, the renderer is clipped to the view again as Paint returns.
+// Draws a sorted draw list on an SDL renderer, clipped to the view, or for a widget's item to
+// where the widgets reach (and to an item's own clip rectangle, within that): pictures, images and text from
+// their rasters, rectangles as fills, partly filled items as triangles over their raster. What lies wholly
+// outside where it may draw is skipped before it is rasterised. Opaque rasters and rectangles drawn upright
+// at full alpha are written without blending: the result is the same and the copy is the cheapest SDL has. An
+// item at alpha 0 changes no pixel and is not drawn. When items with a clip of their own were drawn, the
+// renderer is clipped to the view again as Paint returns.
 class DrawListPainter {
 public:
     // `pixels`: the surface a software renderer draws on, when it is ours to reach (a headless

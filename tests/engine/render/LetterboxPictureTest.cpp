@@ -7,6 +7,8 @@
 
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/sdl/SdlTarget.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITestTree.h"
 
 using namespace engine;
 
@@ -119,4 +121,45 @@ TEST(LetterboxPicture, TheBarsRasterIsMadeOnceAndKeptWhileTheBarsShow) {
     wide.renderer->PrepareTextures();
     EXPECT_EQ(wide.renderer->TextureCount(), 1u);
     EXPECT_EQ(wide.renderer->Rasterisations(), 2u);
+}
+
+// A portrait screen of another shape than the view is the game's own: the widgets reach its
+// edges and the picture beside the view is untinted. A landscape one keeps both to the view and
+// the picture dimmed, a frame round the game.
+TEST(LetterboxPicture, OnAPortraitScreenWidgetsAndAnUntintedPictureFillTheBarsOnALandscapeOneNot) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int barX;  // a pixel in a bar, in the middle of the other axis
+        int barY;
+        bool widgetsReach;
+        Rgba picture;  // the wood, as the bar shows it where no widget covers it
+    };
+    const Case cases[] = {
+        {"tall phone", 720, 1600, 360, 60, true, {192, 128, 64, 255}},
+        {"tablet", 1536, 2048, 60, 1024, true, {192, 128, 64, 255}},
+        {"landscape window", 1280, 720, 200, 360, false, {96, 64, 32, 255}},
+    };
+    for (const Case& c : cases) {
+        for (bool widget : {false, true}) {
+            HeadlessCanvas screen(c.width, c.height);
+            screen.WriteSquare("wood", "#c08040");
+            screen.WriteSquare("green", "#00ff00");
+            screen.camera->letterboxPicture = Sprite("wood", {9.0f, 16.0f});
+            screen.camera->letterboxTint = {0.5f, 0.5f, 0.5f, 1.0f};
+            if (widget) {
+                UIRect& fill = uitest::Placed(uitest::MakeCanvas(screen.engine).Owner(), "fill", {0.5f, 0.5f},
+                                              {0.0f, 0.0f}, {0.0f, 0.0f});
+                fill.anchorMin = {0.0f, 0.0f};
+                fill.anchorMax = {1.0f, 1.0f};
+                fill.Owner().AddComponent<UIImage>(Sprite("green", {1.0f, 1.0f}));
+            }
+            screen.Draw();
+            Output out = Output::Of(screen, c.width, c.height);
+            const Rgba expected = widget && c.widgetsReach ? Rgba{0, 255, 0, 255} : c.picture;
+            EXPECT_TRUE(Near(out.At(c.barX, c.barY), expected, 4))
+                << c.name << (widget ? " with" : " without") << " a widget: " << out.At(c.barX, c.barY);
+        }
+    }
 }

@@ -123,20 +123,25 @@ TEST(UIRect, ChildrenOfAnInactiveObjectAreHidden) {
     EXPECT_FALSE(child.Visible()) << "a disabled canvas shows nothing";
 }
 
-// Stretched anchors fill the safe view at 9:16, and in the view of a wider or taller output,
-// between its bars; a fixed size keeps its shape.
+// Stretched anchors fill the safe view: the whole of an upright output, whatever its shape (the
+// playfield's 9:16 view lies in its middle), the view alone of a landscape one, between its bars;
+// a fixed size keeps its shape.
 TEST(UIRect, StretchedAnchorsFillTheViewAndFixedSizesKeepTheirShape) {
     struct Case {
         int width;
         int height;
+        PixelRect fill;
         PixelRect view;
         float scale;
+        Vector2 size;
     };
     const std::vector<Case> cases = {
-        {720, 1280, {0, 0, 720, 1280}, 1.0f},    {1080, 1920, {0, 0, 1080, 1920}, 1.5f},
-        {1000, 1280, {140, 0, 720, 1280}, 1.0f},  // wider: bars left and right
-        {720, 1600, {0, 160, 720, 1280}, 1.0f},   // taller: bars above and below
-        {360, 800, {0, 80, 360, 640}, 0.5f},
+        {720, 1280, {0, 0, 720, 1280}, {0, 0, 720, 1280}, 1.0f, {720, 1280}},
+        {1080, 1920, {0, 0, 1080, 1920}, {0, 0, 1080, 1920}, 1.5f, {720, 1280}},
+        {1000, 1280, {0, 0, 1000, 1280}, {140, 0, 720, 1280}, 1.0f, {1000, 1280}},  // wider, upright
+        {720, 1600, {0, 0, 720, 1600}, {0, 160, 720, 1280}, 1.0f, {720, 1600}},     // taller
+        {360, 800, {0, 0, 360, 800}, {0, 80, 360, 640}, 0.5f, {720, 1600}},
+        {1280, 720, {437, 0, 405, 720}, {437, 0, 405, 720}, 0.5625f, {720, 1280}},  // landscape: bars
     };
     for (const Case& c : cases) {
         std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
@@ -147,16 +152,15 @@ TEST(UIRect, StretchedAnchorsFillTheViewAndFixedSizesKeepTheirShape) {
         full.Stretch();
         UIRect& square = Placed(canvas.Owner(), "square", {0, 1}, {0, 0}, {100, 100});
         EXPECT_NEAR(canvas.Scale(), c.scale, 1e-4f) << what;
-        EXPECT_NEAR(canvas.Size().x, 720.0f, 1e-2f) << what;
-        EXPECT_NEAR(canvas.Size().y, 1280.0f, 1e-2f) << what;
-        ExpectBox(full.PixelRect(),
-                  {static_cast<float>(c.view.x), static_cast<float>(c.view.y), static_cast<float>(c.view.w),
-                   static_cast<float>(c.view.h)},
-                  what, 0.01f);
-        ExpectBox(square.PixelRect(),
-                  {static_cast<float>(c.view.x), static_cast<float>(c.view.y), 100 * c.scale, 100 * c.scale},
-                  what, 0.01f);
-        ExpectBox(full.ViewRect(), {0, 0, 1, 1}, what, 1e-4f);
+        EXPECT_NEAR(canvas.Size().x, c.size.x, 1e-2f) << what;
+        EXPECT_NEAR(canvas.Size().y, c.size.y, 1e-2f) << what;
+        const float fx = static_cast<float>(c.fill.x), fy = static_cast<float>(c.fill.y);
+        const float fw = static_cast<float>(c.fill.w), fh = static_cast<float>(c.fill.h);
+        ExpectBox(full.PixelRect(), {fx, fy, fw, fh}, what, 0.01f);
+        ExpectBox(square.PixelRect(), {fx, fy, 100 * c.scale, 100 * c.scale}, what, 0.01f);
+        const float vx = static_cast<float>(c.view.x), vy = static_cast<float>(c.view.y);
+        const float vw = static_cast<float>(c.view.w), vh = static_cast<float>(c.view.h);
+        ExpectBox(full.ViewRect(), {(fx - vx) / vw, (vy + vh - fy - fh) / vh, fw / vw, fh / vh}, what, 1e-4f);
     }
 }
 
@@ -184,11 +188,11 @@ TEST(UIRect, SafeAreaInsetsMoveAnchoredWidgetsIn) {
                   "above the home bar", 0.01f);
     }
 
-    // On a taller screen the bars already keep the notch clear.
+    // On a taller screen the canvas reaches above the view, to just below the notch.
     Engine tall;
     Renderer2D::Install(tall, RenderTarget::Headless(720, 1600));
     Canvas& tallCanvas = MakeCanvas(tall);
     UIRect& tallTop = Placed(tallCanvas.Owner(), "top", {0, 1}, {20, -20}, {100, 50});
     UIEventSystem::Of(tall).SetSafeArea({.top = 100});
-    ExpectBox(tallTop.PixelRect(), {20, 180, 100, 50}, "the bar covers the notch");
+    ExpectBox(tallTop.PixelRect(), {20, 120, 100, 50}, "just below the notch");
 }

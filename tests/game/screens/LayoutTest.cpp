@@ -27,7 +27,11 @@
 
 // Every screen at every screen shape the game meets: phones, a tablet, desktop windows from 360
 // to 2160 pixels tall. For each screen the tour reaches:
-// - every widget that draws lies inside the safe view (the 9:16 view less the safe-area insets);
+// - the safe view is where it should be: the whole screen less the safe-area insets on a portrait
+//   screen, whose widgets fill it around the 9:16 playfield, the 9:16 view on a landscape one;
+// - every widget that draws lies inside the safe view;
+// - the bottom advert banner is centred where the screen leaves room for it under the playfield,
+//   and off to the side of the waiting knife where it does not;
 // - what a player reads or presses does not overlap: texts (their ink: the width measured, the
 //   font's height), buttons that are traced (the player's buttons; the untraced ones are press
 //   blockers over whole panels), the advert banner, the column of knife icons and the knife
@@ -46,18 +50,20 @@ struct Shape {
     int width;
     int height;
     engine::SafeAreaInsets insets;
+    UIBox safe;  // output pixels
+    bool bannerCentred;
 };
 
 const Shape kShapes[] = {
-    {"Phone720x1280", 720, 1280, {}},
-    // A notch and a gesture bar: on this tall phone the bars beside the 9:16 view cover them.
-    {"TallPhoneWithNotch", 1080, 2340, {.top = 90, .bottom = 60}},
-    // On a phone of the view's own shape they cut into the view.
-    {"PhoneWithNotch", 1080, 1920, {.top = 90, .bottom = 60}},
-    {"Tablet3x4", 1536, 2048, {}},
-    {"Window1920x1080", 1920, 1080, {}},
-    {"SmallWindow640x360", 640, 360, {}},
-    {"Window3840x2160", 3840, 2160, {}},
+    {"Phone720x1280", 720, 1280, {}, {0, 0, 720, 1280}, false},
+    // A notch and a gesture bar on a tall phone: the widgets keep clear of them, the 1920-pixel
+    // playfield sits in the middle with 230 pixels to spare under it.
+    {"TallPhoneWithNotch", 1080, 2340, {.top = 90, .bottom = 60}, {0, 90, 1080, 2190}, true},
+    {"PhoneWithNotch", 1080, 1920, {.top = 90, .bottom = 60}, {0, 90, 1080, 1770}, false},
+    {"Tablet3x4", 1536, 2048, {}, {0, 0, 1536, 2048}, false},
+    {"Window1920x1080", 1920, 1080, {}, {656, 0, 608, 1080}, false},
+    {"SmallWindow640x360", 640, 360, {}, {218, 0, 203, 360}, false},
+    {"Window3840x2160", 3840, 2160, {}, {1312, 0, 1215, 2160}, false},
 };
 
 // Every stage hands out fifteen knives, the most the stage records may, so that the column of
@@ -134,12 +140,17 @@ UIBox InkOf(const engine::UIText& text, const UIBox& rect, float scale) {
 
 class ScreenCheck {
 public:
-    ScreenCheck(engine::Engine& engine, std::string where) : engine_(engine), where_(std::move(where)) {}
+    ScreenCheck(engine::Engine& engine, const Shape& shape, std::string where)
+        : engine_(engine), shape_(shape), where_(std::move(where)) {}
 
     void Run() {
         engine::UIEventSystem& ui = engine::UIEventSystem::Of(engine_);
         metrics_ = ui.CurrentMetrics();
         ASSERT_GT(metrics_.scale, 0.0f) << where_;
+        if (!(Inside(metrics_.safePixels, shape_.safe) && Inside(shape_.safe, metrics_.safePixels))) {
+            ADD_FAILURE() << where_ << ": the safe view is " << Describe(metrics_.safePixels) << ", not "
+                          << Describe(shape_.safe);
+        }
         for (engine::Canvas* canvas : ui.Canvases()) {
             if (!canvas->Showing()) continue;
             auto visit = [this](engine::SceneObject& o, const engine::UILayoutNode& n) {
@@ -175,7 +186,10 @@ private:
             ADD_FAILURE() << where_ << ": " << o.Name() << " at " << Describe(pixels)
                           << " is outside the safe view " << Describe(metrics_.safePixels);
         }
-        if (o.Name() == "BannerStrip") items_.push_back({"banner", Kind::Banner, pixels, &o, order_});
+        if (o.Name() == "BannerStrip") {
+            items_.push_back({"banner", Kind::Banner, pixels, &o, order_});
+            CheckBottomBanner(pixels);
+        }
         if (o.Name() == "KnifeCountUI") items_.push_back({"knife icons", Kind::Icons, pixels, &o, order_});
         return true;
     }
@@ -191,6 +205,16 @@ private:
             << what << " is too small to read";
         items_.push_back(
             {"'" + text.text + "'", Kind::Text, InkOf(text, pixels, metrics_.scale), &o, order_});
+    }
+
+    void CheckBottomBanner(const UIBox& banner) {
+        const UIBox& safe = metrics_.safePixels;
+        if (banner.Centre().y < safe.Centre().y) return;  // the top one is always centred
+        const bool centred = std::fabs(banner.Centre().x - safe.Centre().x) <= kSlack;
+        if (centred != shape_.bannerCentred) {
+            ADD_FAILURE() << where_ << ": the bottom banner at " << Describe(banner) << " is "
+                          << (centred ? "" : "not ") << "centred in the safe view " << Describe(safe);
+        }
     }
 
     // The knife that waits at the bottom, in the world under the widgets.
@@ -240,6 +264,7 @@ private:
     }
 
     engine::Engine& engine_;
+    const Shape& shape_;
     std::string where_;
     engine::CanvasMetrics metrics_;
     std::vector<Item> items_;
@@ -260,7 +285,7 @@ TEST_P(Layout, EveryScreenFitsTheSafeViewWithoutOverlapsAndItsTextsFit) {
     whirlwood::ScreenTour tour(h.Engine());
     std::vector<std::string> missed = tour.Run([&](const std::string& screen) {
         visited.push_back(screen);
-        ScreenCheck(h.Engine(), std::string(shape.name) + " " + screen).Run();
+        ScreenCheck(h.Engine(), shape, std::string(shape.name) + " " + screen).Run();
     });
     EXPECT_TRUE(missed.empty()) << "the tour did not reach " << missed.front();
     for (const char* screen :

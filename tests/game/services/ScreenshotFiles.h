@@ -9,8 +9,9 @@
 
 #include "tests/game/playfield/PlayfieldFixture.h"
 
-// A window-sized screen wider than 9:16: the screen is the view between the bars, 360 x 640.
-inline constexpr HarnessScreen kScreen{400, 640, false};
+// A landscape window: the picture is the view between the bars, 360 x 640, and the widgets keep
+// to the view, so the picture holds the very pixels the screen shows there.
+inline constexpr HarnessScreen kScreen{1138, 640, false};
 inline constexpr int kScreenWidth = 360;
 inline constexpr int kScreenHeight = 640;
 
