@@ -99,8 +99,8 @@ TEST(WindowSound, AMinuteThroughABossStaysUnderMinusOneDecibel) {
                              " XDG_CONFIG_HOME=" + (dir / "home").string() + " ";
     auto r = game_process::Run(
         home + "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " + DiskAudio(audio),
-        "--bot perfect --seconds 60 --set GameManager.testingBossState=5 --trace " + (dir / "t.trace").string() +
-            " --data-dir " + (dir / "data").string(),
+        "--bot perfect --seconds 60 --set GameManager.testingBossState=5 --trace " +
+            (dir / "t.trace").string() + " --data-dir " + (dir / "data").string(),
         dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<int16_t> s = ReadSamples(audio);

@@ -61,7 +61,9 @@ std::unique_ptr<MixerOutput> MixerOutput::Open(int playerChannels, int oneShotCh
 }
 
 MixerOutput::MixerOutput(int playerChannels, int oneShotChannels)
-    : oneShotChannels_(oneShotChannels), voices_(playerChannels), channels_(static_cast<size_t>(oneShotChannels)) {}
+    : oneShotChannels_(oneShotChannels),
+      voices_(playerChannels),
+      channels_(static_cast<size_t>(oneShotChannels)) {}
 
 MixerOutput::~MixerOutput() {
     FadeOut();
