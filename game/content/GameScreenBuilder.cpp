@@ -80,8 +80,12 @@ UIRect& CoinCounter(SceneObject& parent, const char* name, const char* traceName
 void BuildHud(SceneObject& canvas, UIManager& screen) {
     UIRect& hud = widgets::Fill(canvas, "GameplayUI");
     screen.gameplayUI = &hud.Owner();
-    widgets::Picture(widgets::Put(hud.Owner(), "TopStrip", kTop, {0.0f, -70.0f}, {690.0f, 115.0f}),
-                     "panel_strip", {6.0f, 1.0f});
+    // Across the whole width, whatever the screen's shape: the stage and the coins keep to its
+    // edges, and a strip of the 9:16 width would leave them off the wood on a tablet.
+    UIRect& strip = widgets::Put(hud.Owner(), "TopStrip", kTop, {0.0f, -70.0f}, {-30.0f, 115.0f});
+    strip.anchorMin.x = 0.0f;
+    strip.anchorMax.x = 1.0f;
+    widgets::Picture(strip, "panel_strip", {6.0f, 1.0f}).preserveAspect = false;
 
     UIRect& stateUI = widgets::Put(hud.Owner(), "StateUI", kTopLeft, {205.0f, -70.0f}, {330.0f, 90.0f});
     screen.stateUI = &stateUI.Owner();

@@ -45,6 +45,9 @@ namespace {
 
 using engine::UIBox;
 
+// Canvas units the heads-up strip leaves on either side.
+constexpr float kTopStripMargin = 15.0f;
+
 struct Shape {
     const char* name;
     int width;
@@ -190,6 +193,7 @@ private:
             items_.push_back({"banner", Kind::Banner, pixels, &o, order_});
             CheckBottomBanner(pixels);
         }
+        if (o.Name() == "TopStrip") CheckTopStrip(pixels);
         if (o.Name() == "KnifeCountUI") items_.push_back({"knife icons", Kind::Icons, pixels, &o, order_});
         return true;
     }
@@ -205,6 +209,19 @@ private:
             << what << " is too small to read";
         items_.push_back(
             {"'" + text.text + "'", Kind::Text, InkOf(text, pixels, metrics_.scale), &o, order_});
+    }
+
+    // The heads-up strip spans the safe view's width, less the margin it keeps on 9:16, on a
+    // screen of any shape: a strip of the 9:16 width in the middle of a tablet leaves the stage
+    // and the coins, which keep to the edges, off its wood.
+    void CheckTopStrip(const UIBox& strip) {
+        const UIBox& safe = metrics_.safePixels;
+        const float margin = kTopStripMargin * metrics_.scale;
+        if (std::fabs(strip.x - (safe.x + margin)) > kSlack ||
+            std::fabs(strip.width - (safe.width - 2.0f * margin)) > kSlack) {
+            ADD_FAILURE() << where_ << ": the heads-up strip at " << Describe(strip)
+                          << " does not span the safe view " << Describe(safe);
+        }
     }
 
     void CheckBottomBanner(const UIBox& banner) {
