@@ -194,7 +194,8 @@ std::optional<fs::path> DurableFile::MoveToFreeName(const fs::path& from, const 
     for (int n = 1; n <= 100000; ++n) {
         std::string name(stem);
         if (n > 1) {
-            name += "-" + std::to_string(n);
+            name += '-';
+            name += std::to_string(n);
         }
         name += extension;
         const fs::path to = folder / name;
