@@ -111,12 +111,11 @@ DurableFile::ReadStatus DurableFile::Read(const fs::path& path, std::string& byt
     return ReadStatus::Read;
 }
 
-bool DurableFile::WriteSynced(const fs::path& path, std::string_view bytes, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = Failure("cannot create", path, errno);
-        return false;
-    }
+namespace {
+
+// Writes all of `bytes` to the open `fd`, flushes them to the disk and closes it; `fd` is closed
+// whatever happens.
+bool WriteAllAndClose(int fd, const fs::path& path, std::string_view bytes, std::string& reason) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -140,6 +139,17 @@ bool DurableFile::WriteSynced(const fs::path& path, std::string_view bytes, std:
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool DurableFile::WriteSynced(const fs::path& path, std::string_view bytes, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = Failure("cannot create", path, errno);
+        return false;
+    }
+    return WriteAllAndClose(fd, path, bytes, reason);
 }
 
 bool DurableFile::Replace(const fs::path& from, const fs::path& to, std::string& reason) {
@@ -159,32 +169,12 @@ bool DurableFile::WriteNewSynced(const fs::path& path, std::string_view bytes, b
         reason = Failure("cannot create", path, errno);
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            reason = Failure("cannot write", path, errno);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(count);
+    // The file is ours alone (O_EXCL): one that is not whole goes.
+    if (WriteAllAndClose(fd, path, bytes, reason)) {
+        return true;
     }
-    if (::fsync(fd) != 0) {
-        reason = Failure("cannot flush", path, errno);
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        reason = Failure("cannot close", path, errno);
-        ::unlink(path.c_str());
-        return false;
-    }
-    return true;
+    ::unlink(path.c_str());
+    return false;
 }
 
 std::optional<fs::path> DurableFile::MoveToFreeName(const fs::path& from, const fs::path& folder,
