@@ -159,6 +159,51 @@ TEST(AudioDevice, AStoppedClipFallsSilentAndALoopedOneGoesOn) {
 
 namespace {
 
+// SDL's disk driver, writing what the device plays to a file of the test's own; the file and the
+// settings go with it.
+class DiskOutput {
+public:
+    // A tenth of a second of the output, in bytes.
+    static constexpr std::uintmax_t kTenth = AudioClip::kSampleRate * 2 / 10;
+
+    explicit DiskOutput(const std::string& name)
+        : file_(fs::temp_directory_path() / ("whirlwood-audio-" + std::to_string(::getpid()) + "-" + name)) {
+        fs::remove(file_);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    }
+    ~DiskOutput() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        fs::remove(file_);
+    }
+    DiskOutput(const DiskOutput&) = delete;
+    DiskOutput& operator=(const DiskOutput&) = delete;
+
+    // However busy the machine is: the driver writes at the pace of a real output.
+    std::uintmax_t WaitFor(std::uintmax_t bytes) const {
+        for (int waited = 0; waited < 10000 && Written() < bytes; waited += 5) SDL_Delay(5);
+        return Written();
+    }
+    // What was written, once the device has closed.
+    std::vector<int16_t> Samples() const {
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<int16_t> samples;
+        int16_t v;
+        while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+        return samples;
+    }
+
+private:
+    std::uintmax_t Written() const {
+        std::error_code ec;
+        std::uintmax_t size = fs::file_size(file_, ec);
+        return ec ? 0 : size;
+    }
+
+    fs::path file_;
+};
+
 struct HoldHeard {
     Heard held;   // from the hold on, until it is let go
     Heard after;  // from then on
@@ -169,22 +214,9 @@ struct HoldHeard {
 // may have mixed one ahead of what it wrote.
 template <class Hold, class LetGo>
 HoldHeard ThroughAHold(const std::string& name, Hold hold, LetGo letGo) {
-    fs::path file =
-        fs::temp_directory_path() / ("whirlwood-audio-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove(file);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    const std::uintmax_t tenth = AudioClip::kSampleRate * 2 / 10;
-    auto written = [&] {
-        std::error_code ec;
-        std::uintmax_t size = fs::file_size(file, ec);
-        return ec ? 0 : size;
-    };
-    // However busy the machine is: the driver writes at the pace of a real output.
-    auto waitFor = [&](std::uintmax_t bytes) {
-        for (int waited = 0; waited < 10000 && written() < bytes; waited += 5) SDL_Delay(5);
-        return written();
-    };
+    DiskOutput output(name);
+    const std::uintmax_t tenth = DiskOutput::kTenth;
+    auto waitFor = [&](std::uintmax_t bytes) { return output.WaitFor(bytes); };
     std::uintmax_t heldAt = 0;
     std::uintmax_t letGoAt = 0;
     {
@@ -202,13 +234,7 @@ HoldHeard ThroughAHold(const std::string& name, Hold hold, LetGo letGo) {
         letGo(player, *device);
         waitFor(letGoAt + 3 * tenth);
     }
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t v;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
-    fs::remove(file);
+    const std::vector<int16_t> samples = output.Samples();
     auto part = [&](std::uintmax_t fromByte, std::uintmax_t toByte) {
         Heard h;
         const size_t margin = 2 * 1024;
@@ -261,21 +287,9 @@ namespace {
 // The largest sample-to-sample jump in what the disk driver wrote, while a looped clip is
 // started, paused, resumed, held, let go and stopped, each a tenth of a second after the last.
 int LargestStep(const std::string& name) {
-    fs::path file =
-        fs::temp_directory_path() / ("whirlwood-audio-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove(file);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    const std::uintmax_t tenth = AudioClip::kSampleRate * 2 / 10;
-    auto written = [&] {
-        std::error_code ec;
-        std::uintmax_t size = fs::file_size(file, ec);
-        return ec ? 0 : size;
-    };
-    auto waitFor = [&](std::uintmax_t bytes) {
-        for (int waited = 0; waited < 10000 && written() < bytes; waited += 5) SDL_Delay(5);
-        return written();
-    };
+    DiskOutput output(name);
+    const std::uintmax_t tenth = DiskOutput::kTenth;
+    auto waitFor = [&](std::uintmax_t bytes) { return output.WaitFor(bytes); };
     {
         Engine engine;
         std::string error;
@@ -310,13 +324,7 @@ int LargestStep(const std::string& name) {
         waitFor(at + tenth);
         // ... and the device closes under it.
     }
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t v;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
-    fs::remove(file);
+    const std::vector<int16_t> samples = output.Samples();
     int step = 0;
     for (size_t i = 1; i < samples.size(); ++i)
         step = std::max(step, std::abs(static_cast<int>(samples[i]) - samples[i - 1]));
