@@ -186,31 +186,27 @@ std::vector<std::string> ScreenTour::Run(const Visit& visit) {
         return RunUntil([&] { return PressableButton(engine_, "RestartBtn") != nullptr; }, 8.0);
     };
 
+    // The window's own pause, as when the player leaves it; the next tap resumes, and goes no
+    // further.
+    auto pauseNow = [&] {
+        pause.Pause();
+        return pause.Paused();
+    };
+    auto resumeByTap = [&] {
+        TapToThrow(engine_);
+        return pause.TakeInput();
+    };
+
     const Step steps[] = {
         // home
         {[&] { return RunUntil([&] { return PressableButton(engine_, "PlayBtn"); }, 5.0) && settle(); },
          nothing},
         // home-pause: the window's pause over the home screen, whose own Play it must not double
-        {[&] {
-             pause.Pause();
-             return pause.Paused();
-         },
-         [&] {
-             TapToThrow(engine_);
-             return pause.TakeInput();
-         }},
+        {pauseNow, resumeByTap},
         // hud
         {[&] { return PressWhenShown("PlayBtn") && RunUntil([&] { return OnePlayOn(); }, 5.0); }, nothing},
-        // pause: the window's own pause, as when the player leaves it in the middle of play; the
-        // next tap resumes, and goes no further
-        {[&] {
-             pause.Pause();
-             return pause.Paused();
-         },
-         [&] {
-             TapToThrow(engine_);
-             return pause.TakeInput();
-         }},
+        // pause: the same, in the middle of play
+        {pauseNow, resumeByTap},
         // advert-banner: every other picture shows the banner at the bottom; here, the top edge
         {[&] {
              VarnelGames::DesktopAdverts* ads = StandInAdverts();
