@@ -154,8 +154,9 @@ void UIManager::Update() {
         SetShown(soundOffBtn, muted);
     }
     if (CoinManager* wallet = CoinManager::Instance()) {
-        SetText(coinsTxt.Get(), std::to_string(wallet->Coins()));
-        SetText(payoutCoinsTxt.Get(), std::to_string(wallet->Coins()));
+        const std::string coins = std::to_string(wallet->Coins());
+        SetText(coinsTxt.Get(), coins);
+        SetText(payoutCoinsTxt.Get(), coins);
     }
     if (DailyRewardManager* gift = DailyRewardManager::Instance()) {
         const bool due = gift->CanRewardNow();
