@@ -10,6 +10,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/sdl/FontLookup.h"
+#include "engine/ui/UIEventSystem.h"
 
 #include "game/content/GameSetup.h"
 #include "game/content/StageOverrides.h"
@@ -80,6 +81,7 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     s->clock_ = std::make_unique<engine::Clock>(clock);
     s->engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *s->engine_;
+    engine::UIEventSystem::Install(e);
     e.SetDrawing(options.drawEveryFrame);
     VarnelGames::InstallGame(e, *s->content_, std::move(options.sounds));
     for (const auto& assignment : options.sets) {

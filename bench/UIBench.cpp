@@ -9,6 +9,7 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIGridLayout.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
@@ -37,6 +38,7 @@ struct ShopFrame {
     ShopFrame() {
         Sprite::SetArtFolder(WHIRLWOOD_ASSETS_DIR "/art");
         Engine& e = *engine;
+        UIEventSystem::Install(e);
         e.CreateObject("camera").AddComponent<Camera>();
         Renderer2D::Install(e, RenderTarget::Headless(720, 1280));
         SceneObject& root = e.CreateObject("canvas");

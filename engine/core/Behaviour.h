@@ -37,7 +37,7 @@ public:
     void SubscribeWhileEnabled(StaticEvent<Args...>& event) {
         using T = typename detail::MethodClass<decltype(Method)>::type;
         static_assert(std::is_base_of_v<Behaviour, T>, "the handler is a member function of a behaviour");
-        assert(dynamic_cast<T*>(this) && "the handler is a member function of this behaviour's class");
+        assert(this->template As<T>() && "the handler is a member function of this behaviour's class");
         EnabledSubscription s{
             &event,
             [](void* e, Behaviour& self) {

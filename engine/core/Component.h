@@ -1,8 +1,12 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
+#include "engine/core/ComponentTypes.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -11,26 +15,12 @@ class SceneObject;
 class Transform;
 class SettingsVisitor;
 
-// What the widget layer's walks ask of every component twice a frame, known without a cast: set
-// by the constructors of the classes named, and so carried by everything derived from them.
-enum class ComponentRole : uint8_t {
-    None = 0,
-    UIGraphic = 1,
-    UIGridLayout = 2,
-    UIScrollView = 4,
-    Canvas = 8,
-    UIRect = 16,
-    UIButton = 32,
-    UIAnimator = 64,
-    UIText = 128,
-};
-
 // A part of a scene object: a behaviour, a collider, a sprite. Components are copied with their
 // settings when a template is instantiated, so every concrete component is copyable.
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other), enabled_(other.enabled_), roles_(other.roles_) {}
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -45,7 +35,21 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    bool HasRole(ComponentRole role) const { return (roles_ & static_cast<uint8_t>(role)) != 0; }
+    // Which of the classes Ts (one to seven, each Component or derived from it) this component
+    // is: bit i set for the i-th. With As, the one way components are told apart; as cheap as a
+    // byte read once asked (see ComponentTypes).
+    template <class... Ts>
+    uint8_t Kinds() const;
+    // This component as a T, or null when it is none.
+    template <class T>
+    T* As() {
+        return const_cast<T*>(std::as_const(*this).template As<T>());
+    }
+    template <class T>
+    const T* As() const {
+        using Target = std::remove_cv_t<T>;
+        return Kinds<Target>() ? static_cast<const Target*>(this) : nullptr;
+    }
 
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
@@ -56,8 +60,6 @@ public:
     virtual void DeclareSettings(SettingsVisitor&) {}
 
 protected:
-    void AddRole(ComponentRole role) { roles_ = static_cast<uint8_t>(roles_ | static_cast<uint8_t>(role)); }
-
     friend class SceneObject;
     friend class Engine;
     // The object became live in the running world, or is leaving it for good.
@@ -69,8 +71,39 @@ protected:
 private:
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    uint8_t roles_ = 0;
+    template <class... Ts>
+    uint8_t LearnKinds() const;
+
+    // Its class's number, given when it is attached (a copy is attached afresh).
+    uint16_t typeNumber_ = ComponentTypes::kUnknown;
 };
+
+template <class... Ts>
+uint8_t Component::Kinds() const {
+    static_assert(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 7,
+                  "one to seven classes: all eight bits say unlearnt");
+    static_assert((std::is_base_of_v<Component, Ts> && ...),
+                  "components are told apart by their own classes");
+    static_assert((std::is_same_v<Ts, std::remove_cv_t<Ts>> && ...), "the classes themselves, not const");
+    // Number 0 (kUnknown) never keeps an answer, so its byte always reads as not learnt.
+    const uint8_t answer = ComponentTypes::answers<Ts...>.of[typeNumber_].load(std::memory_order_relaxed);
+    if (answer != ComponentTypes::kUnlearnt) return answer;
+    return LearnKinds<Ts...>();
+}
+
+template <class... Ts>
+[[gnu::cold, gnu::noinline]] uint8_t Component::LearnKinds() const {
+    uint8_t kinds = 0;
+    uint8_t bit = 1;
+    ((kinds = static_cast<uint8_t>(
+          kinds | (std::is_same_v<Ts, Component> || dynamic_cast<const Ts*>(this) ? bit : 0)),
+      bit = static_cast<uint8_t>(bit << 1)),
+     ...);
+    if (typeNumber_ != ComponentTypes::kUnknown) {
+        ComponentTypes::answers<Ts...>.of[typeNumber_].store(kinds, std::memory_order_relaxed);
+    }
+    return kinds;
+}
 
 }  // namespace engine
 

@@ -7,7 +7,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/CloneMap.h"
 #include "engine/core/FramePhases.h"
-#include "engine/ui/UIEventSystem.h"
 
 namespace engine {
 
@@ -19,9 +18,6 @@ Engine::Engine()
       templates_(std::make_unique<Scene>("Templates")) {
     assert(!current_ && "one engine at a time");
     current_ = this;
-    // Widgets lay out, take presses and trace in every engine, drawn or not, so that a session
-    // without a drawing target can still press its buttons.
-    modules_.push_back(std::make_unique<UIEventSystem>(*this));
 }
 
 Engine::~Engine() {
@@ -200,7 +196,7 @@ void Engine::DestroyNow(SceneObject& object) {
     if (object.live_ && object.ActiveInHierarchy()) object.PropagateActive(false);
     for (SceneObject* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            auto* b = FastCast<Behaviour>(o->components_[i].get());
+            auto* b = o->components_[i]->As<Behaviour>();
             if (b && b->awoken_ && !b->destroyed_) {
                 b->destroyed_ = true;
                 b->OnDestroy();
@@ -210,7 +206,7 @@ void Engine::DestroyNow(SceneObject& object) {
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) {
             if (o->live_) c->OnDetached();
-            if (auto* b = FastCast<Behaviour>(c.get())) {
+            if (auto* b = c->As<Behaviour>()) {
                 b->destroyed_ = true;
                 b->UnsubscribeAll();
                 b->KillTasks();

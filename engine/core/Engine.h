@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -27,7 +28,8 @@ class Behaviour;
 //   5. frame tasks (next frame, seconds)
 //   6. the modules' turn before drawing (widget layout and trace), render, end-of-frame tasks
 //   7. end-of-frame and due delayed destruction, scene load
-// Every engine has the widget layer's module (UIEventSystem) from the start.
+// The engine starts with no modules: whoever builds it installs the ones it needs (widgets,
+// physics, particles, drawing, sound), in the order they should take their turns.
 class FramePhases;
 
 class Engine {

@@ -7,9 +7,10 @@
 
 namespace engine {
 
-// dynamic_cast<To*>(from), remembered per dynamic type. The frame asks the same questions of
-// the same few component types over and over (is this a Drawable, a UIGraphic, a Canvas?), and
-// a dynamic_cast that fails walks the class tree and compares type names each time. Here the
+// dynamic_cast<To*>(from), remembered per dynamic type, for the engine's modules (GetModule);
+// components are told apart by Component::As. A module is looked up by its class often (the
+// widget layer by every widget that asks where it lies), and a dynamic_cast that fails walks
+// the class tree and compares type names each time. Here the
 // answer for each dynamic type, the cast's pointer adjustment or "not one", is kept after the
 // first time, per target type and per thread, in a small table keyed by the type_info's address
 // (read from the vtable, no call); a type pushed out of the table is simply asked again. Only for

@@ -29,12 +29,13 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    c->typeNumber_ = ComponentTypes::NumberOf(typeid(*c));
     components_.push_back(std::move(component));
     TreeChanged();
     if (!live_) return;
     c->OnAttached();
     if (!ActiveInHierarchy()) return;
-    if (auto* b = FastCast<Behaviour>(c)) {
+    if (auto* b = c->As<Behaviour>()) {
         engine_->WakeBehaviour(*b);
         if (!b->IsAlive() || !ActiveInHierarchy()) return;
     }
@@ -48,7 +49,7 @@ void SceneObject::NotifyComponents(bool active) {
         if (!IsAlive()) return;
         Component* c = components_[i].get();
         if (active) {
-            if (auto* b = FastCast<Behaviour>(c)) {
+            if (auto* b = c->As<Behaviour>()) {
                 engine_->WakeBehaviour(*b);
                 if (!IsAlive()) return;            // its Awake destroyed the object at once
                 if (!ActiveInHierarchy()) return;  // or deactivated it

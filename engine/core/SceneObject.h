@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/FastCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -55,7 +54,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = FastCast<T>(c.get()); t && t->IsAlive()) return t;
+            if (auto* t = c->template As<T>(); t && t->IsAlive()) return t;
         }
         return nullptr;
     }
@@ -63,7 +62,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = FastCast<T>(c.get()); t && t->IsAlive()) out.push_back(t);
+            if (auto* t = c->template As<T>(); t && t->IsAlive()) out.push_back(t);
         }
         return out;
     }

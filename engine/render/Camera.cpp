@@ -17,7 +17,7 @@ Camera* Camera::Main(Engine& engine) {
             if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
             // Walked in place: the renderer asks every frame, and a list would be an allocation.
             for (const auto& component : o->Components()) {
-                auto* c = FastCast<Camera>(component.get());
+                auto* c = component->As<Camera>();
                 if (c && c->IsAlive() && c->Enabled()) return c;
             }
         }

@@ -159,7 +159,7 @@ void Renderer2D::DrawAs(const ViewMapping& mapping, bool endsFrame) {
         for (const auto& o : scene->Objects()) {
             if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
             for (const auto& c : o->Components()) {
-                auto* d = FastCast<const Drawable>(c.get());
+                auto* d = c->As<const Drawable>();
                 if (d && d->IsAlive() && d->Enabled()) d->Submit(list, mapping_);
             }
         }
@@ -231,7 +231,7 @@ void Renderer2D::CollectEverything() {
         for (const auto& o : scene->Objects()) {
             if (!o->IsAlive()) continue;
             for (const auto& c : o->Components()) {
-                auto* d = FastCast<const Drawable>(c.get());
+                auto* d = c->As<const Drawable>();
                 if (d && d->IsAlive()) d->Submit(list, mapping_);
             }
         }

@@ -17,10 +17,7 @@ class Canvas : public Drawable {
 public:
     static constexpr int kDefaultSortingLayer = 100;
 
-    Canvas() {
-        sortingLayer = kDefaultSortingLayer;
-        AddRole(ComponentRole::Canvas);
-    }
+    Canvas() { sortingLayer = kDefaultSortingLayer; }
     Canvas(const Canvas& other) = default;
 
     // Where the canvas lies now (the engine's current output and safe area).

@@ -93,7 +93,7 @@ void UIAnimator::Apply(const UIAnimatorState& state) {
     }
     if (state.animateAlpha) {
         for (const auto& c : Owner().Components()) {
-            if (auto* g = FastCast<UIGraphic>(c.get()); g && g->IsAlive()) g->color.a = k.alpha;
+            if (auto* g = c->As<UIGraphic>(); g && g->IsAlive()) g->color.a = k.alpha;
         }
     }
 }

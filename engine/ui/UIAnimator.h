@@ -16,7 +16,7 @@ namespace engine {
 class UIAnimator : public Behaviour {
     ENGINE_COMPONENT(UIAnimator)
 public:
-    UIAnimator() { AddRole(ComponentRole::UIAnimator); }
+    UIAnimator() = default;
 
     // --- settings on the scene object ---
     std::vector<UIAnimatorState> states;

@@ -29,7 +29,7 @@ namespace engine {
 class UIButton : public Component {
     ENGINE_COMPONENT(UIButton)
 public:
-    UIButton() { AddRole(ComponentRole::UIButton); }
+    UIButton() = default;
 
     // --- settings on the scene object ---
     bool interactable = true;

@@ -24,9 +24,15 @@ UIEventSystem::UIEventSystem(Engine& engine)
 
 UIEventSystem::~UIEventSystem() = default;
 
+UIEventSystem& UIEventSystem::Install(Engine& engine) {
+    // Two would each take the same press and click the same button twice.
+    if (UIEventSystem* ui = engine.GetModule<UIEventSystem>()) return *ui;
+    return engine.AddModule(std::make_unique<UIEventSystem>(engine));
+}
+
 UIEventSystem& UIEventSystem::Of(Engine& engine) {
     UIEventSystem* ui = engine.GetModule<UIEventSystem>();
-    assert(ui && "every engine has its widget layer");
+    assert(ui && "widgets need the widget layer: UIEventSystem::Install when the engine is built");
     return *ui;
 }
 
@@ -94,8 +100,8 @@ SceneObject* UIEventSystem::HitTest(Vector2 viewPoint) {
         if (!n.Takes(at)) return true;  // its children may lie outside it
         for (const auto& c : o.Components()) {
             if (!c->IsAlive() || !c->Enabled()) continue;
-            auto* g = FastCast<const UIGraphic>(c.get());
-            if ((g && g->raycastTarget) || FastCast<const UIScrollView>(c.get())) {
+            const uint8_t kinds = c->Kinds<UIGraphic, UIScrollView>();
+            if (((kinds & 1) && static_cast<const UIGraphic*>(c.get())->raycastTarget) || (kinds & 2)) {
                 hit = &o;
                 break;
             }

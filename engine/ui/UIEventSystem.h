@@ -22,8 +22,11 @@ class UIButton;
 class UIPointer;
 class UITraceWatcher;
 
-// The widget layer's turn in the frame; every engine has one from the start, drawn or not (a
-// session without a drawing target lays its widgets out on a 720 x 1280 output).
+// The widget layer's turn in the frame, drawn or not (a session without a drawing target lays
+// its widgets out on a 720 x 1280 output). An engine has one when whoever builds the engine
+// installs it, before any widget joins the world and before the other modules, so that widgets
+// take the frame's input and lay out ahead of everything else; widgets in an engine without it
+// are a programming error.
 //
 // - Right after the input (phase 1) it lays the canvases out, then takes the frame's pointer
 //   events in order: a press goes to the topmost visible raycast target under it (the draw
@@ -48,7 +51,9 @@ public:
     UIEventSystem(const UIEventSystem&) = delete;
     UIEventSystem& operator=(const UIEventSystem&) = delete;
 
-    // The engine's widget layer.
+    // Gives `engine` its widget layer; an engine that has one keeps it, and gets it back.
+    static UIEventSystem& Install(Engine& engine);
+    // The engine's widget layer (installed).
     static UIEventSystem& Of(Engine& engine);
 
     // The screen edges widgets keep clear of (output pixels); zero until someone says.

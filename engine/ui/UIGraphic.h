@@ -15,7 +15,7 @@ class Canvas;
 // pointer gets the press, whatever its alpha.
 class UIGraphic : public Drawable {
 public:
-    UIGraphic() { AddRole(ComponentRole::UIGraphic); }
+    UIGraphic() = default;
     UIGraphic(const UIGraphic& other) = default;
 
     // --- settings on the scene object ---

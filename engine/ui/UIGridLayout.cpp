@@ -11,13 +11,7 @@
 namespace engine {
 
 namespace {
-// GetComponent<UIRect>() by the role, without a cast: the layout asks for every cell twice a frame.
-UIRect* RectOf(const SceneObject& o) {
-    for (const auto& c : o.Components()) {
-        if (c->HasRole(ComponentRole::UIRect) && c->IsAlive()) return static_cast<UIRect*>(c.get());
-    }
-    return nullptr;
-}
+UIRect* RectOf(const SceneObject& o) { return o.GetComponent<UIRect>(); }
 
 UIRect* Cell(const Transform* child) {
     const SceneObject& o = child->Owner();

@@ -23,7 +23,7 @@ struct UIPadding {
 class UIGridLayout : public Component {
     ENGINE_COMPONENT(UIGridLayout)
 public:
-    UIGridLayout() { AddRole(ComponentRole::UIGridLayout); }
+    UIGridLayout() = default;
     // --- settings on the scene object ---
     Vector2 cellSize{100.0f, 100.0f};
     Vector2 spacing;

@@ -72,12 +72,12 @@ UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
     for (const auto& c : child.Components()) {
         const Component* component = c.get();
         if (!component->IsAlive()) continue;
-        if (!r && component->HasRole(ComponentRole::UIRect)) r = static_cast<const UIRect*>(component);
-        if (!b && component->HasRole(ComponentRole::UIButton)) b = static_cast<const UIButton*>(component);
-        if (!sv && component->HasRole(ComponentRole::UIScrollView))
-            sv = static_cast<const UIScrollView*>(component);
-        if (!a && component->HasRole(ComponentRole::UIAnimator))
-            a = static_cast<const UIAnimator*>(component);
+        const uint8_t kinds = component->Kinds<UIRect, UIButton, UIScrollView, UIAnimator>();
+        if (kinds == 0) continue;
+        if (!r && (kinds & 1)) r = static_cast<const UIRect*>(component);
+        if (!b && (kinds & 2)) b = static_cast<const UIButton*>(component);
+        if (!sv && (kinds & 4)) sv = static_cast<const UIScrollView*>(component);
+        if (!a && (kinds & 8)) a = static_cast<const UIAnimator*>(component);
     }
     const UIBox& p = rect;
     if (r) {

@@ -29,15 +29,15 @@ void UILayoutPlan::Record(const std::vector<Canvas*>& canvases) {
 
 void UILayoutPlan::Walk(SceneObject& object, uint32_t& order) {
     auto firstScroll = static_cast<uint32_t>(scrolls_.size());
-    // The roles answer without a cast.
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->IsAlive()) continue;
-        if (component->HasRole(ComponentRole::UIGraphic)) {
+        const uint8_t kinds = component->Kinds<UIGraphic, UIGridLayout, UIScrollView>();
+        if (kinds & 1) {
             static_cast<UIGraphic*>(component)->treeOrder_ = ++order;
-        } else if (component->HasRole(ComponentRole::UIGridLayout)) {
+        } else if (kinds & 2) {
             steps_.push_back({&object, static_cast<UIGridLayout*>(component), 0, 0});
-        } else if (component->HasRole(ComponentRole::UIScrollView)) {
+        } else if (kinds & 4) {
             scrolls_.push_back(static_cast<UIScrollView*>(component));
         }
     }

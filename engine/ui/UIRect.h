@@ -26,7 +26,7 @@ class Canvas;
 class UIRect : public Component {
     ENGINE_COMPONENT(UIRect)
 public:
-    UIRect() { AddRole(ComponentRole::UIRect); }
+    UIRect() = default;
 
     // --- settings on the scene object ---
     Vector2 anchorMin{0.5f, 0.5f};

@@ -24,7 +24,7 @@ class UIRect;
 class UIScrollView : public Component {
     ENGINE_COMPONENT(UIScrollView)
 public:
-    UIScrollView() { AddRole(ComponentRole::UIScrollView); }
+    UIScrollView() = default;
     // --- settings on the scene object ---
     Ref<UIRect> content;
     float dragThreshold = 12.0f;

@@ -16,10 +16,7 @@ namespace engine {
 class UIText : public UIGraphic {
     ENGINE_COMPONENT(UIText)
 public:
-    UIText() {
-        raycastTarget = false;
-        AddRole(ComponentRole::UIText);
-    }
+    UIText() { raycastTarget = false; }
     explicit UIText(std::string line, float size = 40.0f) : UIText() {
         text = std::move(line);
         fontSize = size;

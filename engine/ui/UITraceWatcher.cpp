@@ -62,8 +62,7 @@ bool UITraceWatcher::NoteTree(SceneObject& object, uint32_t parent) {
     notedObjects_.push_back({&object, parent, 0});
     bool says = false;
     for (const auto& c : object.Components()) {
-        if (c->IsAlive() && (c->HasRole(ComponentRole::UIButton) || c->HasRole(ComponentRole::UIText)))
-            says = true;
+        if (c->IsAlive() && c->Kinds<UIButton, UIText>() != 0) says = true;
     }
     for (Transform* child : object.GetTransform().Children()) {
         SceneObject& o = child->Owner();
@@ -101,11 +100,11 @@ bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const Canva
     if (!o.ActiveSelf()) return false;
     for (const auto& c : o.Components()) {
         if (!c->IsAlive()) continue;
-        // The roles answer without a cast.
-        if (c->HasRole(ComponentRole::UIButton)) {
+        const uint8_t kinds = c->Kinds<UIButton, UIText>();
+        if (kinds & 1) {
             if (auto* b = static_cast<UIButton*>(c.get()); !b->traceName.empty())
                 SeeButton(*b, node, metrics);
-        } else if (c->HasRole(ComponentRole::UIText)) {
+        } else if (kinds & 2) {
             if (auto* t = static_cast<UIText*>(c.get()); !t->traceName.empty()) SeeText(*t, node);
         }
     }

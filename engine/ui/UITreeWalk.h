@@ -8,7 +8,7 @@ namespace engine {
 // Whether a live canvas is on the object: one further down starts a tree of its own.
 inline bool HoldsCanvas(const SceneObject& object) {
     for (const auto& c : object.Components()) {
-        if (c->HasRole(ComponentRole::Canvas) && c->IsAlive()) return true;
+        if (c->As<Canvas>() && c->IsAlive()) return true;
     }
     return false;
 }

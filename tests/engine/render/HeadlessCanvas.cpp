@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/ui/UIEventSystem.h"
+
 using namespace engine;
 
 std::ostream& operator<<(std::ostream& out, const Rgba& c) {
@@ -16,6 +18,8 @@ bool Near(const Rgba& a, const Rgba& b, int tolerance) {
 
 HeadlessCanvas::HeadlessCanvas(int w, int h) : previousArtFolder_(Sprite::ArtFolder()) {
     Sprite::SetArtFolder(folder.Path());
+    // Widgets draw here too; their layer goes in first, as in the game.
+    UIEventSystem::Install(engine);
     SceneObject& eye = engine.CreateObject("camera");
     camera = &eye.AddComponent<Camera>();
     camera->backgroundColor = {kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1.0f};

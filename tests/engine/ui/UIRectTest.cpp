@@ -146,6 +146,7 @@ TEST(UIRect, StretchedAnchorsFillTheViewAndFixedSizesKeepTheirShape) {
     for (const Case& c : cases) {
         std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
         Engine e;
+        UIEventSystem::Install(e);
         Renderer2D::Install(e, RenderTarget::Headless(c.width, c.height));
         Canvas& canvas = MakeCanvas(e);
         UIRect& full = Placed(canvas.Owner(), "full", {0.5f, 0.5f}, {}, {});
@@ -169,6 +170,7 @@ TEST(UIRect, StretchedAnchorsFillTheViewAndFixedSizesKeepTheirShape) {
 TEST(UIRect, SafeAreaInsetsMoveAnchoredWidgetsIn) {
     {
         Engine e;
+        UIEventSystem::Install(e);
         Renderer2D::Install(e, RenderTarget::Headless(720, 1280));
         Canvas& canvas = MakeCanvas(e);
         UIRect& top = Placed(canvas.Owner(), "top", {0, 1}, {20, -20}, {100, 50});
@@ -190,6 +192,7 @@ TEST(UIRect, SafeAreaInsetsMoveAnchoredWidgetsIn) {
 
     // On a taller screen the canvas reaches above the view, to just below the notch.
     Engine tall;
+    UIEventSystem::Install(tall);
     Renderer2D::Install(tall, RenderTarget::Headless(720, 1600));
     Canvas& tallCanvas = MakeCanvas(tall);
     UIRect& tallTop = Placed(tallCanvas.Owner(), "top", {0, 1}, {20, -20}, {100, 50});

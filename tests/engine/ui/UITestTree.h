@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 
@@ -15,7 +16,9 @@
 // pointer input a person would give them.
 namespace uitest {
 
+// The first canvas brings the widget layer, as the game installs it before anything else.
 inline engine::Canvas& MakeCanvas(engine::Engine& e, const std::string& name = "canvas") {
+    engine::UIEventSystem::Install(e);
     return e.CreateObject(name).AddComponent<engine::Canvas>();
 }
 

@@ -176,11 +176,11 @@ private:
         bool draws = false;
         for (const auto& c : o.Components()) {
             if (!c->IsAlive() || !c->Enabled()) continue;
-            auto* graphic = dynamic_cast<const engine::UIGraphic*>(c.get());
-            auto* text = dynamic_cast<const engine::UIText*>(c.get());
+            auto* graphic = c->As<const engine::UIGraphic>();
+            auto* text = c->As<const engine::UIText>();
             if (graphic && graphic->color.a > 0.0f && (!text || !text->text.empty())) draws = true;
             if (text && !text->text.empty()) CheckText(o, *text, pixels);
-            auto* button = dynamic_cast<const engine::UIButton*>(c.get());
+            auto* button = c->As<const engine::UIButton>();
             if (button && !button->traceName.empty())
                 items_.push_back({button->traceName, Kind::Button, pixels, &o, order_});
             if (button && button->traceName.empty()) blockers_.push_back({pixels, &o, order_});
