@@ -1,5 +1,7 @@
 #include "app/Bot.h"
 
+#include "engine/input/Input.h"
+
 #include "game/mobile/DesktopAdverts.h"
 #include "game/mobile/MobileServices.h"
 #include "game/playfield/DynamicKnifeController.h"

@@ -1,5 +1,9 @@
 #include "app/ButtonPress.h"
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIEventSystem.h"
 

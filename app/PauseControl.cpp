@@ -1,6 +1,7 @@
 #include "app/PauseControl.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/UIEventSystem.h"
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/UIAnimator.h"
 #include "engine/ui/UIImage.h"

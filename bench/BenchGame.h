@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 #include "game/content/GameContent.h"
 #include "game/run/GameManager.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer2D.h"
 

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 

@@ -32,8 +32,12 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
+    // Its object's first live T. Needs SceneObject.h where it is used; without it the use does
+    // not compile (the object's class is named through the template, so it is looked at only then).
+    template <class T, class Object = SceneObject>
+    T* GetComponent() const {
+        return owner_ ? static_cast<Object*>(owner_)->template GetComponent<T>() : nullptr;
+    }
 
     // Which of the classes Ts (one to seven, each Component or derived from it) this component
     // is: bit i set for the i-th. With As, the one way components are told apart; as cheap as a

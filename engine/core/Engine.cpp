@@ -6,7 +6,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CloneMap.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/FramePhases.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SettingOverrides.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -15,7 +21,11 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine()
     : active_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
-      templates_(std::make_unique<Scene>("Templates")) {
+      templates_(std::make_unique<Scene>("Templates")),
+      scheduler_(std::make_unique<TaskScheduler>()),
+      input_(std::make_unique<Input>()),
+      trace_(std::make_unique<EventTrace>()),
+      overrides_(std::make_unique<SettingOverrides>()) {
     assert(!current_ && "one engine at a time");
     current_ = this;
 }
@@ -35,6 +45,22 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return current_; }
+
+void Engine::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
+    trace_->Emit(frame_, time_, event, fields);
+}
+
+Component* Engine::FindFirstComponent(bool (*matches)(const Component&)) const {
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+        for (const auto& o : s->Objects()) {
+            if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
+            for (const auto& c : o->Components()) {
+                if (c->IsAlive() && matches(*c)) return c.get();
+            }
+        }
+    }
+    return nullptr;
+}
 
 // --- scenes --------------------------------------------------------------------------------
 
@@ -183,7 +209,7 @@ void Engine::Awaken(SceneObject& root) {
 void Engine::WakeBehaviour(Behaviour& b) {
     if (b.awoken_ || b.destroyed_) return;
     b.awoken_ = true;
-    overrides_.ApplyTo(b);
+    overrides_->ApplyTo(b);
     behaviours_.push_back(&b);
     b.Awake();
 }
@@ -297,7 +323,7 @@ void Engine::RunFrame(double deltaTime) {
     deltaTime_ = deltaTime;
     ++framesBegun_;
     for (auto& m : modules_) m->BeginFrame(time_);
-    input_.BeginFrame();
+    input_->BeginFrame();
     for (auto& m : modules_) m->AfterInput();
     RunPosted();
     if (phases) phases->Mark(FramePhases::kInput);
@@ -308,7 +334,7 @@ void Engine::RunFrame(double deltaTime) {
         for (auto& m : modules_) m->FixedStep(kFixedDeltaTime);
         ++physicsSteps_;
         for (auto& m : modules_) m->AfterFixedStep();
-        scheduler_.ResumePhysicsStep(physicsSteps_);
+        scheduler_->ResumePhysicsStep(physicsSteps_);
     }
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
     if (phases) phases->Mark(FramePhases::kPhysics);
@@ -317,7 +343,7 @@ void Engine::RunFrame(double deltaTime) {
     RunUpdatePass();
     for (auto& m : modules_) m->Update(deltaTime);
     if (phases) phases->Mark(FramePhases::kUpdate);
-    scheduler_.ResumeFrameTasks(time_, framesBegun_);
+    scheduler_->ResumeFrameTasks(time_, framesBegun_);
     if (phases) phases->Mark(FramePhases::kTasks);
 
     for (auto& m : modules_) m->BeforeRender();
@@ -326,7 +352,7 @@ void Engine::RunFrame(double deltaTime) {
     }
     drawRequested_ = false;
     if (phases) phases->Mark(FramePhases::kRender);
-    scheduler_.ResumeEndOfFrame();
+    scheduler_->ResumeEndOfFrame();
     if (phases) phases->Mark(FramePhases::kEndOfFrame);
 
     // The frame's time is spent: what happens at the boundary belongs to the next frame. Frames

@@ -1,23 +1,31 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
-#include "engine/core/EventTrace.h"
 #include "engine/core/FastCast.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/SettingOverrides.h"
-#include "engine/core/TaskScheduler.h"
-#include "engine/input/Input.h"
+#include "engine/core/TraceField.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
 class Behaviour;
+class Component;
+class EventTrace;
+class Input;
+class Scene;
+class SceneObject;
+class SettingOverrides;
+class TaskScheduler;
+class Transform;
 
 // The running world: scenes and their objects, the frame, frame tasks, destruction and scene
 // loads. One engine is current at a time (a process runs one; each test makes its own).
@@ -90,13 +98,9 @@ public:
     // The first live component of type T on an object active in the loaded scenes.
     template <class T>
     T* FindFirst() const {
-        for (const Scene* s : {active_.get(), persistent_.get()}) {
-            for (const auto& o : s->Objects()) {
-                if (!o->IsAlive() || !o->IsLive() || !o->ActiveInHierarchy()) continue;
-                if (T* t = o->GetComponent<T>()) return t;
-            }
-        }
-        return nullptr;
+        // Generic, so that the component is complete where T is.
+        Component* found = FindFirstComponent([](const auto& c) { return c.template Kinds<T>() != 0; });
+        return static_cast<T*>(found);
     }
 
     // --- the frame ----------------------------------------------------------------------
@@ -128,16 +132,14 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
     // --- services -----------------------------------------------------------------------
-    TaskScheduler& Scheduler() { return scheduler_; }
-    Input& GetInput() { return input_; }
-    EventTrace& Trace() { return trace_; }
+    TaskScheduler& Scheduler() { return *scheduler_; }
+    Input& GetInput() { return *input_; }
+    EventTrace& Trace() { return *trace_; }
     // Every frame from now on is timed phase by phase into `phases` (null: none, the default);
     // it must outlive the engine or be taken back first.
     void SetFramePhases(FramePhases* phases) { phases_ = phases; }
-    void Emit(std::string_view event, std::initializer_list<EventTrace::Field> fields = {}) {
-        trace_.Emit(frame_, time_, event, fields);
-    }
-    SettingOverrides& Overrides() { return overrides_; }
+    void Emit(std::string_view event, std::initializer_list<TraceField> fields = {});
+    SettingOverrides& Overrides() { return *overrides_; }
 
     template <class T>
     T& AddModule(std::unique_ptr<T> module) {
@@ -164,6 +166,9 @@ private:
         uint64_t requestedFrame;
     };
 
+    // The first live component that `matches`, on a live object active in the loaded scenes,
+    // the active scene's first.
+    Component* FindFirstComponent(bool (*matches)(const Component&)) const;
     void Awaken(SceneObject& root);
     void RunStartPass();
     void RunUpdatePass();
@@ -195,10 +200,11 @@ private:
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> running_;  // the posts of this frame, kept for its buffer
 
-    TaskScheduler scheduler_;
-    Input input_;
-    EventTrace trace_;
-    SettingOverrides overrides_;
+    // Held apart so that what includes the engine need not see them.
+    std::unique_ptr<TaskScheduler> scheduler_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<EventTrace> trace_;
+    std::unique_ptr<SettingOverrides> overrides_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
 
     double time_ = 0.0;

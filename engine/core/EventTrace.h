@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/core/TraceField.h"
 
 namespace engine {
 
@@ -14,18 +16,8 @@ namespace engine {
 // carries the frame and game time; the same seed, content and input give the same bytes.
 class EventTrace {
 public:
-    using Value = std::variant<int64_t, double, bool, std::string>;
-    struct Field {
-        std::string_view name;
-        Value value;
-        Field(std::string_view n, int v) : name(n), value(static_cast<int64_t>(v)) {}
-        Field(std::string_view n, int64_t v) : name(n), value(v) {}
-        Field(std::string_view n, float v) : name(n), value(static_cast<double>(v)) {}
-        Field(std::string_view n, double v) : name(n), value(v) {}
-        Field(std::string_view n, bool v) : name(n), value(v) {}
-        Field(std::string_view n, const char* v) : name(n), value(std::string(v)) {}
-        Field(std::string_view n, std::string v) : name(n), value(std::move(v)) {}
-    };
+    using Value = TraceValue;
+    using Field = TraceField;
 
     // No sink: events cost nothing.
     void SetSink(std::ostream* out) { out_ = out; }

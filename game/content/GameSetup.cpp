@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SettingOverrides.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Sprite.h"

@@ -1,5 +1,7 @@
 #include "game/content/PauseOverlayBuilder.h"
 
+#include "engine/core/SceneObject.h"
+
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif

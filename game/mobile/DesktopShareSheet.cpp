@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Platform.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Settings.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/RigidBody2D.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/input/Input.h"
 
 #include "game/run/GameManager.h"
 

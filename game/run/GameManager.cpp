@@ -9,8 +9,11 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UIButton.h"
 
 #include "game/screens/AdvertPanel.h"

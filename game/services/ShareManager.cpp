@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/platform/Platform.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EventTrace.h"
+
 #include "support/GameProcess.h"
 #include "support/IsolatedMounts.h"
 

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

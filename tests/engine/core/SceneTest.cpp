@@ -1,3 +1,5 @@
+#include "engine/core/Scene.h"
+
 #include <string>
 #include <vector>
 
@@ -5,6 +7,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SettingOverrides.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 

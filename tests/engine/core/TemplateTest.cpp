@@ -6,6 +6,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Listener.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SettingOverrides.h"
 #include "engine/core/Settings.h"
 
 using namespace engine;

@@ -1,3 +1,5 @@
+#include "engine/core/Transform.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 using namespace engine;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"

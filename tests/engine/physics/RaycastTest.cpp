@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+
 #include "PhysicsScene.h"
 
 using namespace engine;

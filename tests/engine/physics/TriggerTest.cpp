@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 #include "PhysicsScene.h"
 

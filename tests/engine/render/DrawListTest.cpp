@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageRenderer.h"

@@ -7,6 +7,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/sdl/FontLookup.h"
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/ImageRenderer.h"
 #include "engine/render/RectRenderer.h"

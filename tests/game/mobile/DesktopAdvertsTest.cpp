@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
 
 using VarnelGames::AdvertKind;
 using VarnelGames::AdvertMode;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+
 #include "game/playfield/BossController.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+
 #include "game/mobile/DesktopAdverts.h"
 #include "game/mobile/MobileServices.h"
 #include "game/services/AdManager.h"

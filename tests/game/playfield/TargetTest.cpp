@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+
 #include "game/content/Layout.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"

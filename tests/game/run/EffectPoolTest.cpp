@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EventTrace.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 
 #include "game/content/Layout.h"

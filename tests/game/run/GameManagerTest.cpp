@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+
 #include "game/services/StateManager.h"
 
 #include "support/GameHarness.h"

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/TargetController.h"

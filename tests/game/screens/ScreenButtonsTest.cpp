@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
 
 #include "game/mobile/DesktopGameServices.h"

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
 #include "game/run/GameManager.h"
 #include "game/screens/ShopFixture.h"
 #include "game/services/StateManager.h"

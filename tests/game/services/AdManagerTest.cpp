@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+
 #include "game/content/GameSetup.h"
 #include "game/mobile/DesktopAdverts.h"
 #include "game/mobile/MobileServices.h"

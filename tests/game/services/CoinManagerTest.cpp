@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
 #include "support/GameHarness.h"
 #include "support/StageToml.h"
 

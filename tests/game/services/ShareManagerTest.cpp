@@ -9,6 +9,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/UIText.h"

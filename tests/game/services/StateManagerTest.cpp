@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+
 #include "support/GameHarness.h"
 
 using VarnelGames::StateManager;
