@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
 #include "game/mobile/DesktopAdverts.h"

@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Random.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace whirlwood {
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <string_view>
 
-#include "engine/core/Engine.h"
 #include "engine/ui/UIButton.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace whirlwood {
 

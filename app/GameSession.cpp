@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetFolder.h"

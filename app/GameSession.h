@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Folders.h"
@@ -22,8 +21,9 @@
 #include "app/TemporaryFolder.h"
 
 namespace engine {
+class Engine;
 class Renderer2D;
-}
+}  // namespace engine
 
 namespace whirlwood {
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/UIEventSystem.h"
 
 #include "app/GameSession.h"

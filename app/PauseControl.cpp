@@ -1,6 +1,8 @@
 #include "app/PauseControl.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/UIEventSystem.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/Engine.h"
 #include "engine/render/WindowSignals.h"
 
 namespace engine {
+class Engine;
 class Renderer2D;
-}
+}  // namespace engine
 
 namespace whirlwood {
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
 #include "engine/render/Renderer2D.h"
 

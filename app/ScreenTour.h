@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+namespace engine {
+class Engine;
+}
 
 namespace whirlwood {
 

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Window.h"

@@ -14,6 +14,10 @@
 #include "app/ButtonPress.h"
 #include "app/GameSession.h"
 
+namespace engine {
+class Engine;
+}
+
 // The game headless with physics and no drawing, as a bot run without a trace sees it, on the
 // real content or on the given stage records, built by the app's own GameSession in a fresh
 // temporary data folder of its own; the first scene is loaded and has run a frame.

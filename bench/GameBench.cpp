@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Engine.h"
+
 #include "game/content/GameSetup.h"
 
 #include "bench/AllocationCounter.h"

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Engine.h"
+
 #include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
 #include "game/services/CoinManager.h"

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 #include "game/content/GameSetup.h"
 #include "game/screens/CharacterHandler.h"

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer2D.h"
 
 #include "game/playfield/DynamicKnifeController.h"

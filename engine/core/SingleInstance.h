@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Engine;
 
 // The two ways a behaviour registers itself as the one instance of its kind.
 

@@ -1,5 +1,9 @@
 #pragma once
-#include "engine/core/Engine.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
 
 namespace VarnelGames {
 

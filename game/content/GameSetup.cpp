@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SettingOverrides.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -1,11 +1,13 @@
 #pragma once
 #include <future>
 
-#include "engine/core/Engine.h"
-
 #include "game/content/GameContent.h"
 #include "game/content/GameTemplates.h"
 #include "game/content/SoundSynth.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace VarnelGames {
 

@@ -1,6 +1,10 @@
 #pragma once
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
 
 namespace VarnelGames {
 

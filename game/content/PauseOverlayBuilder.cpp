@@ -1,5 +1,6 @@
 #include "game/content/PauseOverlayBuilder.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 #if defined(__APPLE__)

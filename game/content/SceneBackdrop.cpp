@@ -1,5 +1,6 @@
 #include "game/content/SceneBackdrop.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"

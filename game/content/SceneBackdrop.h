@@ -1,5 +1,8 @@
 #pragma once
-#include "engine/core/Engine.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace VarnelGames {
 

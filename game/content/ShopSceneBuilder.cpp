@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Listener.h"
+#include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"

@@ -1,10 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
 #include "game/content/KnifeData.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
 
 namespace VarnelGames {
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Listener.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -10,6 +9,11 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}
 
 namespace VarnelGames {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 namespace VarnelGames {
 

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 

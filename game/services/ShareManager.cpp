@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/platform/Platform.h"

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
 #include "engine/platform/PreferenceStore.h"
 

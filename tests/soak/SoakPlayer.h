@@ -4,9 +4,11 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Engine.h"
-
 #include "app/Bot.h"
+
+namespace engine {
+class Engine;
+}
 
 // Plays the game for a long time the way players do, through the app's own bots: the perfect
 // bot clears stages, the random bot loses runs, and from the game-over panel the player looks

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"

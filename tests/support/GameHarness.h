@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 
 #include "game/content/GameContent.h"
 
 #include "app/GameSession.h"
+
+namespace engine {
+class Engine;
+}
 
 // A headless screen for a harness that draws; 0 x 0 draws nothing. Drawn every frame, or only the
 // frames whose pixels are read (a screenshot), as --draw needed does.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SettingOverrides.h"
 #include "engine/core/Settings.h"

@@ -10,6 +10,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
 
+namespace engine {
+class Engine;
+}
+
 // An engine with physics, and a few words to set up a scene of bodies and colliders in it.
 struct PhysicsScene {
     engine::Engine engine;

@@ -11,6 +11,10 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace engine {
+class Engine;
+}
+
 struct Rgba {
     int r = 0;
     int g = 0;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/sdl/SdlTarget.h"
 #include "engine/ui/UIImage.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UITestTree.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/RectRenderer.h"
 #include "engine/ui/UITestTree.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/ui/UIAnimator.h"

@@ -12,6 +12,10 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 
+namespace engine {
+class Engine;
+}
+
 // Small widget trees for the widget tests, built the way game code builds them, and the
 // pointer input a person would give them.
 namespace uitest {

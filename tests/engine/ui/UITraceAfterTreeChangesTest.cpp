@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
 #include "engine/ui/UITestTree.h"
 #include "engine/ui/UIText.h"

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/SceneObject.h"
 
 using VarnelGames::AdvertKind;
 using VarnelGames::AdvertMode;

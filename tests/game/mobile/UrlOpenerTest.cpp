@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UIText.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIEventSystem.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/UIRect.h"
 
 #include "game/run/GameManager.h"

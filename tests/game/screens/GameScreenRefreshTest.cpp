@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/UIAnimator.h"
 
 #include "game/content/GameScreenBuilder.h"

@@ -24,6 +24,10 @@
 #include "support/GameHarness.h"
 #include "support/KnifeToml.h"
 
+namespace engine {
+class Engine;
+}
+
 // A visit to the knife shop of the real game, headless: the game scene starts, the shop is
 // loaded as the game screen's shop button loads it, and the player acts through taps at the
 // buttons' places.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIScrollView.h"
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 #include "game/playfield/PlayfieldFixture.h"
 #include "game/run/GameManager.h"
