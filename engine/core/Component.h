@@ -90,7 +90,8 @@ uint8_t Component::Kinds() const {
                   "components are told apart by their own classes");
     static_assert((std::is_same_v<Ts, std::remove_cv_t<Ts>> && ...), "the classes themselves, not const");
     // Number 0 (kUnknown) never keeps an answer, so its byte always reads as not learnt.
-    const uint8_t answer = ComponentTypes::answers<Ts...>.of[typeNumber_].load(std::memory_order_relaxed);
+    const uint8_t answer = std::atomic_ref<uint8_t>(ComponentTypes::answers<Ts...>.of[typeNumber_])
+                               .load(std::memory_order_relaxed);
     if (answer != ComponentTypes::kUnlearnt) return answer;
     return LearnKinds<Ts...>();
 }
@@ -104,7 +105,8 @@ template <class... Ts>
       bit = static_cast<uint8_t>(bit << 1)),
      ...);
     if (typeNumber_ != ComponentTypes::kUnknown) {
-        ComponentTypes::answers<Ts...>.of[typeNumber_].store(kinds, std::memory_order_relaxed);
+        std::atomic_ref<uint8_t>(ComponentTypes::answers<Ts...>.of[typeNumber_])
+            .store(kinds, std::memory_order_relaxed);
     }
     return kinds;
 }

@@ -1,9 +1,6 @@
 #pragma once
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
-#include <utility>
 
 namespace engine {
 
@@ -27,18 +24,20 @@ public:
     // The number of the class `type`, from 1 up; kUnknown once the numbers are spent.
     static uint16_t NumberOf(const std::type_info& type);
 
-    // One question's answers: of[n] for class number n.
+    // One question's answers: of[n] for class number n, read and written through std::atomic_ref.
     struct Answers {
-        std::atomic<uint8_t> of[kMaxTypes];
-        constexpr Answers() : Answers(std::make_index_sequence<kMaxTypes>{}) {}
-
-    private:
-        template <std::size_t... I>
-        constexpr explicit Answers(std::index_sequence<I...>) : of{((void)I, kUnlearnt)...} {}
+        uint8_t of[kMaxTypes];
+        constexpr Answers() : of() {
+            for (uint8_t& answer : of) answer = kUnlearnt;
+        }
     };
     // Which of Ts a component of class number n is, or kUnlearnt; set up before any code runs.
     template <class... Ts>
-    static constinit inline Answers answers{};
+    static Answers answers;
 };
+
+// Out of the class, where Answers is complete, so that it is built before any code runs.
+template <class... Ts>
+constinit ComponentTypes::Answers ComponentTypes::answers{};
 
 }  // namespace engine
