@@ -11,10 +11,10 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/sdl/FontLookup.h"
 
-#include "game/content/GameSetup.h"
 #include "game/content/StageOverrides.h"
 #include "game/mobile/MobileServices.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 #include "game/services/AdManager.h"
 
 #include "app/SaveWatch.h"

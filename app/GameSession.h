@@ -16,8 +16,8 @@
 #include "engine/render/RenderTarget.h"
 
 #include "game/content/GameContent.h"
-#include "game/content/SoundSynth.h"
 #include "game/mobile/AdvertMode.h"
+#include "game/sound/SoundSynth.h"
 
 #include "app/TemporaryFolder.h"
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "game/content/GameSetup.h"
+#include "game/scenes/GameSetup.h"
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"

@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 #include "game/services/CoinManager.h"
 
 #include "bench/AllocationCounter.h"

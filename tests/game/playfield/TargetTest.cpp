@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"
 

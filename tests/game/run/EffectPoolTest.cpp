@@ -7,7 +7,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 #include "game/services/ShareManager.h"
 
 #include "tests/engine/platform/PlatformTestFolder.h"

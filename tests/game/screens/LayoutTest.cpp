@@ -1,4 +1,4 @@
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 
 #include <algorithm>
 #include <cmath>

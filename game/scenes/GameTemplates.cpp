@@ -1,4 +1,4 @@
-#include "game/content/GameTemplates.h"
+#include "game/scenes/GameTemplates.h"
 
 #include <cmath>
 #include <string>
@@ -8,13 +8,13 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 
-#include "game/content/BurstLook.h"
-#include "game/content/GameScreenBuilder.h"
-#include "game/content/Layout.h"
 #include "game/playfield/CoinController.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/ObstacleController.h"
 #include "game/playfield/StaticKnifeController.h"
+#include "game/scenes/BurstLook.h"
+#include "game/scenes/GameScreenBuilder.h"
+#include "game/scenes/Layout.h"
 
 namespace VarnelGames {
 

@@ -1,4 +1,4 @@
-#include "game/content/ShopSceneBuilder.h"
+#include "game/scenes/ShopSceneBuilder.h"
 
 #include <string>
 
@@ -13,11 +13,11 @@
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
 
-#include "game/content/BurstLook.h"
-#include "game/content/Layout.h"
-#include "game/content/PauseOverlayBuilder.h"
-#include "game/content/SceneBackdrop.h"
-#include "game/content/WidgetMotion.h"
+#include "game/scenes/BurstLook.h"
+#include "game/scenes/Layout.h"
+#include "game/scenes/PauseOverlayBuilder.h"
+#include "game/scenes/SceneBackdrop.h"
+#include "game/scenes/WidgetMotion.h"
 #include "game/screens/CharacterHandler.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/screens/CoinCounterPulse.h"

@@ -1,11 +1,11 @@
-#include "game/content/SoundSynth.h"
+#include "game/sound/SoundSynth.h"
 
 #include <cmath>
 #include <numbers>
 #include <span>
 
-#include "game/content/MusicLoop.h"
-#include "game/content/SynthTools.h"
+#include "game/sound/MusicLoop.h"
+#include "game/sound/SynthTools.h"
 
 namespace VarnelGames {
 

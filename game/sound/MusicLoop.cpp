@@ -1,10 +1,10 @@
-#include "game/content/MusicLoop.h"
+#include "game/sound/MusicLoop.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
-#include "game/content/SynthTools.h"
+#include "game/sound/SynthTools.h"
 
 namespace VarnelGames {
 

@@ -1,4 +1,4 @@
-#include "game/content/SynthTools.h"
+#include "game/sound/SynthTools.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/content/GameScreenBuilder.h"
+#include "game/scenes/GameScreenBuilder.h"
 
 #include <string>
 
@@ -8,11 +8,11 @@
 #include "engine/ui/UIGridLayout.h"
 #include "engine/ui/UIRawImage.h"
 
-#include "game/content/PauseOverlayBuilder.h"
-#include "game/content/ScreenOverlays.h"
-#include "game/content/WidgetKit.h"
-#include "game/content/WidgetMotion.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/PauseOverlayBuilder.h"
+#include "game/scenes/ScreenOverlays.h"
+#include "game/scenes/WidgetKit.h"
+#include "game/scenes/WidgetMotion.h"
 #include "game/screens/AdvertPanel.h"
 #include "game/screens/CoinCounterPulse.h"
 #include "game/screens/EscapeKey.h"

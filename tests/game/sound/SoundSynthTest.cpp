@@ -1,4 +1,4 @@
-#include "game/content/SoundSynth.h"
+#include "game/sound/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/content/MusicLoop.h"
+#include "game/sound/MusicLoop.h"
 
 using VarnelGames::GameSounds;
 using VarnelGames::MusicLoop;

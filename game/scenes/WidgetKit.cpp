@@ -1,4 +1,4 @@
-#include "game/content/WidgetKit.h"
+#include "game/scenes/WidgetKit.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "game/content/ScreenOverlays.h"
+#include "game/scenes/ScreenOverlays.h"
 
-#include "game/content/WidgetKit.h"
-#include "game/content/WidgetMotion.h"
+#include "game/scenes/WidgetKit.h"
+#include "game/scenes/WidgetMotion.h"
 #include "game/screens/AdvertPanel.h"
 #include "game/screens/LeaderboardPanel.h"
 

@@ -1,10 +1,10 @@
-#include "game/content/SceneBackdrop.h"
+#include "game/scenes/SceneBackdrop.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 
 namespace VarnelGames {
 

@@ -1,4 +1,4 @@
-#include "game/content/BurstLook.h"
+#include "game/scenes/BurstLook.h"
 
 namespace VarnelGames {
 

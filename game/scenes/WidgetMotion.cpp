@@ -1,4 +1,4 @@
-#include "game/content/WidgetMotion.h"
+#include "game/scenes/WidgetMotion.h"
 
 #include <utility>
 

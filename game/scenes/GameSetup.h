@@ -4,8 +4,8 @@
 #include "engine/core/Engine.h"
 
 #include "game/content/GameContent.h"
-#include "game/content/GameTemplates.h"
-#include "game/content/SoundSynth.h"
+#include "game/scenes/GameTemplates.h"
+#include "game/sound/SoundSynth.h"
 
 namespace VarnelGames {
 

@@ -1,4 +1,4 @@
-#include "game/content/PauseOverlayBuilder.h"
+#include "game/scenes/PauseOverlayBuilder.h"
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -6,7 +6,7 @@
 
 #include "engine/ui/Canvas.h"
 
-#include "game/content/WidgetKit.h"
+#include "game/scenes/WidgetKit.h"
 #include "game/screens/PauseOverlay.h"
 
 namespace VarnelGames {

@@ -1,4 +1,4 @@
-#include "game/content/GameSetup.h"
+#include "game/scenes/GameSetup.h"
 
 #include <memory>
 
@@ -8,16 +8,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
-#include "game/content/GameScreenBuilder.h"
-#include "game/content/GameTemplates.h"
-#include "game/content/Layout.h"
-#include "game/content/SceneBackdrop.h"
-#include "game/content/ShopSceneBuilder.h"
-#include "game/content/SoundSynth.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/playfield/PlayerController.h"
 #include "game/playfield/TargetController.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameScreenBuilder.h"
+#include "game/scenes/GameTemplates.h"
+#include "game/scenes/Layout.h"
+#include "game/scenes/SceneBackdrop.h"
+#include "game/scenes/ShopSceneBuilder.h"
 #include "game/screens/UIManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/CoinManager.h"
@@ -26,6 +25,7 @@
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/StateManager.h"
+#include "game/sound/SoundSynth.h"
 
 namespace VarnelGames {
 
