@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
     // other failures; a file this call made and could not finish is removed again.
     static bool WriteNewSynced(const std::filesystem::path& path, std::string_view bytes, bool& taken,
                                std::string& reason);
+    // The same with the bytes in `pieces`, written one after the other: a header, a body and a
+    // trailer need not be joined in memory first.
+    static bool WriteNewSynced(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                               bool& taken, std::string& reason);
 
     // Renames `from` to `folder`/`stem``extension`, else to `stem`-2`extension`, -3 and so on:
     // the first name nothing has yet. Never replaces anything. Answers the name taken.
