@@ -47,7 +47,28 @@ bool WholeFile::IsTemporary(const fs::path& path) {
     if (mark == std::string::npos || mark == 0) return false;
     const std::string_view rest = std::string_view(name).substr(mark + kPartMark.size());
     const size_t dash = rest.find('-');
-    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
+    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) &&
+           AllDigits(rest.substr(dash + 1));
+}
+
+size_t WholeFile::RemoveLeftovers(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string ours = std::to_string(::getpid()) + "-";
+    const std::string prefix = target.filename().string() + std::string(kPartMark);
+    size_t removed = 0;
+    std::error_code failure;
+    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure)) {
+        const std::string name = it->path().filename().string();
+        // Exactly `<target>.part-<pid>-<serial>`, of a process other than this one.
+        if (name.rfind(prefix, 0) != 0 || !IsTemporary(name) ||
+            name.find('.', prefix.size()) != std::string::npos ||
+            name.compare(prefix.size(), ours.size(), ours) == 0)
+            continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && !it->is_symlink(ignored) && fs::remove(it->path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 bool WholeFile::Write(const fs::path& target, std::string_view bytes, std::string& reason,

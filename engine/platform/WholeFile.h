@@ -45,6 +45,12 @@ public:
     static std::filesystem::path NextTemporaryFor(const std::filesystem::path& target);
     // True for a name TemporaryFor makes, of any process: what a Write cut short can leave.
     static bool IsTemporary(const std::filesystem::path& path);
+
+    // Removes the temporaries of `target` that other processes left, regular files only: a write
+    // cut short by a crash leaves one, and the next name is never the same. Only for the target's
+    // one writer (one that holds the folder's lock): another process's write in flight would
+    // lose its temporary and fail. Answers how many went.
+    static size_t RemoveLeftovers(const std::filesystem::path& target);
 };
 
 }  // namespace engine

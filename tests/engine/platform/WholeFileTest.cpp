@@ -222,8 +222,9 @@ TEST(WholeFile, KnowsTheNamesOfItsTemporaries) {
     const fs::path target = "/some/folder/prefs.txt";
     EXPECT_TRUE(WholeFile::IsTemporary(WholeFile::TemporaryFor(target, 7)));
     EXPECT_TRUE(WholeFile::IsTemporary(WholeFile::NextTemporaryFor(target)));
-    for (const char* name : {"prefs.txt", "prefs.txt.bak", "prefs.txt.tmp", "prefs.txt.part-", "prefs.txt.part-12",
-                             "prefs.txt.part-12-", "prefs.txt.part--3", "prefs.txt.part-1x-2", ".part-1-2"}) {
+    for (const char* name :
+         {"prefs.txt", "prefs.txt.bak", "prefs.txt.tmp", "prefs.txt.part-", "prefs.txt.part-12",
+          "prefs.txt.part-12-", "prefs.txt.part--3", "prefs.txt.part-1x-2", ".part-1-2"}) {
         EXPECT_FALSE(WholeFile::IsTemporary(fs::path("/some/folder") / name)) << name;
     }
     EXPECT_TRUE(WholeFile::IsTemporary("shot.png.part-4711-1"));
