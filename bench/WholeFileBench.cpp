@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Folder(const char* name) {
-    const fs::path folder = fs::temp_directory_path() / (std::string("whirlwood-bench-") + name + "-" +
-                                                         std::to_string(::getpid()));
+    const fs::path folder = fs::temp_directory_path() /
+                            (std::string("whirlwood-bench-") + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

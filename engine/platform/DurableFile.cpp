@@ -146,15 +146,6 @@ bool WriteAllAndClose(int fd, const fs::path& path, std::span<const std::string_
 
 }  // namespace
 
-bool DurableFile::WriteSynced(const fs::path& path, std::string_view bytes, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = Failure("cannot create", path, errno);
-        return false;
-    }
-    return WriteAllAndClose(fd, path, std::span(&bytes, 1), reason);
-}
-
 bool DurableFile::Replace(const fs::path& from, const fs::path& to, std::string& reason) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         reason = Failure("cannot rename " + from.string() + " to", to, errno);

@@ -19,9 +19,6 @@ public:
     // at once: nothing here waits for a writer or opens a device.
     static ReadStatus Read(const std::filesystem::path& path, std::string& bytes, std::string& reason);
 
-    // Creates or truncates `path`, writes `bytes` and flushes them to the device (fsync).
-    static bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
-
     // Creates `path`, which must not exist yet (O_EXCL) and is never followed if a link
     // (O_NOFOLLOW), writes `bytes` and flushes them. `taken` tells a name already in use from
     // other failures; a file this call made and could not finish is removed again.

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "PlatformTestFolder.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/WholeFile.h"
@@ -19,6 +18,8 @@
 #include "engine/render/PngFileWriter.h"
 #include "engine/render/RasterFileCache.h"
 #include "engine/render/WindowPlacementFile.h"
+
+#include "PlatformTestFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
