@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,31 @@ TEST(WholeFile, NoTwoWritesOfLivingProcessesShareATemporaryName) {
     ASSERT_TRUE(WholeFile::Write(target, "one", reason)) << reason;
     EXPECT_NE(WholeFile::NextTemporaryFor(target), mine) << "a second write of this process";
     EXPECT_NE(WholeFile::TemporaryFor(target, 1), WholeFile::TemporaryFor(target, 2));
+}
+
+// Two threads writing the same file over and over: every write lands whole, the file ends as
+// one of them wrote it, and no temporary is left.
+TEST(WholeFile, WritesOfTwoThreadsAtOnceEachLandWhole) {
+    const PlatformTestFolder folder;
+    const fs::path target = folder / "file.bin";
+    const std::string contents[] = {std::string(64 * 1024, 'a'), std::string(48 * 1024, 'b')};
+    int failures[2] = {0, 0};
+    std::string firstReason[2];
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 40; ++i) {
+                std::string reason;
+                if (!WholeFile::Write(target, contents[w], reason) && failures[w]++ == 0)
+                    firstReason[w] = reason;
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(failures[0] + failures[1], 0) << firstReason[0] << firstReason[1];
+    const std::string landed = ReadText(target);
+    EXPECT_TRUE(landed == contents[0] || landed == contents[1]) << landed.size() << " bytes";
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"file.bin"}));
 }
 
 // Whatever already holds the name the write would take, the write passes it over: it never writes
