@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,14 +19,15 @@ public:
     // at once: nothing here waits for a writer or opens a device.
     static ReadStatus Read(const std::filesystem::path& path, std::string& bytes, std::string& reason);
 
-    // Creates or truncates `path`, writes `bytes` and flushes them to the device (fsync).
-    static bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
-
     // Creates `path`, which must not exist yet (O_EXCL) and is never followed if a link
     // (O_NOFOLLOW), writes `bytes` and flushes them. `taken` tells a name already in use from
     // other failures; a file this call made and could not finish is removed again.
     static bool WriteNewSynced(const std::filesystem::path& path, std::string_view bytes, bool& taken,
                                std::string& reason);
+    // The same with the bytes in `pieces`, written one after the other: a header, a body and a
+    // trailer need not be joined in memory first.
+    static bool WriteNewSynced(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                               bool& taken, std::string& reason);
 
     // Renames `from` to `folder`/`stem``extension`, else to `stem`-2`extension`, -3 and so on:
     // the first name nothing has yet. Never replaces anything. Answers the name taken.

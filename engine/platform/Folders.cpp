@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/platform/DurableFile.h"
+#include "engine/platform/WholeFile.h"
 
 namespace engine {
 
@@ -120,8 +121,8 @@ std::optional<std::vector<uint8_t>> Folders::ReadAllBytes(const fs::path& file) 
 
 bool Folders::WriteAllBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
     std::string reason;
-    return DurableFile::WriteSynced(
-        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason);
+    return WholeFile::Write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            reason);
 }
 
 }  // namespace engine

@@ -41,8 +41,8 @@ public:
     // The whole content of a regular file; empty when it cannot be read.
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file);
 
-    // Replaces the file's content with `bytes` (not atomically; the preference store does its
-    // own atomic save). False when it cannot be written completely.
+    // Replaces the file with one holding `bytes`, written whole (WholeFile): a failure leaves the
+    // old file as it was. False when it cannot be written completely.
     static bool WriteAllBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
 private:

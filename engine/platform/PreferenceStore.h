@@ -18,11 +18,12 @@ namespace engine {
 // the disk only when Save() is called. A key holds either an integer or a string; asking for
 // the other type answers the default.
 //
-// Saving is durable and atomic. The new content goes to `<file>.tmp` in the same folder and is
-// flushed to the device; the file it replaces, if it is still a good one, becomes `<file>.bak`
-// by a hard link (no second copy is written, so a nearly full disk does not stop the save);
-// then the temporary file is renamed over the real one and the folder is flushed, so a crash at
-// any point leaves a good old or new copy in the file or the backup, never half of one.
+// Saving is durable and atomic, written whole by WholeFile: the new content goes to a temporary
+// file in the same folder and is flushed to the device; the file it replaces, if it is still a
+// good one, becomes `<file>.bak` by a hard link (no second copy is written, so a nearly full disk
+// does not stop the save); then the temporary file is renamed over the real one and the folder
+// is flushed, so a crash at any point leaves a good old or new copy in the file or the backup,
+// never half of one.
 //
 // Loading tries the file, then the backup, then starts empty. A file that is damaged or cannot
 // be read is never overwritten: it is renamed to `<file>.damaged-N` (the first N >= 1 that is
@@ -39,7 +40,9 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // Replaces the content in memory by what is on disk. Answers where it came from.
+    // Replaces the content in memory by what is on disk. Answers where it came from. Temporaries
+    // that saves of other processes left beside the file when cut short are removed: a store is
+    // its file's one writer (the game holds its folder's lock).
     Source Load();
 
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
@@ -86,6 +89,7 @@ public:
     void SetOnSaved(std::function<void()> observer) { onSaved = std::move(observer); }
 
     // The steps of a write to the disk, in order; a crash after any of them leaves a good copy.
+    // Replaced is told once the folder is flushed too.
     enum class WriteStep { TemporaryWritten = 1, BackupKept = 2, Replaced = 3 };
     // Told as every write to the disk begins, with the bytes about to be written, after each of
     // its steps that succeeded, and as it ends, with whether the bytes landed (the folder is
@@ -101,7 +105,6 @@ public:
 
     const std::filesystem::path& File() const { return file; }
     std::filesystem::path BackupFile() const;
-    std::filesystem::path TemporaryFile() const;
 
 private:
     enum class Attempt { Loaded, Missing, Damaged };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/DurableFile.h"
+#include "engine/platform/WholeFile.h"
 
 namespace engine {
 
@@ -71,19 +72,7 @@ std::optional<WindowPlacement> WindowPlacementFile::Load(const std::filesystem::
 
 bool WindowPlacementFile::Save(const std::filesystem::path& file, const WindowPlacement& placement,
                                std::string& reason) {
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    if (!DurableFile::WriteSynced(temporary, Encode(placement), reason)) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    if (!DurableFile::Replace(temporary, file, reason)) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return WholeFile::Write(file, Encode(placement), reason);
 }
 
 }  // namespace engine

@@ -32,8 +32,8 @@ public:
     static std::optional<WindowPlacement> Decode(std::string_view text);
 
     static std::optional<WindowPlacement> Load(const std::filesystem::path& file);
-    // Replaces the file whole (a temporary beside it, then a rename); false, with `reason`, when
-    // it cannot.
+    // Replaces the file whole (WholeFile: flushed, renamed into place, the folder flushed); false,
+    // with `reason`, when it cannot.
     static bool Save(const std::filesystem::path& file, const WindowPlacement& placement,
                      std::string& reason);
 };

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "engine/platform/WholeFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -19,7 +22,7 @@ TEST(WindowPlacementFile, WhatIsSavedIsLoadedAgain) {
     std::string reason;
     ASSERT_TRUE(WindowPlacementFile::Save(dir / "window.txt", placement, reason)) << reason;
     EXPECT_EQ(WindowPlacementFile::Load(dir / "window.txt"), placement);
-    EXPECT_FALSE(fs::exists(dir / "window.txt.new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only the file";
     EXPECT_EQ(WindowPlacementFile::Load(dir / "missing.txt"), std::nullopt);
     // A folder where the file should be is no placement, and no file can be saved there.
     fs::create_directories(dir / "folder");
@@ -31,6 +34,29 @@ TEST(WindowPlacementFile, WhatIsSavedIsLoadedAgain) {
         big << "whirlwood-window 1\n1 2 300 500 0\n" << std::string(WindowPlacementFile::kLargestFile, '#');
     }
     EXPECT_EQ(WindowPlacementFile::Load(dir / "big.txt"), std::nullopt);
+    fs::remove_all(dir);
+}
+
+// A link planted beside the file, where a save writes its temporary, is never written through.
+TEST(WindowPlacementFile, ASaveNeverWritesThroughALinkBesideTheFile) {
+    fs::path dir = fs::temp_directory_path() / ("whirlwood-place-link-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "window.txt";
+    for (const fs::path& planted : {fs::path(file) += ".new", WholeFile::NextTemporaryFor(file)}) {
+        SCOPED_TRACE(planted.filename().string());
+        { std::ofstream(dir / "victim") << "theirs"; }
+        fs::create_symlink(dir / "victim", planted);
+        const WindowPlacement placement{{10, 20, 574, 1020}, false};
+        std::string reason;
+        ASSERT_TRUE(WindowPlacementFile::Save(file, placement, reason)) << reason;
+        EXPECT_EQ(WindowPlacementFile::Load(file), placement);
+        std::ifstream victim(dir / "victim");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()),
+                  "theirs");
+        EXPECT_TRUE(fs::is_symlink(planted));
+        fs::remove(planted);
+    }
     fs::remove_all(dir);
 }
 
