@@ -1,5 +1,7 @@
 #include "engine/jobs/JobPool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -15,6 +17,9 @@ namespace engine {
 namespace {
 // The pool whose worker this thread is: waiting for that pool from inside it would never end.
 thread_local const void* workerOf = nullptr;
+// Handles of workers that a forked child inherited without their threads: never joined, never
+// destroyed (a joinable handle's destructor ends the process).
+std::vector<std::thread>* orphanedWorkers = nullptr;
 }  // namespace
 
 struct JobPool::State {
@@ -59,6 +64,22 @@ JobPool::~JobPool() { Shutdown(); }
 
 JobPool& JobPool::Shared() {
     static JobPool pool;
+    // A forked child (the tests' isolated runs) has none of the workers: it starts its own as its
+    // jobs need them, and leaves the parent's queued jobs to the parent, which runs them. The
+    // lock is held across the fork, so the child's copy of the state is whole.
+    static const int forkWatch =
+        pthread_atfork([] { pool.state_->mutex.lock(); }, [] { pool.state_->mutex.unlock(); },
+                       [] {
+                           State& s = *pool.state_;
+                           s.mutex.unlock();
+                           if (!orphanedWorkers) orphanedWorkers = new std::vector<std::thread>;
+                           for (std::thread& t : s.threads) orphanedWorkers->push_back(std::move(t));
+                           s.threads.clear();
+                           s.queue.clear();
+                           s.free = 0;
+                           s.running = 0;
+                       });
+    (void)forkWatch;
     return pool;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/jobs/JobPool.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -8,6 +11,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/jobs/JobLane.h"
 
 #include "Gate.h"
 
@@ -151,4 +156,32 @@ TEST(JobPool, AsyncHandsOverTheResultOrTheException) {
         EXPECT_EQ(answer.get(), 42);
         EXPECT_THROW(failure.get(), std::runtime_error);
     }
+}
+
+// The tests' isolated runs fork the process: the child has none of the shared pool's workers, so
+// it must start its own rather than queue its jobs for threads that are not there.
+TEST(JobPool, AForkedChildRunsItsJobsOnWorkersOfItsOwn) {
+    JobPool& pool = JobPool::Shared();
+    const int workers = static_cast<int>(JobPool::DefaultWorkers());
+    Gate gate;
+    for (int i = 0; i < workers; ++i) pool.Post([&gate] { gate.Pass(); });
+    gate.WaitFor(workers);  // every worker started, and busy
+    gate.Open();
+    pool.Drain();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(10);  // a job that never runs ends the child rather than the test
+        std::atomic<int> ran{0};
+        {
+            engine::JobLane lane(pool, engine::JobLane::Rule::KeepAll);
+            lane.Submit([&ran] { ++ran; });
+            lane.WaitIdle();
+        }
+        pool.Drain();
+        ::_exit(ran.load() == 1 && pool.Started() == 1 ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
