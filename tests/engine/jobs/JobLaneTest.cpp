@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Gate.h"
 #include "engine/jobs/JobPool.h"
+
+#include "Gate.h"
 
 using engine::JobLane;
 using engine::JobPool;
