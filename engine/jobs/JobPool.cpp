@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -53,6 +54,21 @@ struct JobPool::State {
             if (queue.empty() && running == 0) idle.notify_all();
         }
     }
+
+    // In a forked child, with the lock the fork was made under.
+    void ForgetTheParentsWorkers() {
+        mutex.unlock();
+        // The condition variables may count the parent's waiting workers: made anew, and never
+        // destroyed, since destroying one with waiters would wait for them.
+        new (&wake) std::condition_variable;
+        new (&idle) std::condition_variable;
+        if (!orphanedWorkers) orphanedWorkers = new std::vector<std::thread>;
+        for (std::thread& t : threads) orphanedWorkers->push_back(std::move(t));
+        threads.clear();
+        queue.clear();
+        free = 0;
+        running = 0;
+    }
 };
 
 JobPool::JobPool(Mode mode, unsigned workers) : state_(std::make_unique<State>()) {
@@ -69,16 +85,7 @@ JobPool& JobPool::Shared() {
     // lock is held across the fork, so the child's copy of the state is whole.
     static const int forkWatch =
         pthread_atfork([] { pool.state_->mutex.lock(); }, [] { pool.state_->mutex.unlock(); },
-                       [] {
-                           State& s = *pool.state_;
-                           s.mutex.unlock();
-                           if (!orphanedWorkers) orphanedWorkers = new std::vector<std::thread>;
-                           for (std::thread& t : s.threads) orphanedWorkers->push_back(std::move(t));
-                           s.threads.clear();
-                           s.queue.clear();
-                           s.free = 0;
-                           s.running = 0;
-                       });
+                       [] { pool.state_->ForgetTheParentsWorkers(); });
     (void)forkWatch;
     return pool;
 }

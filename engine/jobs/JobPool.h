@@ -36,7 +36,8 @@ public:
     JobPool& operator=(const JobPool&) = delete;
 
     // The process's pool, threaded, which the engine's clients use unless given another. The
-    // app shuts it down once, as main() ends.
+    // app shuts it down once, as main() ends. A forked child starts workers of its own for it,
+    // and never runs the jobs the parent had queued.
     static JobPool& Shared();
     // The machine's cores but one (the main thread's), at least one, at most kMostWorkers.
     static unsigned DefaultWorkers();
