@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Window.h"
@@ -39,7 +40,7 @@ void SayFolderInUse(const std::filesystem::path& dataFolder) {
 }  // namespace
 
 int WindowRunner::Run() {
-    // Before the sound thread starts: the name goes through the environment.
+    // Before the sounds' job starts: the name goes through the environment.
     engine::Window::NameApplication(WHIRLWOOD_APP_ID);
     RunDriver driver;
     if (int code = driver.Prepare(options_)) return code;
@@ -59,7 +60,7 @@ int WindowRunner::Run() {
     windowOptions.fitDisplay = true;
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
     // The sounds take as long to make as the window to open, and need nothing from it.
-    auto sounds = std::async(std::launch::async, &VarnelGames::SoundSynth::Synthesise);
+    auto sounds = engine::JobPool::Shared().Async(&VarnelGames::SoundSynth::Synthesise);
     auto window = engine::Window::Open(windowOptions, error_);
     if (!window) return -1;
 
@@ -92,7 +93,7 @@ int WindowRunner::Run() {
     }
     engine::Engine& engine = session->Engine();
     engine::Renderer2D& renderer = *session->Renderer();
-    // A screenshot's PNG is encoded on a thread of its own, so the frame of a lost throw does not
+    // A screenshot's PNG is encoded as a job of the pool, so the frame of a lost throw does not
     // stall for it; the renderer waits for it before it goes.
     renderer.SetBackgroundPngWrites(true);
     session->Begin();

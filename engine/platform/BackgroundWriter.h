@@ -1,22 +1,24 @@
 #pragma once
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/jobs/JobLane.h"
 
 namespace engine {
 
-// Writes snapshots on a thread of its own, so that a durable save (fsync and all) never holds up
-// a frame. Only the newest snapshot matters: one handed in while an older one still waits
-// replaces it. What was written is collected on the main thread with TakeResults, so the callers'
-// bookkeeping never leaves it.
+class JobPool;
+
+// Writes snapshots off the main thread, as jobs of a pool (the process's unless given one), so
+// that a durable save (fsync and all) never holds up a frame. Only the newest snapshot matters:
+// one handed in while an older one still waits replaces it. What was written is collected on the
+// main thread with TakeResults, so the callers' bookkeeping never leaves it. On an inline pool a
+// snapshot is written before Submit returns.
 class BackgroundWriter {
 public:
-    // Writes `bytes`; false, with the reason, when it could not. Runs on the writer's thread.
+    // Writes `bytes`; false, with the reason, when it could not. Runs as the pool's job.
     using WriteFn = std::function<bool(const std::string& bytes, std::string& reason)>;
 
     struct Result {
@@ -26,7 +28,8 @@ public:
     };
 
     explicit BackgroundWriter(WriteFn write);
-    // Writes what is still waiting, then stops the thread.
+    BackgroundWriter(WriteFn write, JobPool& pool);
+    // Writes what is still waiting first.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -38,17 +41,10 @@ public:
     std::vector<Result> TakeResults();
 
 private:
-    void Run();
-
+    struct Results;
     WriteFn write_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::optional<std::pair<std::string, uint64_t>> pending_;
-    std::vector<Result> results_;
-    bool writing_ = false;
-    bool stopping_ = false;
-    std::thread thread_;  // last: it starts once everything above is ready
+    std::unique_ptr<Results> results_;
+    JobLane lane_;  // last: it goes first, once what it runs is done
 };
 
 }  // namespace engine

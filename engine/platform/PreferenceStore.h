@@ -66,8 +66,9 @@ public:
     void FailureAlreadyReported() { failureReported = true; }
 
     // Saves without holding up the frame: the content is taken now and written, as Save() writes
-    // it, on a thread of the store's own; a newer request replaces one that still waits. Without
-    // background saving (headless runs, tests: the same bytes and events every run) it is Save().
+    // it, as a job of the process's job pool; a newer request replaces one that still waits.
+    // Without background saving (headless runs, tests: the same bytes and events every run) it is
+    // Save().
     void SaveInBackground();
     void SetBackgroundSaving(bool enabled);
     // Takes in the background saves that have finished, on the calling (main) thread: the flags
@@ -93,7 +94,7 @@ public:
     enum class WriteStep { TemporaryWritten = 1, BackupKept = 2, Replaced = 3 };
     // Told as every write to the disk begins, with the bytes about to be written, after each of
     // its steps that succeeded, and as it ends, with whether the bytes landed (the folder is
-    // flushed then); on the thread that writes (the writer's own for background saves), so set
+    // flushed then); on the thread that writes (a pool's worker for background saves), so set
     // it before background saving starts. For tools that watch the saves from outside the
     // process; the game itself never listens.
     struct WriteWatch {
@@ -112,7 +113,7 @@ private:
     static Attempt TryLoad(const std::filesystem::path& path, PreferenceFormat::Entries& out,
                            std::string& reason);
     bool KeepBackup(std::string& reason) const;
-    // The steps of a save on disk; touches nothing in memory, so the writer thread can run it.
+    // The steps of a save on disk; touches nothing in memory, so a pool's worker can run it.
     bool WriteToDisk(const std::string& bytes, std::string& reason) const;
     bool WriteSteps(const std::string& bytes, std::string& reason) const;
     void StepDone(WriteStep step) const;

@@ -66,8 +66,8 @@ public:
     // folders are made. Where the widgets reach beyond the view (a tall phone, a tablet), the
     // view's picture is drawn once more for it with the widgets laid out in the view, as a 9:16
     // screen shows them, so that none is cut at the picture's edge; the frame is then drawn again
-    // as the screen shows it. The pixels are read now; the file is written before this returns, or on
-    // the PNG writer's thread when background writes are on (the ticket says when it lands).
+    // as the screen shows it. The pixels are read now; the file is written before this returns, or
+    // as a job of the job pool when background writes are on (the ticket says when it lands).
     PngCapture CaptureToPng(const std::filesystem::path& file, bool withAlpha,
                             CaptureArea area = CaptureArea::View);
     // The same, written before it returns whatever the mode: true once the file is whole.
