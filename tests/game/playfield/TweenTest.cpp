@@ -1,3 +1,5 @@
+#include "game/playfield/Tween.h"
+
 #include <cmath>
 #include <limits>
 
@@ -6,7 +8,6 @@
 #include "engine/core/Engine.h"
 
 #include "game/playfield/DynamicKnifeController.h"
-#include "game/playfield/Tween.h"
 
 using engine::Color;
 using engine::Engine;
@@ -34,14 +35,8 @@ TEST(Tween, PlaysTheFramesItsDurationHolds) {
     };
     const Row rows[] = {
         {1.0, 60},  // a float sum of sixty frames falls short of one second and plays a 61st
-        {2.0, 120},
-        {0.05f, 3},
-        {0.5, 30},
-        {kFrame, 1},
-        {0.001, 1},
-        {0.0, 0},
-        {-1.0, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {2.0, 120}, {0.05f, 3}, {0.5, 30}, {kFrame, 1},
+        {0.001, 1}, {0.0, 0},   {-1.0, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const Row& row : rows) EXPECT_EQ(StepsOf(row.seconds), row.steps) << row.seconds;
 }
