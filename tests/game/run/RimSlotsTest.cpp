@@ -50,9 +50,9 @@ TEST(RimSlots, TheCountsFitTheFreeSlotsInPlacingOrder) {
         C fitted;
     };
     const Row rows[] = {
-        {{3, 4, 5}, true, true, true, {3, 4, 5}},  {{20, 5, 5}, true, true, true, {16, 0, 0}},
-        {{10, 10, 10}, true, true, true, {10, 6, 0}}, {{-2, 3, 1}, true, true, true, {0, 3, 1}},
-        {{5, 5, 5}, false, true, true, {0, 5, 5}}, {{5, 14, 5}, true, false, true, {5, 0, 5}},
+        {{3, 4, 5}, true, true, true, {3, 4, 5}},           {{20, 5, 5}, true, true, true, {16, 0, 0}},
+        {{10, 10, 10}, true, true, true, {10, 6, 0}},       {{-2, 3, 1}, true, true, true, {0, 3, 1}},
+        {{5, 5, 5}, false, true, true, {0, 5, 5}},          {{5, 14, 5}, true, false, true, {5, 0, 5}},
         {{2147483647, 1, 1}, true, true, true, {16, 0, 0}},
     };
     const RimSlots rim = Taken();
@@ -75,12 +75,12 @@ TEST(RimSlots, AnObjectFacesOutwardFromWhereTheTargetIsNowAndItsSlotIsTaken) {
         double traced;
     };
     const Row rows[] = {
-        {0, kCentre, 0.0f, {1.0f, 3.5f}, 0.0f, 90.0},    // up
-        {3, kCentre, 0.0f, {2.5f, 2.0f}, 270.0f, 0.0},   // right
+        {0, kCentre, 0.0f, {1.0f, 3.5f}, 0.0f, 90.0},     // up
+        {3, kCentre, 0.0f, {2.5f, 2.0f}, 270.0f, 0.0},    // right
         {2, kCentre, 0.0f, {-0.5f, 2.0f}, 90.0f, 180.0},  // left
         {1, kCentre, 0.0f, {1.0f, 0.5f}, 180.0f, 270.0},  // down
         {8, kCentre, 0.0f, {1.0f - 1.5f * 0.9238795f, 2.0f + 1.5f * 0.3826834f}, 67.5f, 157.5},
-        {3, kCentre, 90.0f, {1.0f, 3.5f}, 0.0f, 90.0},     // right, carried a quarter turn along
+        {3, kCentre, 90.0f, {1.0f, 3.5f}, 0.0f, 90.0},       // right, carried a quarter turn along
         {0, {3.0f, -1.0f}, 0.0f, {3.0f, 0.5f}, 0.0f, 90.0},  // up, on a target moved since
     };
     for (const Row& row : rows) {

@@ -90,7 +90,8 @@ TEST(StagePicker, TheBossSavePointNamesABossStillAhead) {
         {&bosses, -2147483647 - 1, 3, 5},  // negated, it does not overflow
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(StagePicker(normals, *row.bosses, points).BossSavePoint(row.stored, row.playerStage), row.stores)
+        EXPECT_EQ(StagePicker(normals, *row.bosses, points).BossSavePoint(row.stored, row.playerStage),
+                  row.stores)
             << row.stored << " at stage " << row.playerStage;
     }
 }
