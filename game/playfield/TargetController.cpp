@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "game/playfield/EasyType.h"
+#include "game/playfield/Tween.h"
 #include "game/run/GameManager.h"
 
 namespace VarnelGames {
@@ -101,16 +102,12 @@ engine::FrameTask TargetController::Bouncing() {
     Vector2 startPos = t.Position().XY();
     Vector2 endPos = startPos + Vector2{0.0f, 0.1f};
     const float bouncingTime = 0.05f;
-    float elapsed = 0.0f;
-    while (elapsed < bouncingTime) {
-        elapsed += Engine::Current().DeltaTime();
-        t.SetPosition(Vector3(Vector2::Lerp(startPos, endPos, elapsed / bouncingTime)));
+    for (Tween up(bouncingTime); up.Step();) {
+        t.SetPosition(Vector3(Tween::Lerp(startPos, endPos, up.Progress())));
         co_await engine::NextFrame{};
     }
-    elapsed = 0.0f;
-    while (elapsed < bouncingTime) {
-        elapsed += Engine::Current().DeltaTime();
-        t.SetPosition(Vector3(Vector2::Lerp(endPos, startPos, elapsed / bouncingTime)));
+    for (Tween down(bouncingTime); down.Step();) {
+        t.SetPosition(Vector3(Tween::Lerp(endPos, startPos, down.Progress())));
         co_await engine::NextFrame{};
     }
 }
