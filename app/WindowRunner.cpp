@@ -10,8 +10,8 @@
 
 #include "engine/platform/Folders.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/Window.h"
-#include "engine/render/WindowPlacementFile.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowPlacementFile.h"
 
 #include "game/mobile/DesktopShareSheet.h"
 #include "game/mobile/PicturesFolder.h"

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "engine/platform/Folders.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include "app/GalleryRunner.h"
 #include "app/HeadlessRunner.h"
