@@ -4,10 +4,8 @@
 #include <system_error>
 #include <utility>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/render/PartFile.h"
+#include "engine/render/sdl/PngCodec.h"
 
 namespace engine {
 
@@ -31,7 +29,7 @@ void PngFileWriter::SetBackground(bool on) {
     }
     // SDL_image sets up its PNG support on first use; done here, before the thread starts, the
     // thread's writes find it ready.
-    IMG_Init(IMG_INIT_PNG);
+    detail::PngCodec::Prepare();
     stopping_ = false;
     thread_ = std::thread([this] { Run(); });
 }
@@ -96,18 +94,10 @@ void PngFileWriter::Land(const Job& job, bool written) {
 bool PngFileWriter::Encode(const Job& job) const {
     const Image& image = job.pixels;
     if (image.Empty()) return false;
-    const int w = image.Width();
-    const int h = image.Height();
-    const Uint32 format = job.withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, job.withAlpha ? 32 : 24, format);
-    if (!surface) return false;
-    bool ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Rgba().data(), w * 4, format,
-                                surface->pixels, surface->pitch) == 0;
     std::error_code ec;
-    if (ok && job.file.has_parent_path()) std::filesystem::create_directories(job.file.parent_path(), ec);
+    if (job.file.has_parent_path()) std::filesystem::create_directories(job.file.parent_path(), ec);
     const std::filesystem::path part = part_file::For(job.file, this, job.serial);
-    ok = ok && IMG_SavePNG(surface, part.string().c_str()) == 0;
-    SDL_FreeSurface(surface);
+    const bool ok = detail::PngCodec::Save(image, job.withAlpha, part);
     return part_file::Place(part, job.file, ok);
 }
 
