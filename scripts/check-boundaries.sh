@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails, with a line for each include that crosses a boundary the layers keep, when:
 #   - a file of game/ or app/ includes SDL (SDL2, SDL_image, SDL_ttf, SDL_mixer) or Box2D: the
-#     engine wraps them, and only the engine links them;
+#     engine wraps them, and only the engine links them; or it includes a header of an sdl/
+#     folder of the engine, which a platform without SDL does not have;
 #   - a file of engine/ includes SDL outside an sdl/ folder: a platform without SDL replaces
 #     those folders and nothing else;
 #   - a file of engine/ includes game/ or app/, or a file of game/ includes app/: the layers go
@@ -16,6 +17,7 @@ cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}"
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 sdl="${include}(SDL2/)?SDL[A-Za-z0-9_]*\.h[>\"]"
 box2d="${include}box2d/"
+engine_sdl="${include}engine/([^>\"]*/)?sdl/"
 layer_game="${include}game/"
 layer_app="${include}app/"
 
@@ -50,6 +52,7 @@ mapfile -t game < <(sources game)
 
 report "$sdl" "the game and the app never include SDL (only engine/**/sdl/ does)" "${upper[@]}"
 report "$box2d" "the game and the app never include Box2D (the engine's physics wraps it)" "${upper[@]}"
+report "$engine_sdl" "the game and the app use the engine's own headers, never those of its sdl/ folders" "${upper[@]}"
 report "$sdl" "SDL is included only inside an sdl/ folder of the engine" "${engine_outside_sdl[@]}"
 report "$layer_game" "the engine never includes the game" "${engine[@]}"
 report "$layer_app" "the engine never includes the app" "${engine[@]}"

@@ -56,6 +56,9 @@ TEST_F(BoundaryCheck, EachCrossingFailsWithItsOwnLine) {
         {"game/C.cpp", "  #  include <box2d/box2d.h>\n",
          "game/C.cpp:1: the game and the app never include Box2D (the engine's physics wraps it): #  include "
          "<box2d/box2d.h>"},
+        {"app/H.cpp", "#include \"engine/render/sdl/TextureCache.h\"\n",
+         "app/H.cpp:1: the game and the app use the engine's own headers, never those of its sdl/ folders: "
+         "#include \"engine/render/sdl/TextureCache.h\""},
         {"engine/render/D.cpp", "#include \"SDL_ttf.h\"\n",
          "engine/render/D.cpp:1: SDL is included only inside an sdl/ folder of the engine: #include "
          "\"SDL_ttf.h\""},
