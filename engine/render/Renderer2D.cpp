@@ -11,7 +11,6 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/sdl/Renderer2DBackend.h"
-#include "engine/render/sdl/SdlTarget.h"
 
 namespace engine {
 
@@ -97,11 +96,7 @@ uint64_t Renderer2D::RasterFileReads() const { return backend_->cache.RasterFile
 
 bool Renderer2D::ResizeHeadless(int width, int height) {
     if (!target_.IsHeadless()) return false;
-    // The old renderer takes its textures with it: let them go while it is still there.
-    backend_->cache.Clear();
-    bool resized = ::engine::ResizeHeadless(target_, width, height);
-    backend_->Reset(target_);
-    return resized;
+    return backend_->Resize(target_, width, height);
 }
 
 void Renderer2D::Render() { Draw(); }

@@ -111,6 +111,12 @@ std::vector<uint8_t> Renderer2D::Backend::Read(const RenderTarget& target, Pixel
     return pixels;
 }
 
-void Renderer2D::Backend::Reset(const RenderTarget& target) { cache.Reset(RendererOf(target)); }
+bool Renderer2D::Backend::Resize(RenderTarget& target, int width, int height) {
+    // The old renderer takes its textures with it: let them go while it is still there.
+    cache.Clear();
+    const bool resized = ::engine::ResizeHeadless(target, width, height);
+    cache.Reset(RendererOf(target));
+    return resized;
+}
 
 }  // namespace engine

@@ -47,8 +47,9 @@ struct Renderer2D::Backend {
                            Color under, Vector2 centre, float width, float height, int across, int up);
     // RGBA bytes of `area`, rows from the top; empty when they cannot be read.
     static std::vector<uint8_t> Read(const RenderTarget& target, PixelRect area);
-    // The target's renderer is a new one (a headless target resized): the cache follows it.
-    void Reset(const RenderTarget& target);
+    // A headless target's new size (see ResizeHeadless in SdlTarget.h): every texture goes
+    // first, and the cache follows the new renderer. False when the size cannot be made.
+    bool Resize(RenderTarget& target, int width, int height);
 
     TextureCache cache;
     DrawList frame;    // this frame's items, kept for the next frame's buffer
