@@ -27,7 +27,7 @@ void PngFileWriter::SetBackground(bool on) {
         Stop();
         return;
     }
-    // SDL_image sets up its PNG support on first use; done here, before the thread starts, the
+    // The codec sets up its PNG support on first use; done here, before the thread starts, the
     // thread's writes find it ready.
     detail::PngCodec::Prepare();
     stopping_ = false;
