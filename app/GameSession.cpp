@@ -8,8 +8,8 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/sdl/FontLookup.h"
 
 #include "game/content/StageOverrides.h"
 #include "game/mobile/MobileServices.h"

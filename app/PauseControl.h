@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
-#include "engine/render/WindowSignals.h"
+#include "engine/window/WindowSignals.h"
 
 namespace engine {
 class Renderer2D;

@@ -4,7 +4,7 @@
 
 #include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include "app/GalleryRunner.h"
 #include "app/HeadlessRunner.h"

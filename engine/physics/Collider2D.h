@@ -5,10 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/TransformStamp.h"
-
-class b2Body;
-class b2Fixture;
 
 namespace engine {
 
@@ -61,7 +59,7 @@ private:
     bool ScaleAsBuilt();
     // IsActiveAndEnabled(), from what the last Refresh read while no flag or parent changed.
     bool ActiveAndEnabledNow() const;
-    void BuildFixtures(b2Body& body, const ColliderGeometry& geometry, Vector2 scale);
+    void BuildFixtures(detail::BodyHandle body, const ColliderGeometry& geometry, Vector2 scale);
     // `reweigh`: the body's mass follows the shapes it has left; not when the body goes too.
     void DestroyFixtures(bool reweigh = true);
     void DestroyOwnBody();
@@ -72,9 +70,9 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     uint64_t serial_ = 0;
-    b2Body* ownBody_ = nullptr;  // when the object has no RigidBody2D
-    b2Body* body_ = nullptr;     // the body the fixtures hang on
-    std::vector<b2Fixture*> fixtures_;
+    detail::BodyHandle ownBody_;  // when the object has no RigidBody2D
+    detail::BodyHandle body_;     // the body the fixtures hang on
+    std::vector<detail::ShapeHandle> fixtures_;
     bool built_ = false;
     ColliderGeometry builtGeometry_;
     Vector2 builtScale_;

@@ -9,11 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/RaycastHit2D.h"
-
-class b2World;
-class b2Body;
-class b2Fixture;
 
 namespace engine {
 
@@ -70,7 +67,7 @@ public:
     static bool MayMeet(const Collider2D& collider, const Collider2D* ignore);
     // The order of ties: colliders as made, and a collider's shapes as built.
     static bool MadeBefore(const Collider2D& a, const Collider2D& b);
-    static bool ShapeBefore(const Collider2D& collider, const b2Fixture& a, const b2Fixture& b);
+    static bool ShapeBefore(const Collider2D& collider, detail::ShapeHandle a, detail::ShapeHandle b);
     void AfterFixedStep() override;
 
 private:
@@ -97,7 +94,7 @@ private:
         bool operator==(const Moment&) const = default;
     };
 
-    b2World& World() { return *world_; }
+    detail::PhysicsSpace& World() { return *world_; }
     uint64_t Version() const { return version_; }
     void Changed() { ++version_; }
     Moment Now() const { return {Transform::Changes(), version_}; }
@@ -108,9 +105,9 @@ private:
     // Takes the collider out of every overlap, so it enters again when it comes back.
     void ForgetOverlaps(const Collider2D& collider);
     // Colliders whose shapes hang on `body` let go of them (the body is about to go).
-    void DropShapesOn(const b2Body* body);
+    void DropShapesOn(detail::BodyHandle body);
     // Forgets the overlaps of every collider whose shapes hang on `body`.
-    void ForgetOverlapsOn(const b2Body* body);
+    void ForgetOverlapsOn(detail::BodyHandle body);
 
     void WriteBackMovedBodies();
     void FollowTransforms();
@@ -120,7 +117,7 @@ private:
     static LiveCollider& Bounded(LiveCollider& live);
     static void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other);
 
-    std::unique_ptr<b2World> world_;
+    std::unique_ptr<detail::PhysicsSpace> world_;
     std::vector<Collider2D*> colliders_;    // in serial order
     std::vector<RigidBody2D*> bodies_;      // in serial order
     std::vector<Pair> overlaps_;            // sorted; overlapping at the last step

@@ -3,9 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/TransformStamp.h"
-
-class b2Body;
 
 namespace engine {
 
@@ -89,7 +88,7 @@ private:
     Vector2 velocity_;              // without a world
     float angularVelocity_ = 0.0f;  // without a world, degrees per second
     PhysicsWorld* world_ = nullptr;
-    b2Body* body_ = nullptr;
+    detail::BodyHandle body_;
     uint64_t serial_ = 0;
     float appliedMass_ = 0.0f;
     float appliedInertia_ = 0.0f;

@@ -5,7 +5,7 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/render/sdl/FontLookup.h"
+#include "engine/render/FontLookup.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/PngFileWriter.h"
 #include "engine/render/RasterFileCache.h"
-#include "engine/render/WindowPlacementFile.h"
+#include "engine/window/WindowPlacementFile.h"
 
 #include "PlatformTestFolder.h"
 

@@ -7,8 +7,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/FontLookup.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/sdl/FontLookup.h"
 
 using namespace engine;
 

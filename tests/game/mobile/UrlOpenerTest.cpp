@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/Window.h"
 #include "engine/ui/UIText.h"
+#include "engine/window/Window.h"
 
 #include "game/mobile/DesktopUrlOpener.h"
 #include "game/mobile/MobileServices.h"

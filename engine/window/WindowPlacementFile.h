@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/WindowPlacement.h"
+#include "engine/window/WindowPlacement.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/WindowPlacement.h"
+#include "engine/window/WindowPlacement.h"
 
 namespace engine::detail {
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/EventTranslator.h"
+#include "engine/input/sdl/EventTranslator.h"
 
 #include <algorithm>
 #include <cctype>

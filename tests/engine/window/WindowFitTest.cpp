@@ -1,4 +1,4 @@
-#include "engine/render/WindowFit.h"
+#include "engine/window/WindowFit.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/SoftwareGl.h"
+#include "engine/window/sdl/SoftwareGl.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/BareX11.h"
+#include "engine/window/sdl/BareX11.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/WindowPlacementFile.h"
+#include "engine/window/WindowPlacementFile.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/Displays.h"
+#include "engine/window/sdl/Displays.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include <unistd.h>
 
@@ -16,8 +16,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/sdl/SoftwareGl.h"
-#include "engine/render/sdl/WindowState.h"
+#include "engine/window/sdl/SoftwareGl.h"
+#include "engine/window/sdl/WindowState.h"
 
 #include "support/PrivateDisplay.h"
 #include "support/RealX11Size.h"

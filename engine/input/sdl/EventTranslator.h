@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/render/WindowGeometry.h"
-#include "engine/render/WindowSignals.h"
+#include "engine/window/WindowGeometry.h"
+#include "engine/window/WindowSignals.h"
 
 union SDL_Event;
 

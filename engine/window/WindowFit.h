@@ -2,7 +2,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/render/WindowPlacement.h"
+#include "engine/window/WindowPlacement.h"
 
 namespace engine {
 

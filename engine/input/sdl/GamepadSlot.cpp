@@ -1,4 +1,4 @@
-#include "engine/render/sdl/GamepadSlot.h"
+#include "engine/input/sdl/GamepadSlot.h"
 
 #include <SDL.h>
 

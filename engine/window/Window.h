@@ -7,14 +7,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/WindowGeometry.h"
-#include "engine/render/WindowPlacement.h"
-#include "engine/render/WindowSignals.h"
+#include "engine/window/WindowGeometry.h"
+#include "engine/window/WindowPlacement.h"
+#include "engine/window/WindowSignals.h"
 
 namespace engine {
 
 namespace detail {
-struct WindowState;  // the SDL side, in engine/render/sdl/WindowState.h
+struct WindowState;  // the SDL side, in engine/window/sdl/WindowState.h
 }
 
 // The desktop window (and, on a phone, the whole screen): resizable, HiDPI-aware, with an

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/WindowPlacement.h"
-#include "engine/render/sdl/EventTranslator.h"
-#include "engine/render/sdl/GamepadSlot.h"
+#include "engine/input/sdl/EventTranslator.h"
+#include "engine/input/sdl/GamepadSlot.h"
+#include "engine/window/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

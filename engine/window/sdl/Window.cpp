@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@
 #include <SDL_image.h>
 
 #include "engine/render/SvgInfo.h"
-#include "engine/render/WindowFit.h"
-#include "engine/render/sdl/BareX11.h"
-#include "engine/render/sdl/Displays.h"
 #include "engine/render/sdl/SdlTarget.h"
-#include "engine/render/sdl/SoftwareGl.h"
-#include "engine/render/sdl/WindowState.h"
+#include "engine/window/WindowFit.h"
+#include "engine/window/sdl/BareX11.h"
+#include "engine/window/sdl/Displays.h"
+#include "engine/window/sdl/SoftwareGl.h"
+#include "engine/window/sdl/WindowState.h"
 
 namespace engine {
 
