@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "game/playfield/DynamicKnifeController.h"
@@ -17,6 +16,7 @@
 
 #include "bench/BenchGame.h"
 #include "bench/FrameTimes.h"
+#include "core/FramePhases.h"
 
 namespace {
 

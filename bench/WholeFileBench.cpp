@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/render/RasterFileCache.h"
+#include "render/RasterFileCache.h"
 
 namespace {
 

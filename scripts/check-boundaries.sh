@@ -7,10 +7,13 @@
 #     those folders and nothing else;
 #   - a file of engine/ includes game/ or app/, or a file of game/ includes app/: the layers go
 #     app -> game -> engine and never back.
-# The compiler already refuses SDL's headers to the game and the app (they are not on their
-# include path); Box2D's lie in /usr/include, which no flag takes away, and the engine's include
-# root is the repository's, so this is the check that holds for them. Every file under the three
-# folders is read, committed or not. A folder given reads that tree instead of this one.
+# The build refuses most crossings itself: each library has an include root of its own (the
+# engine's front door engine/include, its private headers from engine/, the game's and the app's
+# from roots that hold only their folder), and SDL's headers are on no include path but the
+# engine's. What it cannot refuse is checked here: Box2D's headers lie in /usr/include, which no
+# flag takes away; inside the engine, SDL is on the path for every file, sdl/ folder or not; and
+# the front door must hold neither, or every file of the game would reach them through it. Every
+# file under the three folders is read, committed or not. A folder given reads that tree instead.
 set -euo pipefail
 cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}"
 
@@ -49,11 +52,13 @@ mapfile -t upper < <(sources game app)
 mapfile -t engine < <(sources engine)
 mapfile -t engine_outside_sdl < <(sources engine | grep -v '/sdl/' || true)
 mapfile -t game < <(sources game)
+mapfile -t front_door < <(sources engine/include)
 
 report "$sdl" "the game and the app never include SDL (only engine/**/sdl/ does)" "${upper[@]}"
 report "$box2d" "the game and the app never include Box2D (the engine's physics wraps it)" "${upper[@]}"
 report "$engine_sdl" "the game and the app use the engine's own headers, never those of its sdl/ folders" "${upper[@]}"
 report "$sdl" "SDL is included only inside an sdl/ folder of the engine" "${engine_outside_sdl[@]}"
+report "$box2d" "the engine's front door (engine/include) never includes Box2D" "${front_door[@]}"
 report "$layer_game" "the engine never includes the game" "${engine[@]}"
 report "$layer_app" "the engine never includes the app" "${engine[@]}"
 report "$layer_app" "the game never includes the app" "${game[@]}"

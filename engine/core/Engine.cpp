@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/CloneMap.h"
-#include "engine/core/FramePhases.h"
 #include "engine/ui/UIEventSystem.h"
+
+#include "core/CloneMap.h"
+#include "core/FramePhases.h"
 
 namespace engine {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
+
+#include "physics/Box2DBridge.h"
 
 namespace engine {
 

@@ -1,9 +1,10 @@
 #include "engine/physics/RigidBody2D.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include "physics/Box2DBridge.h"
 
 namespace engine {
 

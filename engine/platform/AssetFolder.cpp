@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/platform/sdl/ProgramPath.h"
+#include "platform/sdl/ProgramPath.h"
 
 namespace engine {
 

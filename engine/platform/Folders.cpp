@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "engine/platform/DurableFile.h"
-#include "engine/platform/WholeFile.h"
+
+#include "platform/WholeFile.h"
 
 namespace engine {
 

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "engine/platform/DurableFile.h"
-#include "engine/platform/WholeFile.h"
+
+#include "platform/WholeFile.h"
 
 namespace engine {
 

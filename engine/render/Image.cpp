@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/render/sdl/PngCodec.h"
+#include "render/sdl/PngCodec.h"
 
 namespace engine {
 

@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "engine/jobs/JobPool.h"
-#include "engine/platform/WholeFile.h"
-#include "engine/render/sdl/PngCodec.h"
+
+#include "platform/WholeFile.h"
+#include "render/sdl/PngCodec.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/RasterFileCache.h"
+#include "render/RasterFileCache.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/platform/WholeFile.h"
+#include "platform/WholeFile.h"
 
 namespace engine {
 

@@ -8,9 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/sdl/Renderer2DBackend.h"
+
+#include "render/DrawList.h"
+#include "render/sdl/Renderer2DBackend.h"
 
 namespace engine {
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/platform/DurableFile.h"
-#include "engine/platform/WholeFile.h"
+
+#include "platform/WholeFile.h"
 
 namespace engine {
 

@@ -62,6 +62,10 @@ TEST_F(BoundaryCheck, EachCrossingFailsWithItsOwnLine) {
         {"engine/render/D.cpp", "#include \"SDL_ttf.h\"\n",
          "engine/render/D.cpp:1: SDL is included only inside an sdl/ folder of the engine: #include "
          "\"SDL_ttf.h\""},
+        {"engine/include/engine/physics/I.h", "#include <box2d/box2d.h>\n",
+         "engine/include/engine/physics/I.h:1: the engine's front door (engine/include) never includes "
+         "Box2D: "
+         "#include <box2d/box2d.h>"},
         {"engine/core/E.h", "#include \"game/run/GameManager.h\"\n",
          "engine/core/E.h:1: the engine never includes the game: #include \"game/run/GameManager.h\""},
         {"engine/core/F.cpp", "#include \"app/RunOptions.h\"\n",

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "app/ScreenTour.h"
+#include "core/FramePhases.h"
 #include "soak/MemoryUse.h"
 #include "soak/SoakPlayer.h"
 #include "support/GameHarness.h"

@@ -1,4 +1,4 @@
-#include "engine/input/sdl/EventTranslator.h"
+#include "input/sdl/EventTranslator.h"
 
 #include <algorithm>
 #include <cctype>

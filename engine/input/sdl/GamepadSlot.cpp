@@ -1,4 +1,4 @@
-#include "engine/input/sdl/GamepadSlot.h"
+#include "input/sdl/GamepadSlot.h"
 
 #include <SDL.h>
 

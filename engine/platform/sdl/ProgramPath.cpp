@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/ProgramPath.h"
+#include "platform/sdl/ProgramPath.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/PngCodec.h"
+#include "render/sdl/PngCodec.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/render/sdl/SdlTarget.h"
+#include "render/sdl/SdlTarget.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/render/sdl/Renderer2DBackend.h"
+#include "render/sdl/Renderer2DBackend.h"
 
 #include <cmath>
 
 #include <SDL.h>
 
-#include "engine/render/sdl/DrawListPainter.h"
-#include "engine/render/sdl/SdlTarget.h"
+#include "render/sdl/DrawListPainter.h"
+#include "render/sdl/SdlTarget.h"
 
 namespace engine {
 

@@ -6,12 +6,13 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/PixelRect.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/ViewMapping.h"
-#include "engine/render/sdl/TextureCache.h"
+
+#include "render/DrawList.h"
+#include "render/sdl/TextureCache.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/render/TextMeasure.h"
+#include "render/TextMeasure.h"
 
 #include <SDL_ttf.h>
 
-#include "engine/render/sdl/FontCache.h"
+#include "render/sdl/FontCache.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/TextureCache.h"
+#include "render/sdl/TextureCache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,8 @@
 #include "engine/jobs/JobPool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SvgInfo.h"
+
+#include "render/SvgInfo.h"
 
 namespace engine {
 

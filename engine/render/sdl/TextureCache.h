@@ -8,8 +8,9 @@
 #include <unordered_set>
 
 #include "engine/render/DrawItem.h"
-#include "engine/render/RasterFileCache.h"
-#include "engine/render/sdl/FontCache.h"
+
+#include "render/RasterFileCache.h"
+#include "render/sdl/FontCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

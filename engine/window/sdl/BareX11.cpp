@@ -1,4 +1,4 @@
-#include "engine/window/sdl/BareX11.h"
+#include "window/sdl/BareX11.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "engine/window/sdl/Displays.h"
+#include "window/sdl/Displays.h"
 
 #include <SDL.h>
 

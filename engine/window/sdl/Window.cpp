@@ -9,13 +9,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/render/SvgInfo.h"
-#include "engine/render/sdl/SdlTarget.h"
-#include "engine/window/WindowFit.h"
-#include "engine/window/sdl/BareX11.h"
-#include "engine/window/sdl/Displays.h"
-#include "engine/window/sdl/SoftwareGl.h"
-#include "engine/window/sdl/WindowState.h"
+#include "render/SvgInfo.h"
+#include "render/sdl/SdlTarget.h"
+#include "window/WindowFit.h"
+#include "window/sdl/BareX11.h"
+#include "window/sdl/Displays.h"
+#include "window/sdl/SoftwareGl.h"
+#include "window/sdl/WindowState.h"
 
 namespace engine {
 

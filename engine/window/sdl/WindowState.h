@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/input/sdl/EventTranslator.h"
-#include "engine/input/sdl/GamepadSlot.h"
 #include "engine/window/WindowPlacement.h"
+
+#include "input/sdl/EventTranslator.h"
+#include "input/sdl/GamepadSlot.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -16,9 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/WholeFile.h"
-
 #include "PlatformTestFolder.h"
+#include "platform/WholeFile.h"
 
 using engine::PreferenceFormat;
 using engine::PreferenceStore;

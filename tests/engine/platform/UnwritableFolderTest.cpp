@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/WholeFile.h"
 
 #include "PlatformTestFolder.h"
+#include "platform/WholeFile.h"
 #include "support/IsolatedMounts.h"
 
 using engine::PreferenceStore;

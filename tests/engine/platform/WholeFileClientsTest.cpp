@@ -13,13 +13,13 @@
 
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/WholeFile.h"
 #include "engine/render/Image.h"
 #include "engine/render/PngFileWriter.h"
-#include "engine/render/RasterFileCache.h"
 #include "engine/window/WindowPlacementFile.h"
 
 #include "PlatformTestFolder.h"
+#include "platform/WholeFile.h"
+#include "render/RasterFileCache.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "engine/platform/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/sdl/SdlTarget.h"
+
+#include "render/sdl/SdlTarget.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/FontCache.h"
+#include "render/sdl/FontCache.h"
 
 #include <algorithm>
 #include <string>

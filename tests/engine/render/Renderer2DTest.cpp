@@ -8,7 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/sdl/SdlTarget.h"
+
+#include "render/sdl/SdlTarget.h"
 
 using namespace engine;
 

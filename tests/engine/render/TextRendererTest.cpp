@@ -1,4 +1,4 @@
-#include "engine/render/TextRenderer.h"
+#include "render/TextRenderer.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/RectRenderer.h"
 #include "engine/ui/UITestTree.h"
+
+#include "render/RectRenderer.h"
 
 using namespace engine;
 using namespace uitest;

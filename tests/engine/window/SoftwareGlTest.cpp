@@ -1,4 +1,4 @@
-#include "engine/window/sdl/SoftwareGl.h"
+#include "window/sdl/SoftwareGl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/window/WindowFit.h"
+#include "window/WindowFit.h"
 
 #include <optional>
 #include <vector>

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/WholeFile.h"
+#include "platform/WholeFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

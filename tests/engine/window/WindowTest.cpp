@@ -16,11 +16,11 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/window/sdl/SoftwareGl.h"
-#include "engine/window/sdl/WindowState.h"
 
 #include "support/PrivateDisplay.h"
 #include "support/RealX11Size.h"
+#include "window/sdl/SoftwareGl.h"
+#include "window/sdl/WindowState.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

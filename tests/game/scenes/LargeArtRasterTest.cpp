@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/SvgInfo.h"
 
+#include "render/SvgInfo.h"
 #include "support/SdlAllocationFill.h"
 
 using namespace engine;

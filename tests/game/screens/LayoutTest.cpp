@@ -15,7 +15,6 @@
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "engine/ui/UITreeWalk.h"
 
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
@@ -24,6 +23,7 @@
 #include "app/ScreenTour.h"
 #include "support/GameHarness.h"
 #include "support/StageToml.h"
+#include "ui/UITreeWalk.h"
 
 // Every screen at every screen shape the game meets: phones, a tablet, desktop windows from 360
 // to 2160 pixels tall. For each screen the tour reaches:
