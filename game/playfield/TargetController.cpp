@@ -83,11 +83,9 @@ engine::FrameTask TargetController::RotatingTarget() {
             continue;
         }
         LerpType lerpType = curves[static_cast<size_t>(random.Range(0, static_cast<int>(curves.size())))];
-        float elapsed = 0.0f;
-        while (elapsed < rotatingTime) {
+        for (Tween leg(rotatingTime); leg.Step();) {
             if (turning != rotationRun) co_return;
-            elapsed += Engine::Current().DeltaTime();
-            float e = std::clamp(EasyType::MatchedLerpType(lerpType, elapsed / rotatingTime), 0.0f, 1.0f);
+            float e = std::clamp(EasyType::MatchedLerpType(lerpType, leg.Progress()), 0.0f, 1.0f);
             t.SetLocalEulerAngles({currentAngles.x + (endAngles.x - currentAngles.x) * e,
                                    currentAngles.y + (endAngles.y - currentAngles.y) * e,
                                    currentAngles.z + (endAngles.z - currentAngles.z) * e});

@@ -72,13 +72,13 @@ const Shape kShapes[] = {
 // Every stage hands out fifteen knives, the most the stage records may, so that the column of
 // knife icons stands at its tallest on every screen; the boss comes after the first stage.
 std::string TallestStages() {
-    return UniformStages(15, 120, "\"Liner\"", "", R"([[boss]]
+    return UniformStages(15, 100, "\"Liner\"", "", R"([[boss]]
 BossSprite = "boss_cheese"
 BossName = "Cheese Wheel"
 FinishedState = 1
 KnifeNumber = 15
-MinRotatingSpeed = 120
-MaxRotatingSpeed = 121
+MinRotatingSpeed = 100
+MaxRotatingSpeed = 101
 CoinNumber = 2
 StaticKnifeNumber = 0
 ObstacleNumber = 0
