@@ -14,6 +14,7 @@
 #   make soak [ASAN=1] [SOAK_STAGES=N]  the bots play 10,000 stages (or N); ASAN=1 in the ASan build
 #   make asan-soak                the same as make soak ASAN=1
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
+#   make check-boundaries         fail on an include that crosses a layer's or SDL's boundary
 #   make deps / bench-deps / dev-deps  install the game's packages / with the benchmarks' / all
 #   make clean                    remove every build folder
 
@@ -33,7 +34,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps bench-deps dev-deps play test bench install asan-test clang-build soak asan-soak format format-check clean crash-test release-check
+.PHONY: help deps bench-deps dev-deps play test bench install asan-test clang-build soak asan-soak format format-check check-boundaries clean crash-test release-check
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -124,6 +125,9 @@ format-check: dev-deps
 
 format: dev-deps
 	bash scripts/check-format.sh --fix
+
+check-boundaries:
+	bash scripts/check-boundaries.sh
 
 clean:
 	rm -rf build

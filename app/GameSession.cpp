@@ -9,14 +9,14 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/sdl/FontLookup.h"
 #include "engine/ui/UIEventSystem.h"
 
-#include "game/content/GameSetup.h"
 #include "game/content/StageOverrides.h"
 #include "game/mobile/MobileServices.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 #include "game/services/AdManager.h"
 
 #include "app/SaveWatch.h"

@@ -15,8 +15,8 @@
 #include "engine/render/RenderTarget.h"
 
 #include "game/content/GameContent.h"
-#include "game/content/SoundSynth.h"
 #include "game/mobile/AdvertMode.h"
+#include "game/sound/SoundSynth.h"
 
 #include "app/TemporaryFolder.h"
 
@@ -51,7 +51,7 @@ struct SessionOptions {
     std::optional<engine::RenderTarget> target;
     // Draw every frame; otherwise only the frames whose pixels are read.
     bool drawEveryFrame = true;
-    // Saves during play are written on a thread of their own, so no frame waits for the disk. Off
+    // Saves during play are written as jobs of the job pool, so no frame waits for the disk. Off
     // for headless runs: their saves, and the trace's `save` events, come at the same frame
     // every run.
     bool backgroundSaving = false;

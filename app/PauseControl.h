@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/WindowSignals.h"
+#include "engine/window/WindowSignals.h"
 
 namespace engine {
 class Engine;

@@ -5,14 +5,15 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
-
-#include <SDL.h>
+#include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/NoticeBox.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/Window.h"
-#include "engine/render/WindowPlacementFile.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowPlacementFile.h"
 
 #include "game/mobile/DesktopShareSheet.h"
 #include "game/mobile/PicturesFolder.h"
@@ -29,18 +30,16 @@ constexpr double kLongestFrame = 0.1;  // a stall plays on as one frame of 0.1 s
 constexpr int kIconPixels = 128;
 
 // Started from the desktop's menu, a second copy has no terminal to say it on: a box says it too.
-// Not on SDL's offscreen or dummy drivers, where no one would see the box, or close it.
+// Not where no one would see the box, or close it (see NoticeBox).
 void SayFolderInUse(const std::filesystem::path& dataFolder) {
     const std::string text = GameSession::FolderInUse(dataFolder);
     std::cerr << "whirlwood: " << text << std::endl;
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Whirlwood", text.c_str(), nullptr);
+    engine::NoticeBox::Show("Whirlwood", text);
 }
 }  // namespace
 
 int WindowRunner::Run() {
-    // Before the sound thread starts: the name goes through the environment.
+    // Before the sounds' job starts: the name goes through the environment.
     engine::Window::NameApplication(WHIRLWOOD_APP_ID);
     RunDriver driver;
     if (int code = driver.Prepare(options_)) return code;
@@ -60,7 +59,7 @@ int WindowRunner::Run() {
     windowOptions.fitDisplay = true;
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
     // The sounds take as long to make as the window to open, and need nothing from it.
-    auto sounds = std::async(std::launch::async, &VarnelGames::SoundSynth::Synthesise);
+    auto sounds = engine::JobPool::Shared().Async(&VarnelGames::SoundSynth::Synthesise);
     auto window = engine::Window::Open(windowOptions, error_);
     if (!window) return -1;
 
@@ -93,7 +92,7 @@ int WindowRunner::Run() {
     }
     engine::Engine& engine = session->Engine();
     engine::Renderer2D& renderer = *session->Renderer();
-    // A screenshot's PNG is encoded on a thread of its own, so the frame of a lost throw does not
+    // A screenshot's PNG is encoded as a job of the pool, so the frame of a lost throw does not
     // stall for it; the renderer waits for it before it goes.
     renderer.SetBackgroundPngWrites(true);
     session->Begin();
@@ -113,7 +112,7 @@ int WindowRunner::Run() {
         pause.Follow(signals);
         if (pause.Paused() && !(wasPaused && pause.TakeInput())) {
             // Nothing runs and nothing is spent; the overlay stays on screen.
-            SDL_Delay(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             window->PaceFrame();
             continue;
         }

@@ -2,8 +2,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include "app/GalleryRunner.h"
 #include "app/HeadlessRunner.h"
@@ -50,9 +51,7 @@ int RunDemo(whirlwood::RunOptions options, const std::string& why) {
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     whirlwood::RunOptions options;
     if (auto exitCode = whirlwood::RunOptions::Parse(argc, argv, options)) return *exitCode;
     if (options.gallery) return whirlwood::GalleryRunner(std::move(options)).Run();
@@ -64,4 +63,15 @@ int main(int argc, char** argv) {
     int windowed = window.Run();
     if (windowed >= 0) return windowed;
     return RunDemo(std::move(options), window.Error());
+}
+
+}  // namespace
+
+// Every run ends here, and the process's background work with it: the job pool runs what it still
+// holds (the sounds made for a window that never opened, say) and stops its workers. The store
+// and the picture writer have waited for their own jobs already, as they went.
+int main(int argc, char** argv) {
+    const int code = Run(argc, argv);
+    engine::JobPool::Shared().Shutdown();
+    return code;
 }

@@ -8,7 +8,8 @@
 #include <SDL_image.h>
 
 #include "engine/math/Vector2.h"
-#include "engine/render/SvgInfo.h"
+
+#include "render/SvgInfo.h"
 
 // The stage frame of the render benchmarks without the engine: a software renderer on an
 // ARGB8888 surface of 720 x 1280, the pictures rasterised once at the sizes the engine draws them

@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/sdl/SdlTarget.h"
 
 #include "game/playfield/TargetController.h"
 #include "game/screens/UIManager.h"
@@ -14,6 +13,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/DrawCallRecorder.h"
 #include "bench/SixteenKnivesGame.h"
+#include "render/sdl/SdlTarget.h"
 
 namespace {
 

@@ -12,12 +12,13 @@
 #include "engine/core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
-#include "game/content/GameSetup.h"
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 
 #include "bench/BenchGame.h"
 #include "bench/FrameTimes.h"
+#include "core/FramePhases.h"
 
 namespace {
 

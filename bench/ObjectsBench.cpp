@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 
-#include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 #include "game/services/CoinManager.h"
 
 #include "bench/AllocationCounter.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 
-#include "game/content/GameSetup.h"
+#include "game/scenes/GameSetup.h"
 
 #include "bench/BenchGame.h"
 #include "bench/ResidentMemory.h"

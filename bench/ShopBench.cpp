@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
-#include "game/content/GameSetup.h"
+#include "game/scenes/GameSetup.h"
 #include "game/screens/CharacterHandler.h"
 
 #include "bench/BenchGame.h"

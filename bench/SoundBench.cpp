@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioPlayer.h"
 
-#include "game/content/SoundSynth.h"
 #include "game/services/SoundManager.h"
+#include "game/sound/SoundSynth.h"
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioDevice.h"
 
-#include "engine/audio/sdl/MixerOutput.h"
 #include "engine/core/Engine.h"
+
+#include "audio/sdl/MixerOutput.h"
 
 namespace engine {
 

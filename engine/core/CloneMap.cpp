@@ -1,4 +1,4 @@
-#include "engine/core/CloneMap.h"
+#include "core/CloneMap.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Settings.h"

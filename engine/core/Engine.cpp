@@ -5,14 +5,15 @@
 #include <cstdio>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/CloneMap.h"
 #include "engine/core/EventTrace.h"
-#include "engine/core/FramePhases.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SettingOverrides.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
+
+#include "core/CloneMap.h"
+#include "core/FramePhases.h"
 
 namespace engine {
 

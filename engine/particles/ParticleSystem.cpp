@@ -8,8 +8,9 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleWorld.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/ViewMapping.h"
+
+#include "render/DrawList.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/Box2DBridge.h"
+#include "physics/Box2DBridge.h"
 
 #include <box2d/b2_distance.h>
 

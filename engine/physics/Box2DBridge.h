@@ -4,8 +4,21 @@
 #include <box2d/box2d.h>
 
 #include "engine/math/Vector2.h"
+#include "engine/physics/PhysicsHandle.h"
+
+namespace engine::detail {
+// The world PhysicsWorld owns: Box2D's, under a name of the engine's.
+struct PhysicsSpace : b2World {
+    using b2World::b2World;
+};
+}  // namespace engine::detail
 
 namespace engine::box2d_bridge {
+
+inline detail::BodyHandle Hold(b2Body* body) { return detail::BodyHandle::Of(body); }
+inline detail::ShapeHandle Hold(b2Fixture* fixture) { return detail::ShapeHandle::Of(fixture); }
+inline b2Body* Get(detail::BodyHandle body) { return body.As<b2Body>(); }
+inline b2Fixture* Get(detail::ShapeHandle fixture) { return fixture.As<b2Fixture>(); }
 
 inline constexpr float kDegToRad = 0.017453292519943295f;
 inline constexpr float kRadToDeg = 57.29577951308232f;

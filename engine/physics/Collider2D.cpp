@@ -5,9 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
+
+#include "physics/Box2DBridge.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ Collider2D::~Collider2D() {
 RigidBody2D* Collider2D::AttachedRigidbody() const { return GetComponent<RigidBody2D>(); }
 
 bool Collider2D::IsSimulated() const {
-    return built_ && body_ && body_->IsEnabled() && !fixtures_.empty() && ActiveAndEnabledNow();
+    return built_ && body_ && Get(body_)->IsEnabled() && !fixtures_.empty() && ActiveAndEnabledNow();
 }
 
 bool Collider2D::ActiveAndEnabledNow() const {
@@ -69,8 +70,8 @@ void Collider2D::OnActiveChanged(bool activeAndEnabled) {
 
 void Collider2D::Forget() {
     world_ = nullptr;
-    ownBody_ = nullptr;
-    body_ = nullptr;
+    ownBody_ = {};
+    body_ = {};
     fixtures_.clear();
     built_ = false;
 }
@@ -113,7 +114,7 @@ void Collider2D::Rebuild(bool activeAndEnabled) {
         return;
     }
     RigidBody2D* rigid = AttachedRigidbody();
-    b2Body* target = rigid ? rigid->body_ : nullptr;
+    detail::BodyHandle target = rigid ? rigid->body_ : detail::BodyHandle{};
     if (target) {
         DestroyOwnBody();
     } else {
@@ -124,7 +125,7 @@ void Collider2D::Rebuild(bool activeAndEnabled) {
             def.type = b2_staticBody;
             def.position = ToB2(stamp_.position);
             def.angle = stamp_.angle * kDegToRad;
-            ownBody_ = world_->World().CreateBody(&def);
+            ownBody_ = Hold(world_->World().CreateBody(&def));
             world_->Changed();
         }
         target = ownBody_;
@@ -137,7 +138,7 @@ void Collider2D::Rebuild(bool activeAndEnabled) {
     }
     ColliderGeometry geometry = Geometry();
     DestroyFixtures();
-    BuildFixtures(*target, geometry, scale);
+    BuildFixtures(target, geometry, scale);
     world_->Changed();
     body_ = target;
     built_ = true;
@@ -147,7 +148,7 @@ void Collider2D::Rebuild(bool activeAndEnabled) {
     if (rigid && target == rigid->body_) rigid->ApplyMass();
 }
 
-void Collider2D::BuildFixtures(b2Body& body, const ColliderGeometry& g, Vector2 scale) {
+void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& g, Vector2 scale) {
     b2FixtureDef def;
     def.density = 1.0f;  // the body scales it to its mass
     def.friction = 0.4f;
@@ -155,7 +156,7 @@ void Collider2D::BuildFixtures(b2Body& body, const ColliderGeometry& g, Vector2 
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
-        fixtures_.push_back(body.CreateFixture(&def));
+        fixtures_.push_back(Hold(Get(body)->CreateFixture(&def)));
     };
     Vector2 centre = Scaled(g.offset, scale);
     switch (g.kind) {
@@ -192,14 +193,14 @@ void Collider2D::BuildFixtures(b2Body& body, const ColliderGeometry& g, Vector2 
 }
 
 void Collider2D::DestroyFixtures(bool reweigh) {
-    b2Body* body = body_;
+    detail::BodyHandle body = body_;
     if (body || built_) world_->Changed();
     if (body) {
-        for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
+        for (detail::ShapeHandle f : fixtures_) Get(body)->DestroyFixture(Get(f));
     }
     fixtures_.clear();
     built_ = false;
-    body_ = nullptr;
+    body_ = {};
     if (reweigh && body && body != ownBody_) {
         if (RigidBody2D* rigid = AttachedRigidbody(); rigid && rigid->body_ == body) rigid->ApplyMass();
     }
@@ -212,10 +213,10 @@ void Collider2D::DestroyOwnBody() {
         // Box2D takes the fixtures with the body.
         fixtures_.clear();
         built_ = false;
-        body_ = nullptr;
+        body_ = {};
     }
-    world_->World().DestroyBody(ownBody_);
-    ownBody_ = nullptr;
+    world_->World().DestroyBody(Get(ownBody_));
+    ownBody_ = {};
     stamp_ = {};
 }
 
@@ -229,7 +230,7 @@ void Collider2D::FollowTransform() {
     TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
     if (stamp_.Matches(now)) return;
     stamp_ = now;
-    ownBody_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
+    Get(ownBody_)->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 
 }  // namespace engine

@@ -4,9 +4,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
+
+#include "physics/Box2DBridge.h"
 
 namespace engine {
 
@@ -24,10 +25,11 @@ int Depth(const Transform& t) {
 }
 
 // The collider's shapes bounded together, in the world, as they stand now.
-b2AABB Bounds(const std::vector<b2Fixture*>& fixtures) {
+b2AABB Bounds(const std::vector<detail::ShapeHandle>& fixtures) {
     b2AABB box;
     bool first = true;
-    for (const b2Fixture* f : fixtures) {
+    for (detail::ShapeHandle shape : fixtures) {
+        const b2Fixture* f = Get(shape);
         b2AABB one;
         f->GetShape()->ComputeAABB(&one, f->GetBody()->GetTransform(), 0);
         if (first) {
@@ -40,9 +42,11 @@ b2AABB Bounds(const std::vector<b2Fixture*>& fixtures) {
     return box;
 }
 
-bool FixturesOverlap(const std::vector<b2Fixture*>& a, const std::vector<b2Fixture*>& b) {
-    for (const b2Fixture* fa : a) {
-        for (const b2Fixture* fb : b) {
+bool FixturesOverlap(const std::vector<detail::ShapeHandle>& a, const std::vector<detail::ShapeHandle>& b) {
+    for (detail::ShapeHandle ha : a) {
+        const b2Fixture* fa = Get(ha);
+        for (detail::ShapeHandle hb : b) {
+            const b2Fixture* fb = Get(hb);
             if (ShapesOverlap(*fa->GetShape(), fa->GetBody()->GetTransform(), *fb->GetShape(),
                               fb->GetBody()->GetTransform())) {
                 return true;
@@ -54,7 +58,7 @@ bool FixturesOverlap(const std::vector<b2Fixture*>& a, const std::vector<b2Fixtu
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Vector2 gravity) : world_(std::make_unique<b2World>(ToB2(gravity))) {
+PhysicsWorld::PhysicsWorld(Vector2 gravity) : world_(std::make_unique<detail::PhysicsSpace>(ToB2(gravity))) {
     world_->SetAllowSleeping(false);
 }
 
@@ -96,13 +100,13 @@ void PhysicsWorld::ForgetOverlaps(const Collider2D& collider) {
     std::erase_if(overlaps_, [s](const Pair& p) { return p.first == s || p.second == s; });
 }
 
-void PhysicsWorld::ForgetOverlapsOn(const b2Body* body) {
+void PhysicsWorld::ForgetOverlapsOn(detail::BodyHandle body) {
     for (Collider2D* c : colliders_) {
         if (c->body_ == body) ForgetOverlaps(*c);
     }
 }
 
-void PhysicsWorld::DropShapesOn(const b2Body* body) {
+void PhysicsWorld::DropShapesOn(detail::BodyHandle body) {
     for (Collider2D* c : colliders_) {
         if (c->body_ == body && c->ownBody_ != body) c->DestroyFixtures(false);
     }
@@ -120,7 +124,7 @@ void PhysicsWorld::FollowTransforms() {
     // has changed since.
     if (Now() == followedAt_) return;
     for (RigidBody2D* b : bodies_) {
-        if (b->body_ && b->body_->IsEnabled()) b->FollowTransform();
+        if (b->body_ && Get(b->body_)->IsEnabled()) b->FollowTransform();
     }
     for (Collider2D* c : colliders_) c->FollowTransform();
     followedAt_ = Now();
@@ -237,7 +241,7 @@ public:
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2& normal, float fraction) override {
         auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-        if (c && PhysicsWorld::MayMeet(*c, ignore_) && Nearer(fraction, *c, *fixture)) {
+        if (c && PhysicsWorld::MayMeet(*c, ignore_) && Nearer(fraction, *c, fixture)) {
             best_ = c;
             bestFixture_ = fixture;
             fraction_ = fraction;
@@ -251,16 +255,16 @@ public:
     b2Vec2 Normal() const { return normal_; }
 
 private:
-    bool Nearer(float fraction, const Collider2D& c, const b2Fixture& f) const {
+    bool Nearer(float fraction, const Collider2D& c, b2Fixture* f) const {
         if (!best_ || fraction < fraction_) return true;
         if (fraction > fraction_) return false;
         if (&c != best_) return PhysicsWorld::MadeBefore(c, *best_);
-        return PhysicsWorld::ShapeBefore(c, f, *bestFixture_);
+        return PhysicsWorld::ShapeBefore(c, Hold(f), Hold(bestFixture_));
     }
 
     const Collider2D* ignore_;
     Collider2D* best_ = nullptr;
-    const b2Fixture* bestFixture_ = nullptr;
+    b2Fixture* bestFixture_ = nullptr;
     float fraction_ = 0.0f;
     b2Vec2 normal_;
 };
@@ -273,10 +277,10 @@ bool PhysicsWorld::MayMeet(const Collider2D& c, const Collider2D* ignore) {
 
 bool PhysicsWorld::MadeBefore(const Collider2D& a, const Collider2D& b) { return a.serial_ < b.serial_; }
 
-bool PhysicsWorld::ShapeBefore(const Collider2D& c, const b2Fixture& a, const b2Fixture& b) {
-    for (const b2Fixture* f : c.fixtures_) {
-        if (f == &a) return true;
-        if (f == &b) return false;
+bool PhysicsWorld::ShapeBefore(const Collider2D& c, detail::ShapeHandle a, detail::ShapeHandle b) {
+    for (detail::ShapeHandle f : c.fixtures_) {
+        if (f == a) return true;
+        if (f == b) return false;
     }
     return false;
 }

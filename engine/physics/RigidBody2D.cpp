@@ -2,9 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include "physics/Box2DBridge.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ void RigidBody2D::OnAttached() {
     def.gravityScale = gravityScale;
     def.enabled = IsActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    body_ = world_->World().CreateBody(&def);
+    body_ = Hold(world_->World().CreateBody(&def));
     // Colliders made before this body hung on bodies of their own; they move onto this one.
     RefreshColliders();
     ApplyMass();
@@ -56,8 +57,8 @@ void RigidBody2D::OnDetached() {
     if (body_) {
         world_->ForgetOverlapsOn(body_);
         world_->DropShapesOn(body_);
-        world_->World().DestroyBody(body_);
-        body_ = nullptr;
+        world_->World().DestroyBody(Get(body_));
+        body_ = {};
     }
     world_->Unregister(*this);
     world_ = nullptr;
@@ -67,13 +68,13 @@ void RigidBody2D::OnActiveChanged(bool activeAndEnabled) {
     if (!body_) return;
     // Back in the world it catches up with its transform at the next step, ray or push.
     if (!activeAndEnabled) world_->ForgetOverlapsOn(body_);
-    body_->SetEnabled(activeAndEnabled);
+    Get(body_)->SetEnabled(activeAndEnabled);
     world_->Changed();
 }
 
 void RigidBody2D::Forget() {
     world_ = nullptr;
-    body_ = nullptr;
+    body_ = {};
 }
 
 void RigidBody2D::SetBodyType(BodyType type) {
@@ -81,7 +82,7 @@ void RigidBody2D::SetBodyType(BodyType type) {
     if (body_) Prepare();
     type_ = type;
     if (!body_) return;
-    body_->SetType(ToB2Type(type));
+    Get(body_)->SetType(ToB2Type(type));
     world_->Changed();
     ApplyMass();  // Box2D recomputes mass from the shapes on a change of type
 }
@@ -100,17 +101,17 @@ void RigidBody2D::RefreshColliders() {
 
 void RigidBody2D::ApplySettings() {
     if (!body_) return;
-    if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+    if (Get(body_)->GetGravityScale() != gravityScale) Get(body_)->SetGravityScale(gravityScale);
     if (appliedMass_ != mass || appliedInertia_ != inertia) ApplyMass();
 }
 
 void RigidBody2D::ApplyMass() {
     appliedMass_ = mass;
     appliedInertia_ = inertia;
-    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (!body_ || Get(body_)->GetType() != b2_dynamicBody) return;
     // The shapes at unit density give the centre and the spread; `mass` scales them.
     b2MassData area{0.0f, b2Vec2_zero, 0.0f};
-    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    for (const b2Fixture* f = Get(body_)->GetFixtureList(); f; f = f->GetNext()) {
         b2MassData m;
         f->GetMassData(&m);
         area.mass += m.mass;
@@ -132,7 +133,7 @@ void RigidBody2D::ApplyMass() {
         // b2MassData's I is about the body's origin.
         data.I = inertia + total * b2Dot(data.center, data.center);
     }
-    body_->SetMassData(&data);
+    Get(body_)->SetMassData(&data);
 }
 
 void RigidBody2D::FollowTransform() {
@@ -140,16 +141,17 @@ void RigidBody2D::FollowTransform() {
     TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
     if (stamp_.Matches(now)) return;
     stamp_ = now;
-    body_->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
+    Get(body_)->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 
 bool RigidBody2D::MovesItself() const {
-    if (!body_ || !body_->IsEnabled()) return false;
-    switch (body_->GetType()) {
+    if (!body_ || !Get(body_)->IsEnabled()) return false;
+    switch (Get(body_)->GetType()) {
         case b2_dynamicBody:
             return true;
         case b2_kinematicBody:
-            return body_->GetLinearVelocity().LengthSquared() > 0.0f || body_->GetAngularVelocity() != 0.0f;
+            return Get(body_)->GetLinearVelocity().LengthSquared() > 0.0f ||
+                   Get(body_)->GetAngularVelocity() != 0.0f;
         default:
             return false;
     }
@@ -157,11 +159,11 @@ bool RigidBody2D::MovesItself() const {
 
 void RigidBody2D::WriteBack() {
     Transform& t = GetTransform();
-    b2Vec2 p = body_->GetPosition();
+    b2Vec2 p = Get(body_)->GetPosition();
     Vector3 position = t.Position();
     t.SetPosition({p.x, p.y, position.z});
     Vector3 angles = t.EulerAngles();
-    t.SetEulerAngles({angles.x, angles.y, body_->GetAngle() * kRadToDeg});
+    t.SetEulerAngles({angles.x, angles.y, Get(body_)->GetAngle() * kRadToDeg});
     // What the transform reads back (a parent's placement rounds), so that only a real change
     // of the transform moves the body next step.
     stamp_ = TransformStamp::Of(t);
@@ -171,9 +173,9 @@ void RigidBody2D::AddForce(Vector2 value, ForceMode2D mode) {
     if (!body_) return;
     Prepare();
     if (mode == ForceMode2D::Impulse) {
-        body_->ApplyLinearImpulseToCenter(ToB2(value), true);
+        Get(body_)->ApplyLinearImpulseToCenter(ToB2(value), true);
     } else {
-        body_->ApplyForceToCenter(ToB2(value), true);
+        Get(body_)->ApplyForceToCenter(ToB2(value), true);
     }
 }
 
@@ -181,9 +183,9 @@ void RigidBody2D::AddForceAtPosition(Vector2 value, Vector2 worldPoint, ForceMod
     if (!body_) return;
     Prepare();
     if (mode == ForceMode2D::Impulse) {
-        body_->ApplyLinearImpulse(ToB2(value), ToB2(worldPoint), true);
+        Get(body_)->ApplyLinearImpulse(ToB2(value), ToB2(worldPoint), true);
     } else {
-        body_->ApplyForce(ToB2(value), ToB2(worldPoint), true);
+        Get(body_)->ApplyForce(ToB2(value), ToB2(worldPoint), true);
     }
 }
 
@@ -191,26 +193,26 @@ void RigidBody2D::AddTorque(float value, ForceMode2D mode) {
     if (!body_) return;
     Prepare();
     if (mode == ForceMode2D::Impulse) {
-        body_->ApplyAngularImpulse(value, true);
+        Get(body_)->ApplyAngularImpulse(value, true);
     } else {
-        body_->ApplyTorque(value, true);
+        Get(body_)->ApplyTorque(value, true);
     }
 }
 
-Vector2 RigidBody2D::Velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vector2 RigidBody2D::Velocity() const { return body_ ? FromB2(Get(body_)->GetLinearVelocity()) : velocity_; }
 
 void RigidBody2D::SetVelocity(Vector2 velocity) {
     velocity_ = velocity;
-    if (body_) body_->SetLinearVelocity(ToB2(velocity));
+    if (body_) Get(body_)->SetLinearVelocity(ToB2(velocity));
 }
 
 float RigidBody2D::AngularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+    return body_ ? Get(body_)->GetAngularVelocity() * kRadToDeg : angularVelocity_;
 }
 
 void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (body_) Get(body_)->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 }  // namespace engine

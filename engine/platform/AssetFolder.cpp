@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include <SDL.h>
+#include "platform/sdl/ProgramPath.h"
 
 namespace engine {
 
@@ -41,15 +41,6 @@ std::optional<fs::path> AssetFolder::Find(const Places& places, std::string& err
     return std::nullopt;
 }
 
-std::optional<fs::path> AssetFolder::ProgramFolder() {
-    char* base = SDL_GetBasePath();
-    if (base == nullptr) return std::nullopt;
-    std::string folder(base);
-    SDL_free(base);
-    // SDL ends the folder with a separator; without it the path compares and joins plainly.
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (folder.empty()) return std::nullopt;
-    return fs::path(folder);
-}
+std::optional<fs::path> AssetFolder::ProgramFolder() { return detail::ProgramPath::Folder(); }
 
 }  // namespace engine

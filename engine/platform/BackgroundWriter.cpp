@@ -1,55 +1,41 @@
 #include "engine/platform/BackgroundWriter.h"
 
+#include <mutex>
 #include <utility>
+
+#include "engine/jobs/JobPool.h"
 
 namespace engine {
 
-BackgroundWriter::BackgroundWriter(WriteFn write) : write_(std::move(write)), thread_([this] { Run(); }) {}
+struct BackgroundWriter::Results {
+    std::mutex mutex;
+    std::vector<Result> done;
+};
 
-BackgroundWriter::~BackgroundWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
+BackgroundWriter::BackgroundWriter(WriteFn write) : BackgroundWriter(std::move(write), JobPool::Shared()) {}
+
+BackgroundWriter::BackgroundWriter(WriteFn write, JobPool& pool)
+    : write_(std::move(write)),
+      results_(std::make_unique<Results>()),
+      lane_(pool, JobLane::Rule::NewestReplacesWaiting) {}
+
+BackgroundWriter::~BackgroundWriter() { lane_.WaitIdle(); }
 
 void BackgroundWriter::Submit(std::string bytes, uint64_t version) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_.emplace(std::move(bytes), version);
-    }
-    wake_.notify_one();
-}
-
-void BackgroundWriter::WaitIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !pending_ && !writing_; });
-}
-
-std::vector<BackgroundWriter::Result> BackgroundWriter::TakeResults() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(results_, {});
-}
-
-void BackgroundWriter::Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return pending_ || stopping_; });
-        if (!pending_) return;  // stopping, and nothing left to write
-        auto [bytes, version] = std::move(*pending_);
-        pending_.reset();
-        writing_ = true;
-        lock.unlock();
+    lane_.Submit([this, bytes = std::move(bytes), version] {
         Result result;
         result.version = version;
         result.written = write_(bytes, result.reason);
-        lock.lock();
-        writing_ = false;
-        results_.push_back(std::move(result));
-        if (!pending_) idle_.notify_all();
-    }
+        std::lock_guard lock(results_->mutex);
+        results_->done.push_back(std::move(result));
+    });
+}
+
+void BackgroundWriter::WaitIdle() { lane_.WaitIdle(); }
+
+std::vector<BackgroundWriter::Result> BackgroundWriter::TakeResults() {
+    std::lock_guard lock(results_->mutex);
+    return std::exchange(results_->done, {});
 }
 
 }  // namespace engine

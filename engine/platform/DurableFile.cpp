@@ -113,21 +113,24 @@ DurableFile::ReadStatus DurableFile::Read(const fs::path& path, std::string& byt
 
 namespace {
 
-// Writes all of `bytes` to the open `fd`, flushes them to the disk and closes it; `fd` is closed
-// whatever happens.
-bool WriteAllAndClose(int fd, const fs::path& path, std::string_view bytes, std::string& reason) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
+// Writes all of `pieces`, one after the other, to the open `fd`, flushes them to the disk and
+// closes it; `fd` is closed whatever happens.
+bool WriteAllAndClose(int fd, const fs::path& path, std::span<const std::string_view> pieces,
+                      std::string& reason) {
+    for (const std::string_view bytes : pieces) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                reason = Failure("cannot write", path, errno);
+                ::close(fd);
+                return false;
+            }
+            done += static_cast<size_t>(count);
         }
-        if (count < 0) {
-            reason = Failure("cannot write", path, errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(count);
     }
     if (::fsync(fd) != 0) {
         reason = Failure("cannot flush", path, errno);
@@ -143,15 +146,6 @@ bool WriteAllAndClose(int fd, const fs::path& path, std::string_view bytes, std:
 
 }  // namespace
 
-bool DurableFile::WriteSynced(const fs::path& path, std::string_view bytes, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = Failure("cannot create", path, errno);
-        return false;
-    }
-    return WriteAllAndClose(fd, path, bytes, reason);
-}
-
 bool DurableFile::Replace(const fs::path& from, const fs::path& to, std::string& reason) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         reason = Failure("cannot rename " + from.string() + " to", to, errno);
@@ -162,6 +156,11 @@ bool DurableFile::Replace(const fs::path& from, const fs::path& to, std::string&
 
 bool DurableFile::WriteNewSynced(const fs::path& path, std::string_view bytes, bool& taken,
                                  std::string& reason) {
+    return WriteNewSynced(path, std::span(&bytes, 1), taken, reason);
+}
+
+bool DurableFile::WriteNewSynced(const fs::path& path, std::span<const std::string_view> pieces, bool& taken,
+                                 std::string& reason) {
     taken = false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -170,7 +169,7 @@ bool DurableFile::WriteNewSynced(const fs::path& path, std::string_view bytes, b
         return false;
     }
     // The file is ours alone (O_EXCL): one that is not whole goes.
-    if (WriteAllAndClose(fd, path, bytes, reason)) {
+    if (WriteAllAndClose(fd, path, pieces, reason)) {
         return true;
     }
     ::unlink(path.c_str());

@@ -11,6 +11,8 @@
 
 #include "engine/platform/DurableFile.h"
 
+#include "platform/WholeFile.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -120,8 +122,8 @@ std::optional<std::vector<uint8_t>> Folders::ReadAllBytes(const fs::path& file) 
 
 bool Folders::WriteAllBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
     std::string reason;
-    return DurableFile::WriteSynced(
-        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason);
+    return WholeFile::Write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            reason);
 }
 
 }  // namespace engine

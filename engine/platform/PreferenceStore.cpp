@@ -5,6 +5,8 @@
 
 #include "engine/platform/DurableFile.h"
 
+#include "platform/WholeFile.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -50,8 +52,6 @@ PreferenceStore::PreferenceStore(fs::path file) : file(std::move(file)) {}
 
 fs::path PreferenceStore::BackupFile() const { return WithSuffix(file, ".bak"); }
 
-fs::path PreferenceStore::TemporaryFile() const { return WithSuffix(file, ".tmp"); }
-
 PreferenceStore::Attempt PreferenceStore::TryLoad(const fs::path& path, PreferenceFormat::Entries& out,
                                                   std::string& reason) {
     std::string bytes;
@@ -75,6 +75,8 @@ PreferenceStore::Attempt PreferenceStore::TryLoad(const fs::path& path, Preferen
 }
 
 PreferenceStore::Source PreferenceStore::Load() {
+    // A save cut short by a crash left its temporary; the store is its file's one writer.
+    WholeFile::RemoveLeftovers(file);
     entries.clear();
     unsavedChanges = false;
     std::string fileReason;
@@ -209,18 +211,15 @@ bool PreferenceStore::WriteSteps(const std::string& bytes, std::string& reason) 
             return false;
         }
     }
-    const fs::path temporary = TemporaryFile();
-    bool saved = DurableFile::WriteSynced(temporary, bytes, reason);
-    if (saved) StepDone(WriteStep::TemporaryWritten);
-    saved = saved && KeepBackup(reason);
-    if (saved) StepDone(WriteStep::BackupKept);
-    saved = saved && DurableFile::Replace(temporary, file, reason);
+    // The backup is kept once the new content is safe on the disk and before it replaces the
+    // old file: at every instant the file or the backup holds a good copy.
+    const bool saved = WholeFile::Write(file, bytes, reason, [this](std::string& why) {
+        StepDone(WriteStep::TemporaryWritten);
+        if (!KeepBackup(why)) return false;
+        StepDone(WriteStep::BackupKept);
+        return true;
+    });
     if (saved) StepDone(WriteStep::Replaced);
-    saved = saved && DurableFile::SyncFolder(folder, reason);
-    if (!saved) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
     return saved;
 }
 

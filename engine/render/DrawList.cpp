@@ -1,4 +1,4 @@
-#include "engine/render/DrawList.h"
+#include "render/DrawList.h"
 
 #include <algorithm>
 #include <tuple>

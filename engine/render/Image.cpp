@@ -1,11 +1,9 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "render/sdl/PngCodec.h"
 
 namespace engine {
 
@@ -54,33 +52,6 @@ Image Image::FromRgba(int width, int height, std::vector<uint8_t> rgba, std::str
 
 namespace {
 
-// A decoded picture, of any format SDL_image reads, as an image; frees `loaded`. `what` names it
-// in a message.
-Image FromSurface(SDL_Surface* loaded, const std::string& what, std::string* error) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Say(error, "cannot convert the picture " + what + " (" + SDL_GetError() + ")");
-        return {};
-    }
-    Image image;
-    if (rgba->w > 0 && rgba->h > 0 && rgba->w <= Image::kLargestSide && rgba->h <= Image::kLargestSide) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-        const size_t row = static_cast<size_t>(rgba->w) * 4;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* from =
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-            std::copy(from, from + row,
-                      pixels.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(y)));
-        }
-        image = Image::FromRgba(rgba->w, rgba->h, std::move(pixels), error);
-    } else {
-        Say(error, "the picture " + what + " is too large");
-    }
-    SDL_FreeSurface(rgba);
-    return image;
-}
-
 uint32_t BigEndian32(std::span<const uint8_t> b, size_t at) {
     return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | uint32_t{b[at + 3]};
 }
@@ -88,12 +59,7 @@ uint32_t BigEndian32(std::span<const uint8_t> b, size_t at) {
 }  // namespace
 
 Image Image::FromPng(const std::filesystem::path& file, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) {
-        Say(error, "cannot read the picture " + file.string() + " (" + IMG_GetError() + ")");
-        return {};
-    }
-    return FromSurface(loaded, file.string(), error);
+    return detail::PngCodec::Load(file, error);
 }
 
 Image Image::FromPngBytes(std::span<const uint8_t> bytes, std::string* error) {
@@ -113,17 +79,7 @@ Image Image::FromPngBytes(std::span<const uint8_t> bytes, std::string* error) {
                        " is not from 1 to " + std::to_string(kLargestSide) + " pixels a side");
         return {};
     }
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        Say(error, "the PNG picture is too large");
-        return {};
-    }
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = in ? IMG_LoadTyped_RW(in, 1, "PNG") : nullptr;
-    if (!loaded) {
-        Say(error, std::string("cannot decode the PNG picture (") + IMG_GetError() + ")");
-        return {};
-    }
-    return FromSurface(loaded, "in memory", error);
+    return detail::PngCodec::LoadBytes(bytes, error);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-#include "engine/render/ImageRenderer.h"
+#include "render/ImageRenderer.h"
 
-#include "engine/render/DrawList.h"
+#include "render/DrawList.h"
 
 namespace engine {
 

@@ -1,15 +1,20 @@
 #include "engine/render/PngFileWriter.h"
 
+#include <atomic>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/jobs/JobPool.h"
 
-#include "engine/render/PartFile.h"
+#include "platform/WholeFile.h"
+#include "render/sdl/PngCodec.h"
 
 namespace engine {
+
+struct PngFileWriter::Ticket::State {
+    std::atomic<Status> status{Status::Pending};
+};
 
 PngFileWriter::Status PngFileWriter::Ticket::Poll() const {
     return state_ ? state_->status.load(std::memory_order_acquire) : Status::Failed;
@@ -21,6 +26,10 @@ PngFileWriter::Status PngFileWriter::Ticket::Wait() const {
     return state_->status.load(std::memory_order_acquire);
 }
 
+PngFileWriter::PngFileWriter() : PngFileWriter(JobPool::Shared()) {}
+
+PngFileWriter::PngFileWriter(JobPool& pool) : pool_(pool) {}
+
 PngFileWriter::~PngFileWriter() { Stop(); }
 
 void PngFileWriter::SetBackground(bool on) {
@@ -29,63 +38,37 @@ void PngFileWriter::SetBackground(bool on) {
         Stop();
         return;
     }
-    // SDL_image sets up its PNG support on first use; done here, before the thread starts, the
-    // thread's writes find it ready.
-    IMG_Init(IMG_INIT_PNG);
-    stopping_ = false;
-    thread_ = std::thread([this] { Run(); });
+    // The codec sets up its PNG support on first use; done here, before any job runs, the jobs'
+    // writes find it ready.
+    detail::PngCodec::Prepare();
+    lane_ = std::make_unique<JobLane>(pool_, JobLane::Rule::KeepAll);
 }
 
 PngFileWriter::Ticket PngFileWriter::Write(std::filesystem::path file, Image pixels, bool withAlpha) {
     Ticket ticket;
     ticket.state_ = std::make_shared<Ticket::State>();
-    Job job{std::move(file), std::move(pixels), withAlpha, 0, ticket.state_};
+    Job job{std::move(file), std::move(pixels), withAlpha, ticket.state_};
     if (!Background()) {
-        job.serial = ++writes_;
         Land(job, Encode(job));
         return ticket;
     }
-    {
-        std::lock_guard lock(mutex_);
-        job.serial = ++writes_;
-        queue_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-    return ticket;
-}
-
-void PngFileWriter::WaitIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
-}
-
-void PngFileWriter::Stop() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
-
-void PngFileWriter::Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-        if (queue_.empty()) return;  // stopping, and everything written
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        writing_ = true;
-        lock.unlock();
+    lane_->Submit([this, job = std::move(job)]() mutable {
         bool written = Encode(job);
         // The picture's handle goes before the ticket says so: nothing of it is read here after.
         job.pixels = Image{};
         Land(job, written);
-        lock.lock();
-        writing_ = false;
-        if (queue_.empty()) idle_.notify_all();
-    }
+    });
+    return ticket;
+}
+
+void PngFileWriter::WaitIdle() {
+    if (lane_) lane_->WaitIdle();
+}
+
+void PngFileWriter::Stop() {
+    if (!lane_) return;
+    lane_->WaitIdle();
+    lane_.reset();
 }
 
 void PngFileWriter::Land(const Job& job, bool written) {
@@ -96,19 +79,12 @@ void PngFileWriter::Land(const Job& job, bool written) {
 bool PngFileWriter::Encode(const Job& job) const {
     const Image& image = job.pixels;
     if (image.Empty()) return false;
-    const int w = image.Width();
-    const int h = image.Height();
-    const Uint32 format = job.withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, job.withAlpha ? 32 : 24, format);
-    if (!surface) return false;
-    bool ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Rgba().data(), w * 4, format,
-                                surface->pixels, surface->pitch) == 0;
+    std::string png;
+    if (!detail::PngCodec::Encode(image, job.withAlpha, png)) return false;
     std::error_code ec;
-    if (ok && job.file.has_parent_path()) std::filesystem::create_directories(job.file.parent_path(), ec);
-    const std::filesystem::path part = part_file::For(job.file, this, job.serial);
-    ok = ok && IMG_SavePNG(surface, part.string().c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return part_file::Place(part, job.file, ok);
+    if (job.file.has_parent_path()) std::filesystem::create_directories(job.file.parent_path(), ec);
+    std::string reason;
+    return WholeFile::Write(job.file, png, reason);
 }
 
 }  // namespace engine

@@ -1,14 +1,13 @@
-#include "engine/render/RasterFileCache.h"
+#include "render/RasterFileCache.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
 
-#include "engine/render/PartFile.h"
+#include "platform/WholeFile.h"
 
 namespace engine {
 
@@ -123,20 +122,12 @@ bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const P
 
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    const std::filesystem::path file = FileFor(contentHash, width, height);
-    static std::atomic<uint64_t> writes{0};
-    const std::filesystem::path part = part_file::For(file, this, ++writes);
-    bool written = false;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-        out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
-        out.write(reinterpret_cast<const char*>(trailer.data()),
-                  static_cast<std::streamsize>(trailer.size()));
-        out.flush();
-        written = static_cast<bool>(out);
-    }
-    return part_file::Place(part, file, written);
+    const auto bytes = [](const std::vector<uint8_t>& v) {
+        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+    };
+    const std::string_view pieces[] = {bytes(header), bytes(rgba), bytes(trailer)};
+    std::string reason;
+    return WholeFile::Write(FileFor(contentHash, width, height), pieces, reason);
 }
 
 void RasterFileCache::Prune(uint64_t bytes) const {

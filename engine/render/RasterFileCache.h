@@ -14,9 +14,8 @@ namespace engine {
 // A file is trusted only when it is whole: its header names the same picture and size, its
 // length is exactly what that size needs and the pixels' checksum matches. Anything else (a
 // short file, a flipped byte, another picture under the name) reads as missing, and the caller
-// rasterises and writes it anew. A write goes to a file of its own first and is renamed into
-// place, so a reader never meets half a file. Failing to write is no error: the picture is
-// only rasterised again next time.
+// rasterises and writes it anew. A write is written whole (WholeFile), so a reader never meets
+// half a file. Failing to write is no error: the picture is only rasterised again next time.
 class RasterFileCache {
 public:
     // The folder is created when the first raster is written.

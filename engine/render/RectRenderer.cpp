@@ -1,6 +1,6 @@
-#include "engine/render/RectRenderer.h"
+#include "render/RectRenderer.h"
 
-#include "engine/render/DrawList.h"
+#include "render/DrawList.h"
 
 namespace engine {
 

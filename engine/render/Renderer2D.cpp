@@ -5,48 +5,18 @@
 #include <optional>
 #include <system_error>
 
-#include <SDL.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/sdl/DrawListPainter.h"
-#include "engine/render/sdl/SdlTarget.h"
-#include "engine/render/sdl/TextureCache.h"
+
+#include "render/DrawList.h"
+#include "render/sdl/Renderer2DBackend.h"
 
 namespace engine {
 
-static_assert(Renderer2D::kKeepFrames == TextureCache::kKeepFrames);
-
-struct Renderer2D::Backend {
-    // Room for more than a scene draws, or holds, from the start: neither list grows during
-    // play, not even the first time a look at what is still needed meets more than before.
-    static constexpr size_t kFrameItems = 1024;
-    static constexpr size_t kEverythingItems = 2048;
-    explicit Backend(SDL_Renderer* renderer) : cache(renderer) {
-        frame.Reserve(kFrameItems);
-        scratch.Reserve(kEverythingItems);
-    }
-    TextureCache cache;
-    DrawList frame;    // this frame's items, kept for the next frame's buffer
-    DrawList scratch;  // everything there is, for preparing and keeping textures
-};
-
 namespace {
-
-Uint8 ToByte(float channel) {
-    float c = channel < 0.0f ? 0.0f : (channel > 1.0f ? 1.0f : channel);
-    return static_cast<Uint8>(std::lround(c * 255.0f));
-}
-
-void SetDrawColor(SDL_Renderer* r, Color c) {
-    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-}
-
-SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
 
 // The picture of the bars: the camera's letterbox picture at the size it has in the world,
 // laid edge to edge from the view outwards, every other one mirrored, so that what runs across
@@ -96,7 +66,7 @@ std::optional<LetterboxArt> LetterboxArtFor(const ViewMapping& m, const Camera* 
 }  // namespace
 
 Renderer2D::Renderer2D(Engine& engine, RenderTarget target)
-    : engine_(engine), target_(std::move(target)), backend_(std::make_unique<Backend>(RendererOf(target_))) {}
+    : engine_(engine), target_(std::move(target)), backend_(std::make_unique<Backend>(target_)) {}
 
 Renderer2D::~Renderer2D() = default;
 
@@ -128,11 +98,7 @@ uint64_t Renderer2D::RasterFileReads() const { return backend_->cache.RasterFile
 
 bool Renderer2D::ResizeHeadless(int width, int height) {
     if (!target_.IsHeadless()) return false;
-    // The old renderer takes its textures with it: let them go while it is still there.
-    backend_->cache.Clear();
-    bool resized = ::engine::ResizeHeadless(target_, width, height);
-    backend_->cache.Reset(RendererOf(target_));
-    return resized;
+    return backend_->Resize(target_, width, height);
 }
 
 void Renderer2D::Render() { Draw(); }
@@ -140,18 +106,14 @@ void Renderer2D::Render() { Draw(); }
 void Renderer2D::Redraw() { Draw(); }
 
 void Renderer2D::DrawAs(const ViewMapping& mapping, bool endsFrame) {
-    SDL_Renderer* r = RendererOf(target_);
-    if (!r) return;
+    if (!Backend::Begin(target_, letterbox_)) return;
     mapping_ = mapping;
     drawnFrame_ = frame_;
     presentPending_ = true;
     lastDrawn_ = 0;
 
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SetDrawColor(r, letterbox_);
     if (mapping_.Empty()) {
-        SDL_RenderClear(r);
+        Backend::Clear(target_);
         return;
     }
     DrawList& list = backend_->frame;
@@ -166,28 +128,23 @@ void Renderer2D::DrawAs(const ViewMapping& mapping, bool endsFrame) {
         }
     }
     list.Sort();
-    DrawListPainter painter(r, backend_->cache, mapping_,
-                            target_.IsHeadless() ? target_.State()->surface : nullptr);
     // What lies under an item that writes the whole view opaque is never seen: neither the
     // background nor the items before it are drawn (the bars still are).
-    const std::optional<size_t> covering = painter.LastCovering(list);
+    const std::optional<size_t> covering = backend_->LastCovering(target_, mapping_);
     const bool barsShow =
         mapping_.viewWidth < mapping_.outputWidth || mapping_.viewHeight < mapping_.outputHeight;
 
     // The bars first, over the whole output; then the view's own background, written as it is
     // (alpha included) so that a capture with alpha keeps a clear background clear.
-    if (!covering || barsShow) SDL_RenderClear(r);
-    SDL_Rect view = ToSdl(mapping_.ViewRect());
+    if (!covering || barsShow) Backend::Clear(target_);
+    const PixelRect view = mapping_.ViewRect();
     Camera* camera = Camera::Main(engine_);
     PaintLetterbox(camera);
-    if (!covering) {
-        SetDrawColor(r, camera ? camera->backgroundColor : Color::Black());
-        SDL_RenderFillRect(r, &view);
-    }
+    if (!covering) Backend::Fill(target_, view, camera ? camera->backgroundColor : Color::Black());
 
-    SDL_RenderSetClipRect(r, &view);
-    lastDrawn_ = painter.Paint(list, covering.value_or(0));
-    SDL_RenderSetClipRect(r, nullptr);
+    Backend::Clip(target_, &view);
+    lastDrawn_ = backend_->Paint(target_, mapping_, covering.value_or(0));
+    Backend::Clip(target_, nullptr);
     // Items point into drawables that may be gone by the next frame.
     list.Clear();
     if (!endsFrame) return;
@@ -201,27 +158,10 @@ void Renderer2D::PaintLetterbox(const Camera* camera) {
     // A picture that cannot be had leaves the plain colour: the bars are no place for magenta.
     const TextureCache::Raster* raster = backend_->cache.Get(art->item);
     if (!raster) return;
-    SDL_Renderer* r = RendererOf(target_);
-    const Color tint = art->item.color;
-    SDL_SetTextureColorMod(raster->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(raster->texture, ToByte(tint.a));
-    // An opaque picture at full alpha over opaque bars is the same copied as blended, and a copy is
-    // far cheaper; the mirrored tiles take SDL's turning path, whose edges only blending keeps.
-    const bool copied = raster->opaque && ToByte(tint.a) == 255 && ToByte(letterbox_.a) == 255;
     const Vector2 centre{static_cast<float>(mapping_.viewX) + 0.5f * static_cast<float>(mapping_.viewWidth),
                          static_cast<float>(mapping_.viewY) + 0.5f * static_cast<float>(mapping_.viewHeight)};
-    // The middle tile too: a picture of another size than the view shows beside it.
-    for (int j = -art->up; j <= art->up; ++j) {
-        for (int i = -art->across; i <= art->across; ++i) {
-            SDL_FRect tile{centre.x + (static_cast<float>(i) - 0.5f) * art->width,
-                           centre.y + (static_cast<float>(j) - 0.5f) * art->height, art->width, art->height};
-            int flip = (i % 2 != 0 ? SDL_FLIP_HORIZONTAL : 0) | (j % 2 != 0 ? SDL_FLIP_VERTICAL : 0);
-            SDL_SetTextureBlendMode(raster->texture,
-                                    copied && flip == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyExF(r, raster->texture, nullptr, &tile, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        }
-    }
+    Backend::PaintTiles(target_, *raster, art->item.color, letterbox_, centre, art->width, art->height,
+                        art->across, art->up);
 }
 
 void Renderer2D::CollectEverything() {
@@ -279,16 +219,7 @@ bool Renderer2D::EnsureDrawn() {
     return !mapping_.Empty();
 }
 
-std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area) {
-    if (area.Empty()) return {};
-    SDL_Rect taken = ToSdl(area);
-    std::vector<uint8_t> pixels(static_cast<size_t>(taken.w) * static_cast<size_t>(taken.h) * 4);
-    if (SDL_RenderReadPixels(RendererOf(target_), &taken, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                             taken.w * 4) != 0) {
-        return {};
-    }
-    return pixels;
-}
+std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area) { return Backend::Read(target_, area); }
 
 std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     width = 0;

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/SvgInfo.h"
+#include "render/SvgInfo.h"
 
 namespace engine {
 

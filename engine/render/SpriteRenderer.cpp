@@ -1,6 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/render/DrawList.h"
+#include "render/DrawList.h"
 
 namespace engine {
 

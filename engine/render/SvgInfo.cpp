@@ -1,4 +1,4 @@
-#include "engine/render/SvgInfo.h"
+#include "render/SvgInfo.h"
 
 #include <cctype>
 #include <charconv>

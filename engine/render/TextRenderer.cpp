@@ -1,11 +1,12 @@
-#include "engine/render/TextRenderer.h"
+#include "render/TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/ViewMapping.h"
+
+#include "render/DrawList.h"
 
 namespace engine {
 

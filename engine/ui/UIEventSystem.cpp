@@ -11,10 +11,11 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIGridLayout.h"
-#include "engine/ui/UIPointer.h"
 #include "engine/ui/UIScrollView.h"
-#include "engine/ui/UITraceWatcher.h"
-#include "engine/ui/UITreeWalk.h"
+
+#include "ui/UIPointer.h"
+#include "ui/UITraceWatcher.h"
+#include "ui/UITreeWalk.h"
 
 namespace engine {
 

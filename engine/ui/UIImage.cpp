@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Settings.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/ViewMapping.h"
+
+#include "render/DrawList.h"
 
 namespace engine {
 

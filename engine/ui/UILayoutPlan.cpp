@@ -5,7 +5,8 @@
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIGridLayout.h"
 #include "engine/ui/UIScrollView.h"
-#include "engine/ui/UITreeWalk.h"
+
+#include "ui/UITreeWalk.h"
 
 namespace engine {
 

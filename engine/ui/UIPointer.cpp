@@ -1,4 +1,4 @@
-#include "engine/ui/UIPointer.h"
+#include "ui/UIPointer.h"
 
 #include <cmath>
 
@@ -7,7 +7,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIScrollView.h"
-#include "engine/ui/UITreeWalk.h"
+
+#include "ui/UITreeWalk.h"
 
 namespace engine {
 

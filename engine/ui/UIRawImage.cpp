@@ -1,6 +1,6 @@
 #include "engine/ui/UIRawImage.h"
 
-#include "engine/render/DrawList.h"
+#include "render/DrawList.h"
 
 namespace engine {
 

@@ -5,12 +5,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Settings.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/TextMeasure.h"
-#include "engine/render/TextRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UILayoutNode.h"
+
+#include "render/DrawList.h"
+#include "render/TextMeasure.h"
+#include "render/TextRenderer.h"
 
 namespace engine {
 

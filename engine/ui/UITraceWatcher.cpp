@@ -1,10 +1,11 @@
-#include "engine/ui/UITraceWatcher.h"
+#include "ui/UITraceWatcher.h"
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UIText.h"
-#include "engine/ui/UITreeWalk.h"
+
+#include "ui/UITreeWalk.h"
 
 namespace engine {
 

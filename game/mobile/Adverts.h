@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace VarnelGames {
@@ -38,6 +39,24 @@ public:
     virtual void OnRewardedCompleted(RewardedHandler handler) = 0;
     // A rewarded advert was closed before its end: no reward.
     virtual void OnRewardedClosed(RewardedHandler handler) = 0;
+
+    // --- adverts the game screen draws in their place ---
+    // A package whose adverts have no screen of their own (the desktop's stand-ins) says here
+    // what the game screen must draw for them, and hears the close button drawn with them. A
+    // package that draws its own adverts (a phone's) keeps these defaults: nothing to draw, and
+    // nothing to close.
+    struct DrawnAdvert {
+        AdvertKind kind;
+        double since;        // the game time it showed at
+        double rewardAfter;  // a rewarded advert: seconds it plays before its reward is due
+    };
+    // The banner to draw and where; empty when none shows.
+    virtual std::optional<BannerPosition> BannerToDraw() const { return std::nullopt; }
+    // The full-screen advert to draw; empty when none shows.
+    virtual std::optional<DrawnAdvert> FullScreenToDraw() const { return std::nullopt; }
+    // The drawn full-screen advert's close button: it goes, a rewarded one without its reward.
+    // Nothing when none shows.
+    virtual void CloseDrawnAdvert() {}
 };
 
 }  // namespace VarnelGames

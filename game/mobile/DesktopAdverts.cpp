@@ -114,6 +114,17 @@ void DesktopAdverts::Close() {
     }
 }
 
+std::optional<BannerPosition> DesktopAdverts::BannerToDraw() const {
+    if (!bannerShown_) return std::nullopt;
+    return bannerAt_;
+}
+
+std::optional<Adverts::DrawnAdvert> DesktopAdverts::FullScreenToDraw() const {
+    if (!showing_) return std::nullopt;
+    const bool rewarded = showing_->kind == AdvertKind::Rewarded;
+    return DrawnAdvert{showing_->kind, showing_->since, rewarded ? kRewardedSeconds : 0.0};
+}
+
 void DesktopAdverts::OnRewardedCompleted(RewardedHandler handler) {
     completed_.push_back(std::move(handler));
 }

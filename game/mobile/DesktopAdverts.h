@@ -48,6 +48,9 @@ public:
     bool AdvertsRemoved() const override { return advertsRemoved_; }
     void OnRewardedCompleted(RewardedHandler handler) override;
     void OnRewardedClosed(RewardedHandler handler) override;
+    std::optional<BannerPosition> BannerToDraw() const override;
+    std::optional<DrawnAdvert> FullScreenToDraw() const override;
+    void CloseDrawnAdvert() override { Close(); }
 
     // --- what the screen draws ---
     // The full-screen advert on screen now, if any.

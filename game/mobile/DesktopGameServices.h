@@ -32,6 +32,11 @@ public:
     void Initialise(InitialiseHandler done = {}) override;
     void ShowLeaderboard() override;
     void ReportScore(const std::string& leaderboardId, int64_t score) override;
+    bool LeaderboardToDraw() const override { return leaderboardOpen_; }
+    std::optional<int64_t> BestScoreToDraw(const std::string& leaderboardId) const override {
+        return BestScore(leaderboardId);
+    }
+    void CloseDrawnLeaderboard() override { CloseLeaderboard(); }
 
     bool LeaderboardOpen() const { return leaderboardOpen_; }
     // The leaderboard panel's close button.

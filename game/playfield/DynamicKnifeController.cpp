@@ -14,6 +14,7 @@
 
 #include "game/playfield/StaticKnifeController.h"
 #include "game/playfield/TargetController.h"
+#include "game/playfield/Tween.h"
 #include "game/run/GameManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -102,10 +103,8 @@ engine::FrameTask DynamicKnifeController::MovingUp(float speed, ThrowDecision hi
     Vector2 startPos = t.Position().XY();
     Vector2 endPos = hit.point - Vector2{0.0f, h / 2.0f};
     float movingTime = Vector2::Distance(startPos, endPos) / speed;
-    float elapsed = 0.0f;
-    while (elapsed < movingTime) {
-        elapsed += Engine::Current().DeltaTime();
-        t.SetPosition(Vector3(Vector2::Lerp(startPos, endPos, elapsed / movingTime)));
+    for (Tween flight(movingTime); flight.Step();) {
+        t.SetPosition(Vector3(Tween::Lerp(startPos, endPos, flight.Progress())));
         co_await engine::NextFrame{};
     }
     flying = false;
@@ -182,10 +181,8 @@ engine::FrameTask DynamicKnifeController::MovingToPos(Vector2 pos, float time) {
     sliding = true;
     engine::Transform& t = GetTransform();
     Vector2 startPos = t.Position().XY();
-    float elapsed = 0.0f;
-    while (elapsed < time) {
-        elapsed += Engine::Current().DeltaTime();
-        t.SetPosition(Vector3(Vector2::Lerp(startPos, pos, elapsed / time)));
+    for (Tween slide(time); slide.Step();) {
+        t.SetPosition(Vector3(Tween::Lerp(startPos, pos, slide.Progress())));
         co_await engine::NextFrame{};
     }
     if (id == slideId) sliding = false;

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "game/playfield/EasyType.h"
+#include "game/playfield/Tween.h"
 #include "game/run/GameManager.h"
 
 namespace VarnelGames {
@@ -83,11 +84,9 @@ engine::FrameTask TargetController::RotatingTarget() {
             continue;
         }
         LerpType lerpType = curves[static_cast<size_t>(random.Range(0, static_cast<int>(curves.size())))];
-        float elapsed = 0.0f;
-        while (elapsed < rotatingTime) {
+        for (Tween leg(rotatingTime); leg.Step();) {
             if (turning != rotationRun) co_return;
-            elapsed += Engine::Current().DeltaTime();
-            float e = std::clamp(EasyType::MatchedLerpType(lerpType, elapsed / rotatingTime), 0.0f, 1.0f);
+            float e = std::clamp(EasyType::MatchedLerpType(lerpType, leg.Progress()), 0.0f, 1.0f);
             t.SetLocalEulerAngles({currentAngles.x + (endAngles.x - currentAngles.x) * e,
                                    currentAngles.y + (endAngles.y - currentAngles.y) * e,
                                    currentAngles.z + (endAngles.z - currentAngles.z) * e});
@@ -102,16 +101,12 @@ engine::FrameTask TargetController::Bouncing() {
     Vector2 startPos = t.Position().XY();
     Vector2 endPos = startPos + Vector2{0.0f, 0.1f};
     const float bouncingTime = 0.05f;
-    float elapsed = 0.0f;
-    while (elapsed < bouncingTime) {
-        elapsed += Engine::Current().DeltaTime();
-        t.SetPosition(Vector3(Vector2::Lerp(startPos, endPos, elapsed / bouncingTime)));
+    for (Tween up(bouncingTime); up.Step();) {
+        t.SetPosition(Vector3(Tween::Lerp(startPos, endPos, up.Progress())));
         co_await engine::NextFrame{};
     }
-    elapsed = 0.0f;
-    while (elapsed < bouncingTime) {
-        elapsed += Engine::Current().DeltaTime();
-        t.SetPosition(Vector3(Vector2::Lerp(endPos, startPos, elapsed / bouncingTime)));
+    for (Tween down(bouncingTime); down.Step();) {
+        t.SetPosition(Vector3(Tween::Lerp(endPos, startPos, down.Progress())));
         co_await engine::NextFrame{};
     }
 }

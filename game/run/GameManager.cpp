@@ -109,36 +109,8 @@ void GameManager::PrepareGame() {
 
 void GameManager::PrepareBossSavePoint() {
     auto& prefs = Platform::Prefs();
-    int32_t saved = prefs.GetInt(BossState_PPK, 0);
-    if (saved == 0) {
-        if (!listBossStateConfig.empty())
-            prefs.SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
-        return;
-    }
-    if (saved > 0 && FindBoss(saved)) return;
-    // Wide enough to negate any stored value.
-    int64_t beaten = saved < 0 ? -int64_t{saved} : 0;
-    // A boss is fought only right after its own stage: one behind the stage the player is at can
-    // never be met, and naming it would keep every later boss away for good.
-    int64_t from = PlayerStage();
-    if (saved < 0 && FindBoss(beaten)) {
-        // A negative value remembers the last boss there was when it was beaten (see
-        // FinishState). Nothing after it yet: it stays. Bosses added after it since: the first of
-        // them still ahead is next, and the beaten one does not come back when play resumes
-        // before it.
-        auto added = [beaten](const BossStateConfig& boss) { return boss.FinishedState > beaten; };
-        if (std::none_of(listBossStateConfig.begin(), listBossStateConfig.end(), added)) return;
-        from = std::max(from, beaten + 1);
-    }
-    // Otherwise the save point names a boss the records no longer hold (renumbered or removed
-    // since it was stored).
-    for (const auto& boss : listBossStateConfig) {
-        if (boss.FinishedState >= from) {
-            prefs.SetInt(BossState_PPK, boss.FinishedState);
-            return;
-        }
-    }
-    if (!listBossStateConfig.empty()) prefs.SetInt(BossState_PPK, -listBossStateConfig.back().FinishedState);
+    if (auto point = Stages().BossSavePoint(prefs.GetInt(BossState_PPK, 0), PlayerStage()))
+        prefs.SetInt(BossState_PPK, *point);
 }
 
 int32_t GameManager::PlayerStage() const {
@@ -148,47 +120,25 @@ int32_t GameManager::PlayerStage() const {
 }
 
 int32_t GameManager::SavePoint() const {
-    auto& prefs = Platform::Prefs();
-    int32_t saved = prefs.GetInt(StateSavedPoint_PPK, 1);
-    if (FindNormal(saved)) return saved;
-    // A stored save point the records cannot play (0, negative, past the last stage): the latest
-    // save point of the records that does not lie beyond it, else stage 1.
-    int32_t fallback = 1;
-    for (int32_t point : listSavedState) {
-        if (point <= saved && point > fallback && FindNormal(point)) fallback = point;
-    }
-    return fallback;
-}
-
-const NormalStateConfig* GameManager::FindNormal(int64_t stage) const {
-    for (const auto& record : listNormalStateConfig) {
-        if (record.MinState <= stage && stage < record.MaxState) return &record;
-    }
-    return nullptr;
-}
-
-const BossStateConfig* GameManager::FindBoss(int64_t finishedState) const {
-    for (const auto& boss : listBossStateConfig) {
-        if (boss.FinishedState == finishedState) return &boss;
-    }
-    return nullptr;
+    return Stages().SavePoint(Platform::Prefs().GetInt(StateSavedPoint_PPK, 1));
 }
 
 void GameManager::HandleState() {
     StateManager* stages = StateManager::Instance();
     auto& prefs = Platform::Prefs();
+    const StagePicker picker = Stages();
 
     if (testingNormalState > 0) {
         stages->ResetState();
         stages->AddState(testingNormalState);
     } else if (testingBossState > 0) {
-        if (const BossStateConfig* boss = FindBoss(testingBossState)) CreateBossState(*boss);
+        if (const BossStateConfig* boss = picker.FindBoss(testingBossState)) CreateBossState(*boss);
         return;
     } else {
         int32_t bossSaved = prefs.GetInt(BossState_PPK, 0);
         if (stages->CurrentState() == bossSaved) {
             // The stage counter is not touched: a boss carries the number of the stage before it.
-            if (const BossStateConfig* boss = FindBoss(bossSaved)) {
+            if (const BossStateConfig* boss = picker.FindBoss(bossSaved)) {
                 CreateBossState(*boss);
                 return;
             }
@@ -202,14 +152,14 @@ void GameManager::HandleState() {
                 prefs.SetInt(StateSavedPoint_PPK, point);
             }
             stages->AddState(point);
-        } else if (FindNormal(int64_t{stages->CurrentState()} + 1)) {
+        } else if (picker.FindNormal(int64_t{stages->CurrentState()} + 1)) {
             stages->AddState(1);
         } else {
             // Past the very last stage the records know: it is played again.
             stages->AddState(0);
         }
     }
-    if (const NormalStateConfig* record = FindNormal(stages->CurrentState())) CreateState(*record);
+    if (const NormalStateConfig* record = picker.FindNormal(stages->CurrentState())) CreateState(*record);
 }
 
 void GameManager::PlayingGame() {
@@ -246,16 +196,8 @@ void GameManager::FinishState() {
     }
     if (sound) sound->PlaySound(sound->bossExplode, true, 1.0f);
     if (testingBossState != 0) return;
-    int32_t beaten = prefs.GetInt(BossState_PPK, 0);
-    for (const auto& boss : listBossStateConfig) {
-        if (boss.FinishedState > prefs.GetInt(BossState_PPK, 0)) {
-            prefs.SetInt(BossState_PPK, boss.FinishedState);
-            return;
-        }
-    }
-    // The last boss is beaten. Keeping its number would bring it back at every load; the
-    // negated number means "beaten, nothing after it yet", which no stage number ever equals.
-    if (beaten > 0) prefs.SetInt(BossState_PPK, -beaten);
+    if (auto next = Stages().BossSavePointAfterWin(prefs.GetInt(BossState_PPK, 0)))
+        prefs.SetInt(BossState_PPK, *next);
 }
 
 void GameManager::Revive() { SetGameState(VarnelGames::GameState::Revive); }
@@ -328,9 +270,9 @@ void GameManager::CreateState(NormalStateConfig o) {
                                : 0;
     int32_t obstacles =
         random.Value() <= o.ObstacleFrequency ? random.Range(o.minObstacleNumber, o.maxObstacleNumber) : 0;
-    FitObjects(coins, staticKnives, obstacles);
-    EmitStage("", coins, staticKnives, obstacles);
-    StartTask(CreateObjects(coins, staticKnives, obstacles));
+    const RimSlots::Counts fitted = FitObjects({coins, staticKnives, obstacles});
+    EmitStage("", fitted.coins, fitted.staticKnives, fitted.obstacles);
+    StartTask(CreateObjects(fitted.coins, fitted.staticKnives, fitted.obstacles));
 }
 
 void GameManager::CreateBossState(BossStateConfig o) {
@@ -342,21 +284,14 @@ void GameManager::CreateBossState(BossStateConfig o) {
     targetRotatingSpeed = static_cast<float>(Random::Shared().Range(o.MinRotatingSpeed, o.MaxRotatingSpeed));
     listLerpType = o.LerpTypes;
     CreateKnifeSupply();
-    int32_t coins = o.CoinNumber, staticKnives = o.StaticKnifeNumber, obstacles = o.ObstacleNumber;
-    FitObjects(coins, staticKnives, obstacles);
-    EmitStage(o.BossName, coins, staticKnives, obstacles);
-    StartTask(CreateObjects(coins, staticKnives, obstacles));
+    const RimSlots::Counts fitted = FitObjects({o.CoinNumber, o.StaticKnifeNumber, o.ObstacleNumber});
+    EmitStage(o.BossName, fitted.coins, fitted.staticKnives, fitted.obstacles);
+    StartTask(CreateObjects(fitted.coins, fitted.staticKnives, fitted.obstacles));
 }
 
-void GameManager::FitObjects(int32_t& coins, int32_t& staticKnives, int32_t& obstacles) const {
-    int64_t free = static_cast<int64_t>(listTargetPos.size());
-    auto fit = [&free](int32_t& count, const engine::Ref<engine::SceneObject>& original) {
-        count = original ? static_cast<int32_t>(std::clamp<int64_t>(count, 0, free)) : 0;
-        free -= count;
-    };
-    fit(coins, coinTemplate);
-    fit(staticKnives, staticKnifeTemplate);
-    fit(obstacles, obstacleTemplate);
+RimSlots::Counts GameManager::FitObjects(RimSlots::Counts wanted) const {
+    return rim.Fit(wanted, static_cast<bool>(coinTemplate), static_cast<bool>(staticKnifeTemplate),
+                   static_cast<bool>(obstacleTemplate));
 }
 
 engine::FrameTask GameManager::CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber,
@@ -369,7 +304,7 @@ engine::FrameTask GameManager::CreateObjects(int32_t coinNumber, int32_t staticK
         for (int32_t i = 0; i < kinds[kind].first; ++i) {
             // Templates outlive scene loads, but the counts were fitted to the slots at the start.
             const engine::SceneObject* original = originals[kind]->Get();
-            if (!original || listTargetPos.empty()) break;
+            if (!original || rim.Free().empty()) break;
             PlaceObject(*original, kinds[kind].second);
             // Play pressed on the home screen before the rim is complete: the rest is placed at
             // once, before the first knife can be thrown at a rim still filling up.
@@ -384,32 +319,14 @@ engine::FrameTask GameManager::CreateObjects(int32_t coinNumber, int32_t staticK
 }
 
 void GameManager::PlaceObject(const engine::SceneObject& original, const char* kind) {
-    const int k = Random::Shared().Range(0, static_cast<int>(listTargetPos.size()));
-    const engine::Vector2 slot = listTargetPos[static_cast<size_t>(k)];
+    const int k = Random::Shared().Range(0, static_cast<int>(rim.Free().size()));
     engine::Transform* target = targetControl ? &targetControl->GetTransform() : nullptr;
-    const engine::Vector2 c = target ? target->Position().XY() : slotsCentre;
-    // The slots were taken before the target turned. A target that has turned since (play began
-    // during placement) carries them along, so that no two objects meet on the rim.
-    const float turn = (target ? target->EulerAngles().z - slotsAngle : 0.0f) * 0.017453292f;
-    const engine::Vector2 s = slot - slotsCentre;
-    const engine::Vector2 p = c + engine::Vector2{s.x * std::cos(turn) - s.y * std::sin(turn),
-                                                  s.x * std::sin(turn) + s.y * std::cos(turn)};
-    const engine::Vector2 d = (p - c).Normalized();
-    // Turned so that the object's up axis points away from the centre.
-    const float a = engine::Vector2::Angle(d, engine::Vector2::Up());
-    const float z = p.x > c.x ? 360.0f - a : a;
+    const RimSlots::Placement placed =
+        rim.Place(static_cast<size_t>(k), target ? target->Position().XY() : rim.Centre(),
+                  target ? target->EulerAngles().z : rim.Angle());
     Engine& e = Engine::Current();
-    e.Instantiate(original, {p.x, p.y, 0.0f}, {0.0f, 0.0f, z}, target);
-    listTargetPos.erase(std::find(listTargetPos.begin(), listTargetPos.end(), slot));
-    if (e.Trace().Enabled()) {
-        // Counter-clockwise from the right, to a thousandth of a degree: 22.5, not 22.4999981.
-        double angle =
-            std::atan2(static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 / 3.14159265358979;
-        if (angle < 0.0) angle += 360.0;
-        angle = std::round(angle * 1000.0) / 1000.0;
-        if (angle >= 360.0) angle -= 360.0;
-        e.Emit("placed", {{"kind", kind}, {"angle", angle}});
-    }
+    e.Instantiate(original, {placed.position.x, placed.position.y, 0.0f}, {0.0f, 0.0f, placed.turn}, target);
+    if (e.Trace().Enabled()) e.Emit("placed", {{"kind", kind}, {"angle", placed.traceAngle}});
 }
 
 engine::FrameTask GameManager::CreatingCoins(int32_t coinNumber, float delay) {
@@ -455,23 +372,12 @@ void GameManager::ComputeKnifePosition() {
 }
 
 void GameManager::PrepareSlots() {
-    listTargetPos.clear();
+    rim.Clear();
     if (!targetControl) return;
     auto* circle = targetControl->CircleCollider();
     if (!circle) return;
-    float r = circle->radius;
-    engine::Vector2 c = targetControl->GetTransform().Position().XY();
-    slotsCentre = c;
-    slotsAngle = targetControl->GetTransform().EulerAngles().z;
-    using V = engine::Vector2;
-    V up = V::Up(), down = V::Down(), left = V::Left(), right = V::Right();
-    V a = (up + left).Normalized(), b = (up + right).Normalized();
-    V d = (down + left).Normalized(), e = (down + right).Normalized();
-    for (V dir : {up, down, left, right, a, b, d, e, (a + left).Normalized(), (a + up).Normalized(),
-                  (b + right).Normalized(), (b + up).Normalized(), (d + left).Normalized(),
-                  (d + down).Normalized(), (e + right).Normalized(), (e + down).Normalized()}) {
-        listTargetPos.push_back(c + dir * r);
-    }
+    engine::Transform& t = targetControl->GetTransform();
+    rim.Take(t.Position().XY(), circle->radius, t.EulerAngles().z);
 }
 
 void GameManager::CreateKnifeSupply() {
@@ -548,15 +454,11 @@ void GameManager::Update() {
 // --- effects ------------------------------------------------------------------------------
 
 void GameManager::PlayHitTargetParticle(engine::Vector2 pos) {
-    size_t before = listHitTargetParticle.size();
-    engine::ParticleSystem* par = GetHitTargetParticle();
-    PlayPooled(par, pos, "hit", listHitTargetParticle.size() == before);
+    PlayPooled(hitEffects, hitTargetParticleTemplate, pos, "hit");
 }
 
 void GameManager::PlayCoinExplodeParticle(engine::Vector2 pos) {
-    size_t before = listcoinExplodeParticle.size();
-    engine::ParticleSystem* par = GetCoinExplodeParticle();
-    PlayPooled(par, pos, "coin", listcoinExplodeParticle.size() == before);
+    PlayPooled(coinEffects, coinExplodeParticleTemplate, pos, "coin");
 }
 
 void GameManager::PlayBossExplodeParticle(engine::Vector2 pos) {
@@ -570,33 +472,10 @@ void GameManager::PlayBossExplodeParticle(engine::Vector2 pos) {
     StartTask(PlayParticle(copy.GetComponent<engine::ParticleSystem>()));
 }
 
-engine::ParticleSystem* GameManager::GetHitTargetParticle() {
-    return FetchFree(listHitTargetParticle, hitTargetParticleTemplate);
-}
-
-engine::ParticleSystem* GameManager::GetCoinExplodeParticle() {
-    return FetchFree(listcoinExplodeParticle, coinExplodeParticleTemplate);
-}
-
-engine::ParticleSystem* GameManager::FetchFree(std::vector<engine::Ref<engine::ParticleSystem>>& pool,
-                                               const engine::Ref<engine::SceneObject>& source) {
-    for (const auto& member : pool) {
-        engine::ParticleSystem* par = member.Get();
-        if (par && !par->Owner().ActiveInHierarchy()) return par;
-    }
-    // Every effect is busy: one more, made once and kept for the rest of the stage. A template
-    // without a particle system would make a useless copy at every call.
-    engine::SceneObject* made = source.Get();
-    if (!made || !made->GetComponent<engine::ParticleSystem>()) return nullptr;
-    engine::SceneObject& copy = Engine::Current().Instantiate(*made, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
-    auto* par = copy.GetComponent<engine::ParticleSystem>();
-    pool.emplace_back(par);
-    copy.SetActive(false);
-    return par;
-}
-
-void GameManager::PlayPooled(engine::ParticleSystem* par, engine::Vector2 pos, const char* kind,
-                             bool reused) {
+void GameManager::PlayPooled(EffectPool& pool, const engine::Ref<engine::SceneObject>& source,
+                             engine::Vector2 pos, const char* kind) {
+    const EffectPool::Fetched fetched = pool.Fetch(source);
+    engine::ParticleSystem* par = fetched.effect;
     if (!par) return;
     engine::Transform& t = par->GetTransform();
     t.SetPosition({pos.x, pos.y, 0.0f});
@@ -605,7 +484,7 @@ void GameManager::PlayPooled(engine::ParticleSystem* par, engine::Vector2 pos, c
     t.SetEulerAngles({180.0f, 0.0f, 0.0f});
     par->Owner().SetActive(true);
     Engine& e = Engine::Current();
-    if (e.Trace().Enabled()) e.Emit("particle", {{"kind", kind}, {"reused", reused}});
+    if (e.Trace().Enabled()) e.Emit("particle", {{"kind", kind}, {"reused", !fetched.made}});
     StartTask(PlayParticle(par));
 }
 

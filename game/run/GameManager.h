@@ -12,8 +12,11 @@
 
 #include "game/playfield/LerpType.h"
 #include "game/run/BossStateConfig.h"
+#include "game/run/EffectPool.h"
 #include "game/run/GameState.h"
 #include "game/run/NormalStateConfig.h"
+#include "game/run/RimSlots.h"
+#include "game/run/StagePicker.h"
 
 namespace engine {
 class ParticleSystem;
@@ -89,7 +92,7 @@ public:
     // The knife a tap would throw now, or none: play is on, taps are unlocked, and a knife rests
     // in the ready position with at least one knife left.
     DynamicKnifeController* ThrowableKnife() const;
-    const std::vector<engine::Vector2>& ListTargetPos() const { return listTargetPos; }
+    const std::vector<engine::Vector2>& ListTargetPos() const { return rim.Free(); }
 
     // --- reward coins ---
     // Showers `coinNumber` coins from the bottom of the screen, one per frame after `delay`
@@ -111,10 +114,10 @@ public:
     // since the app started, or its file cannot be read as a picture. A new picture each call.
     engine::Image LoadedScrenshot() const;
     const std::vector<engine::Ref<engine::ParticleSystem>>& ListHitTargetParticle() const {
-        return listHitTargetParticle;
+        return hitEffects.Members();
     }
     const std::vector<engine::Ref<engine::ParticleSystem>>& ListCoinExplodeParticle() const {
-        return listcoinExplodeParticle;
+        return coinEffects.Members();
     }
 
     // Process-wide flags go back to a fresh start; for a new run of the app inside one process.
@@ -140,14 +143,12 @@ private:
     engine::FrameTask CreateObjects(int32_t coinNumber, int32_t staticKnifeNumber, int32_t obstacleNumber);
     // The counts the rim can take, in placing order: none of a kind without its template, and
     // no more than the free slots.
-    void FitObjects(int32_t& coins, int32_t& staticKnives, int32_t& obstacles) const;
+    RimSlots::Counts FitObjects(RimSlots::Counts wanted) const;
     // One copy on a free slot, turned outward and made a child of the target.
     void PlaceObject(const engine::SceneObject& original, const char* kind);
     engine::FrameTask CreatingCoins(int32_t coinNumber, float delay);
-    // The boss record fought after normal stage `finishedState`, the first in list order.
-    const BossStateConfig* FindBoss(int64_t finishedState) const;
-    // The first normal record covering `stage`, as play picks it.
-    const NormalStateConfig* FindNormal(int64_t stage) const;
+    // The stage choices over this controller's records.
+    StagePicker Stages() const { return {listNormalStateConfig, listBossStateConfig, listSavedState}; }
     void PrepareBossSavePoint();
     // The stage play resumes at after a loss or a start: the stored save point, or the closest
     // one the records can play when the stored one cannot be played.
@@ -164,15 +165,13 @@ private:
     engine::FrameTask EnableTouch(float delay);
 
     // --- effect pools and the game-over screenshot ---
-    engine::ParticleSystem* GetHitTargetParticle();
-    engine::ParticleSystem* GetCoinExplodeParticle();
-    // The first effect of `pool` that is put away, else a new copy of `source` added to it.
-    engine::ParticleSystem* FetchFree(std::vector<engine::Ref<engine::ParticleSystem>>& pool,
-                                      const engine::Ref<engine::SceneObject>& source);
-    void PlayPooled(engine::ParticleSystem* par, engine::Vector2 pos, const char* kind, bool reused);
+    // Plays a burst of `pool` at pos: one put away, else a new copy of `source`; the trace says
+    // which.
+    void PlayPooled(EffectPool& pool, const engine::Ref<engine::SceneObject>& source, engine::Vector2 pos,
+                    const char* kind);
     engine::FrameTask PlayParticle(engine::Ref<engine::ParticleSystem> par);
-    std::vector<engine::Ref<engine::ParticleSystem>> listHitTargetParticle;
-    std::vector<engine::Ref<engine::ParticleSystem>> listcoinExplodeParticle;
+    EffectPool hitEffects;
+    EffectPool coinEffects;
     // --- background music: started by the first Playing of a run, stopped after its GameOver;
     // both belong to this controller, so a scene load before the wait is over cancels them ---
     engine::FrameTask PlayBackgroundMusic(float delay);
@@ -192,10 +191,7 @@ private:
     std::vector<engine::Ref<DynamicKnifeController>> listDynamicKnifeControl;
     engine::Ref<DynamicKnifeController> currentDynamicKnifeControl;
     engine::Vector2 knifePosition;
-    std::vector<engine::Vector2> listTargetPos;
-    // --- objects on the target: where the target stood when the slots were taken ---
-    engine::Vector2 slotsCentre;
-    float slotsAngle = 0.0f;
+    RimSlots rim;
 };
 
 }  // namespace VarnelGames

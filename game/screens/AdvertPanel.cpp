@@ -10,7 +10,6 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 
-#include "game/mobile/DesktopAdverts.h"
 #include "game/mobile/MobileServices.h"
 
 namespace VarnelGames {
@@ -21,8 +20,6 @@ void AdvertPanel::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("advertTitleTxt", advertTitleTxt);
     v.Field("advertTimeTxt", advertTimeTxt);
 }
-
-DesktopAdverts* AdvertPanel::StandIn() { return dynamic_cast<DesktopAdverts*>(&MobileServices::Ads()); }
 
 void AdvertPanel::Update() { Refresh(); }
 
@@ -39,14 +36,14 @@ float AdvertPanel::RoomBelowView() {
 void AdvertPanel::OnDestroy() { panel.See(false); }
 
 void AdvertPanel::Refresh() {
-    DesktopAdverts* ads = StandIn();
+    const Adverts& ads = MobileServices::Ads();
     if (engine::UIRect* strip = bannerStrip.Get()) {
-        const bool banner = ads && ads->BannerShown();
-        strip->Owner().SetActive(banner);
+        const auto banner = ads.BannerToDraw();
+        strip->Owner().SetActive(banner.has_value());
         // A small strip clear of the play: at the top under the heads-up display, at the bottom
         // centred under the view where a tall screen leaves room below the waiting knife, else
         // off to the side of it.
-        if (ads && ads->BannerAt() == BannerPosition::Top) {
+        if (banner == BannerPosition::Top) {
             strip->anchorMin = strip->anchorMax = strip->pivot = {0.5f, 1.0f};
             strip->anchoredPosition = {0.0f, -kTopBannerDrop};
         } else if (RoomBelowView() >= strip->sizeDelta.y + 2.0f * kBannerMargin) {
@@ -57,7 +54,7 @@ void AdvertPanel::Refresh() {
             strip->anchoredPosition = {-kBannerMargin, kBannerMargin};
         }
     }
-    const auto showing = ads ? ads->ShowingNow() : std::nullopt;
+    const auto showing = ads.FullScreenToDraw();
     if (engine::SceneObject* full = fullScreenAdvert.Get()) full->SetActive(showing.has_value());
     if (showing) {
         const bool rewarded = showing->kind == AdvertKind::Rewarded;
@@ -69,8 +66,8 @@ void AdvertPanel::Refresh() {
         if (engine::UIText* time = advertTimeTxt.Get()) {
             time->Owner().SetActive(rewarded);
             if (rewarded) {
-                const double left = DesktopAdverts::kRewardedSeconds -
-                                    (engine::Engine::Current().GameTime() - showing->since);
+                const double left =
+                    showing->rewardAfter - (engine::Engine::Current().GameTime() - showing->since);
                 const int seconds = static_cast<int>(std::ceil(left > 0.0 ? left - 1e-9 : 0.0));
                 std::string line = "Reward in " + std::to_string(seconds > 0 ? seconds : 0) + " s";
                 if (time->text != line) time->text = std::move(line);
@@ -80,13 +77,10 @@ void AdvertPanel::Refresh() {
     panel.See(showing.has_value() && fullScreenAdvert && fullScreenAdvert->ActiveInHierarchy());
 }
 
-bool AdvertPanel::FullScreenShown() const {
-    DesktopAdverts* ads = StandIn();
-    return ads && ads->ShowingNow().has_value();
-}
+bool AdvertPanel::FullScreenShown() const { return MobileServices::Ads().FullScreenToDraw().has_value(); }
 
 void AdvertPanel::CloseAdvertBtn() {
-    if (DesktopAdverts* ads = StandIn()) ads->Close();
+    MobileServices::Ads().CloseDrawnAdvert();
     Refresh();
 }
 

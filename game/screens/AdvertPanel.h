@@ -12,12 +12,11 @@ class UIText;
 
 namespace VarnelGames {
 
-class DesktopAdverts;
-
-// Draws the desktop's stand-in adverts, which have no screen of their own: the banner strip
-// where it was asked for, and the full-screen advert (an interstitial, or a rewarded advert
-// counting down to its reward) with its close button. It looks at the stand-in once a frame;
-// with a phone's adverts installed it shows nothing, as they draw themselves.
+// Draws the adverts that have no screen of their own (the desktop's stand-ins), as the installed
+// advert package asks through its interface: the banner strip where it was asked for, and the
+// full-screen advert (an interstitial, or a rewarded advert counting down to its reward) with its
+// close button. It asks once a frame; a package that draws its own adverts (a phone's) asks for
+// nothing, so it shows nothing.
 class AdvertPanel : public engine::Behaviour {
     ENGINE_COMPONENT(AdvertPanel)
 public:
@@ -46,7 +45,6 @@ private:
     // Canvas units of the safe view below the playfield's view: what a tall screen has to spare.
     static float RoomBelowView();
 
-    static DesktopAdverts* StandIn();
     void Refresh();
 
     PanelTrace panel{"advert"};

@@ -17,7 +17,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 
-#include "game/content/GameSetup.h"
+#include "game/scenes/GameSetup.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/screens/EscapeKey.h"
 #include "game/services/CharacterManager.h"

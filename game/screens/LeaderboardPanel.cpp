@@ -6,7 +6,6 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/UIText.h"
 
-#include "game/mobile/DesktopGameServices.h"
 #include "game/mobile/MobileServices.h"
 
 namespace VarnelGames {
@@ -18,14 +17,7 @@ void LeaderboardPanel::DeclareSettings(engine::SettingsVisitor& v) {
     v.Field("leaderboardId", leaderboardId);
 }
 
-DesktopGameServices* LeaderboardPanel::StandIn() {
-    return dynamic_cast<DesktopGameServices*>(&MobileServices::Games());
-}
-
-bool LeaderboardPanel::Open() const {
-    DesktopGameServices* games = StandIn();
-    return games && games->LeaderboardOpen();
-}
+bool LeaderboardPanel::Open() const { return MobileServices::Games().LeaderboardToDraw(); }
 
 void LeaderboardPanel::Update() { Refresh(); }
 
@@ -36,7 +28,7 @@ void LeaderboardPanel::Refresh() {
     const bool open = Open();
     if (engine::SceneObject* board = leaderboardUI.Get()) board->SetActive(open);
     if (open) {
-        auto best = DesktopGameServices::BestScore(leaderboardId);
+        auto best = MobileServices::Games().BestScoreToDraw(leaderboardId);
         if (engine::UIText* score = leaderboardScoreTxt.Get()) {
             std::string line = best ? "BEST STATE: " + std::to_string(*best) : "No score yet";
             if (score->text != line) score->text = std::move(line);
@@ -49,7 +41,7 @@ void LeaderboardPanel::Refresh() {
 }
 
 void LeaderboardPanel::CloseLeaderboardBtn() {
-    if (DesktopGameServices* games = StandIn()) games->CloseLeaderboard();
+    MobileServices::Games().CloseDrawnLeaderboard();
     Refresh();
 }
 

@@ -11,12 +11,11 @@ class UIText;
 
 namespace VarnelGames {
 
-class DesktopGameServices;
-
-// Draws the desktop's stand-in leaderboard screen while the game services keep it open: the
-// best score kept on this computer and a close button. A board with no score yet says when the
-// record comes: after the next game. It looks at the stand-in once a frame;
-// with a phone's game services installed it shows nothing, as they draw their own.
+// Draws the leaderboard screen of game services that have none of their own (the desktop's
+// stand-in) while they keep it open, as their interface asks: the best score they keep and a
+// close button. A board with no score yet says when the record comes: after the next game. It
+// asks once a frame; services that draw their own board (a phone's) never ask for it, so it
+// shows nothing.
 class LeaderboardPanel : public engine::Behaviour {
     ENGINE_COMPONENT(LeaderboardPanel)
 public:
@@ -37,7 +36,6 @@ public:
     void DeclareSettings(engine::SettingsVisitor& v) override;
 
 private:
-    static DesktopGameServices* StandIn();
     void Refresh();
 
     PanelTrace panel{"leaderboard"};

@@ -401,10 +401,9 @@ UIManager::CoverFade UIManager::BeginCoverFade(engine::Color fallback, float alp
 }
 
 bool UIManager::StepCoverFade(CoverFade& fade) {
-    if (!(fade.t < kFadeTime)) return false;
-    fade.t += FrameSeconds();
+    if (!fade.time.Step()) return false;
     if (engine::UIImage* cover = gameplayPanel.Get())
-        cover->color = engine::Color::Lerp(fade.start, fade.end, static_cast<float>(fade.t / kFadeTime));
+        cover->color = Tween::Lerp(fade.start, fade.end, fade.time.Progress());
     return true;
 }
 

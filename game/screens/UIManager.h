@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 
+#include "game/playfield/Tween.h"
 #include "game/run/GameState.h"
 #include "game/screens/PanelTrace.h"
 
@@ -140,7 +141,7 @@ private:
     struct CoverFade {
         engine::Color start;
         engine::Color end;
-        double t = 0.0;  // seconds of the fade gone by
+        Tween time{kFadeTime};
     };
     // Shows the cover and sets out its fade.
     CoverFade BeginCoverFade(engine::Color fallback, float alpha);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/WindowPlacementFile.h"
+#include "engine/window/WindowPlacementFile.h"
 
 #include "support/GameProcess.h"
 #include "support/PrivateDisplay.h"

@@ -11,12 +11,12 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 
-#include "game/content/GameSetup.h"
 #include "game/mobile/DesktopAdverts.h"
 #include "game/mobile/DesktopGameServices.h"
 #include "game/mobile/DesktopShareSheet.h"
 #include "game/mobile/MobileServices.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 
 #include "app/ButtonPress.h"
 #include "app/StandInServices.h"

@@ -15,6 +15,7 @@
 #include "engine/render/Renderer2D.h"
 
 #include "app/ScreenTour.h"
+#include "core/FramePhases.h"
 #include "soak/MemoryUse.h"
 #include "soak/SoakPlayer.h"
 #include "support/GameHarness.h"

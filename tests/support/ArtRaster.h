@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/render/SvgInfo.h"
+#include "render/SvgInfo.h"
 
 // The game's pictures as the renderer sees them: read from assets/art and rasterised through
 // SDL_image's SVG rasteriser, then made RGBA so that pixels read the same everywhere.

@@ -11,8 +11,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Random.h"
 
-#include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 
 #include "app/ButtonPress.h"
 

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl/AlsaMessages.h"
+#include "audio/sdl/AlsaMessages.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>

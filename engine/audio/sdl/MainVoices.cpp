@@ -1,4 +1,4 @@
-#include "engine/audio/sdl/MainVoices.h"
+#include "audio/sdl/MainVoices.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl/MixerOutput.h"
+#include "audio/sdl/MixerOutput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "engine/audio/sdl/AlsaMessages.h"
-#include "engine/audio/sdl/SoftLimiter.h"
+#include "audio/sdl/AlsaMessages.h"
+#include "audio/sdl/SoftLimiter.h"
 
 namespace engine::detail {
 

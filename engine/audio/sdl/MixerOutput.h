@@ -9,7 +9,8 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/sdl/MainVoices.h"
+
+#include "audio/sdl/MainVoices.h"
 
 namespace engine::detail {
 

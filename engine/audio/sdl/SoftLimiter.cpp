@@ -1,4 +1,4 @@
-#include "engine/audio/sdl/SoftLimiter.h"
+#include "audio/sdl/SoftLimiter.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "engine/render/sdl/DrawListPainter.h"
+#include "render/sdl/DrawListPainter.h"
 
 #include <cmath>
 
 #include <SDL.h>
 
-#include "engine/render/FillShape.h"
-#include "engine/render/sdl/BlendFill.h"
-#include "engine/render/sdl/TextureCache.h"
+#include "render/FillShape.h"
+#include "render/sdl/BlendFill.h"
+#include "render/sdl/TextureCache.h"
 
 namespace engine {
 

@@ -2,8 +2,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "engine/render/DrawList.h"
 #include "engine/render/ViewMapping.h"
+
+#include "render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -1,11 +1,11 @@
-#include "engine/render/sdl/FontCache.h"
+#include "render/sdl/FontCache.h"
 
 #include <atomic>
 #include <iostream>
 
 #include <SDL_ttf.h>
 
-#include "engine/render/sdl/FontLookup.h"
+#include "engine/render/FontLookup.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/FontLookup.h"
+#include "engine/render/FontLookup.h"
 
 #include <fontconfig/fontconfig.h>
 

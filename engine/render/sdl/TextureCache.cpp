@@ -1,20 +1,19 @@
-#include "engine/render/sdl/TextureCache.h"
+#include "render/sdl/TextureCache.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <iostream>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/jobs/JobPool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SvgInfo.h"
+
+#include "render/SvgInfo.h"
 
 namespace engine {
 
@@ -254,8 +253,9 @@ SDL_Surface* RasterisePicture(const DrawItem& item, const std::string& source, c
     return surface;
 }
 
-// Threads for a scene's pictures: a few are enough, and a phone has few cores.
-constexpr unsigned kMostRasterThreads = 8;
+// Workers helping the loading thread with a scene's pictures: a few are enough, and a phone has
+// few cores.
+constexpr size_t kMostRasterHelpers = 7;
 
 }  // namespace
 
@@ -295,28 +295,15 @@ void TextureCache::Prepare(std::span<const DrawItem> items) {
         if (!source) continue;
         jobs.push_back({*key, &item, &*source, {}});
     }
-    // One picture gains nothing from a thread.
+    // One picture gains nothing from a helper.
     if (jobs.size() < 2) return;
-    std::atomic<size_t> next{0};
     const RasterFileCache* files = files_ ? &*files_ : nullptr;
-    auto work = [&jobs, &next, files] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            Prepared& made = jobs[i].made;
-            made.surface = RasterisePicture(*jobs[i].item, *jobs[i].source, files, made.fromFile);
-            if (!made.surface) made.error = SDL_GetError();
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({jobs.size(), cores, kMostRasterThreads}) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    try {
-        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No thread to be had: this one does the rest.
-    }
-    work();
-    for (std::thread& t : threads) t.join();
+    // Each index writes only its own result, read here after the join.
+    JobPool::Shared().ForEach(jobs.size(), kMostRasterHelpers, [&jobs, files](size_t i) {
+        Prepared& made = jobs[i].made;
+        made.surface = RasterisePicture(*jobs[i].item, *jobs[i].source, files, made.fromFile);
+        if (!made.surface) made.error = SDL_GetError();
+    });
     // A picture that failed too: Get says why, and does not try again.
     for (Job& j : jobs) prepared_.emplace(j.key, std::move(j.made));
 }

@@ -8,8 +8,9 @@
 #include <unordered_set>
 
 #include "engine/render/DrawItem.h"
-#include "engine/render/RasterFileCache.h"
-#include "engine/render/sdl/FontCache.h"
+
+#include "render/RasterFileCache.h"
+#include "render/sdl/FontCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -49,11 +50,11 @@ public:
 
     // The raster an item draws (none for a rectangle), made if it is not there yet.
     const Raster* Get(const DrawItem& item);
-    // Rasterises the pictures among `items` that are not there yet, several at once on threads
-    // of their own, for the Get calls that follow to take; the same pixels, and the same count
-    // of rasterisations, as Get alone would make. A scene that comes up with a dozen new
-    // pictures then waits for the largest of them, not for all in turn. Texts, images and what
-    // cannot be rasterised are left to Get.
+    // Rasterises the pictures among `items` that are not there yet, several at once (the
+    // process's job pool's workers beside the calling thread), for the Get calls that follow to
+    // take; the same pixels, and the same count of rasterisations, as Get alone would make. A
+    // scene that comes up with a dozen new pictures then waits for the largest of them, not for
+    // all in turn. Texts, images and what cannot be rasterised are left to Get.
     void Prepare(std::span<const DrawItem> items);
     // Lets go of what Prepare made and no Get took.
     void DropPrepared();

@@ -1,4 +1,4 @@
-#include "engine/core/FramePhases.h"
+#include "core/FramePhases.h"
 
 #include <string>
 

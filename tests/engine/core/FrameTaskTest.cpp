@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,17 @@ public:
     }
 };
 
+// Starts a zero wait on its neighbour from inside its own Update, once asked to.
+class ZeroWaitStarter : public Behaviour {
+    ENGINE_COMPONENT(ZeroWaitStarter)
+public:
+    Tasker* tasker = nullptr;
+    bool start = false;
+    void Update() override {
+        if (std::exchange(start, false)) tasker->StartTask(tasker->WaitSeconds(0.0f, "z"));
+    }
+};
+
 class Tasks : public ::testing::Test {
 protected:
     void SetUp() override { taskLog.clear(); }
@@ -82,12 +94,17 @@ TEST(TaskWaits, SecondsResumeInTheFirstFrameThatReachesTheWait) {
     }
 }
 
+// Started inside a frame, from an Update, before that frame's tasks take their turn: a wait of 0
+// is already due by the clock there, so only the frame guard keeps it for the next frame.
 TEST_F(Tasks, ZeroWaitNeverResumesInTheSameFrame) {
-    Frame();  // tasker has started
+    ZeroWaitStarter& starter = tasker.Owner().AddComponent<ZeroWaitStarter>();
+    starter.tasker = &tasker;
+    Frame();  // both have started
     taskLog.clear();
-    tasker.StartTask(tasker.WaitSeconds(0.0f, "z"));
+    starter.start = true;
     Frame();
-    EXPECT_EQ(taskLog, (std::vector<std::string>{"z:begin", "Update", "z:end@1"}));
+    Frame();
+    EXPECT_EQ(taskLog, (std::vector<std::string>{"Update", "z:begin", "Update", "z:end@2"}));
 }
 
 TEST_F(Tasks, FrameOrderUpdateThenTasksThenEndOfFrame) {

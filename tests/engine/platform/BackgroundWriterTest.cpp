@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/jobs/JobPool.h"
+
 using engine::BackgroundWriter;
 
 // The first write is held until the test lets it go, so what happens meanwhile is certain.
@@ -61,4 +63,25 @@ TEST(BackgroundWriter, WhatWaitsIsWrittenBeforeTheWriterGoes) {
         writer.Submit("last words", 1);
     }
     EXPECT_EQ(written, (std::vector<std::string>{"last words"}));
+}
+
+// A platform without threads: each snapshot is written before Submit returns, none replaced.
+TEST(BackgroundWriter, OnAPoolWithoutThreadsEachSnapshotIsWrittenBeforeSubmitReturns) {
+    engine::JobPool pool(engine::JobPool::Mode::Inline);
+    std::vector<std::string> written;
+    BackgroundWriter writer(
+        [&](const std::string& bytes, std::string&) {
+            written.push_back(bytes);
+            return true;
+        },
+        pool);
+    for (uint64_t version : {1u, 2u}) {
+        writer.Submit("snapshot " + std::to_string(version), version);
+        EXPECT_EQ(written.size(), version);
+    }
+    auto results = writer.TakeResults();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].version, 2u);
+    EXPECT_TRUE(results[1].written);
+    EXPECT_EQ(written, (std::vector<std::string>{"snapshot 1", "snapshot 2"}));
 }

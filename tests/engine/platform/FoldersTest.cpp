@@ -1,13 +1,16 @@
 #include "engine/platform/Folders.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PlatformTestFolder.h"
+#include "support/IsolatedMounts.h"
 
 using engine::Folders;
 namespace fs = std::filesystem;
@@ -135,4 +138,23 @@ TEST(Folders, WholeFileHelpersReportWhatCannotBeDone) {
     EXPECT_EQ(Folders::ReadAllBytes(root.Path()), std::nullopt);  // a folder
     EXPECT_FALSE(Folders::WriteAllBytes(root / "file" / "inside", {1}));
     EXPECT_FALSE(Folders::WriteAllBytes(root.Path(), {1}));
+}
+
+// A write the disk has no room for fails and leaves the old content whole, not cut where the
+// disk filled up.
+TEST(Folders, AWriteThatDoesNotFitLeavesTheOldContentWhole) {
+    PlatformTestFolder root;
+    RUN_WITH_ISOLATED_MOUNTS([&](isolated_mounts::Checks& check) {
+        std::string error;
+        if (!isolated_mounts::MountTmpfs(root.Path(), 256 * 1024, error)) return check.That(false, error);
+        const fs::path file = root / "blob.bin";
+        const std::vector<uint8_t> old(100 * 1024, 7);
+        check.That(Folders::WriteAllBytes(file, old), "the first write failed");
+        check.That(!Folders::WriteAllBytes(file, std::vector<uint8_t>(300 * 1024, 9)),
+                   "a write larger than the room left said it landed");
+        check.That(Folders::ReadAllBytes(file) == old, "the old content is not whole");
+        check.That(fs::directory_iterator(root.Path()) != fs::directory_iterator() &&
+                       std::next(fs::directory_iterator(root.Path())) == fs::directory_iterator(),
+                   "something beside the file was left");
+    });
 }

@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTestFolder.h"
+#include "platform/WholeFile.h"
 
 using engine::PreferenceFormat;
 using engine::PreferenceStore;
+using engine::WholeFile;
 namespace fs = std::filesystem;
 using Source = PreferenceStore::Source;
 
@@ -456,6 +458,58 @@ TEST(PreferenceStore, TheNextSaveClearsWhatASaveCutShortLeftBehind) {
     }
 }
 
+// A link planted beside the file, where a save writes its temporary, is never written through:
+// the player's other file stays as it was and the save lands in the store's own file.
+TEST(PreferenceStore, ASaveNeverWritesThroughALinkBesideTheFile) {
+    for (const bool atTheNextTemporary : {false, true}) {
+        SCOPED_TRACE(atTheNextTemporary ? "at the next temporary's name" : "at <file>.tmp");
+        PlatformTestFolder folder;
+        const fs::path file = folder / "prefs.txt";
+        WriteText(folder / "victim", "theirs");
+        const fs::path planted =
+            atTheNextTemporary ? WholeFile::NextTemporaryFor(file) : fs::path(file) += ".tmp";
+        fs::create_symlink(folder / "victim", planted);
+        PreferenceStore store(file);
+        store.SetInt("coins", 12);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadText(folder / "victim"), "theirs");
+        EXPECT_TRUE(fs::is_symlink(planted));
+        PreferenceStore disk(file);
+        EXPECT_EQ(disk.Load(), Source::File);
+        EXPECT_EQ(disk.GetInt("coins"), 12);
+    }
+}
+
+// A save cut short by a crash leaves its temporary, under a name no later save takes; the next
+// start removes it, and only it.
+TEST(PreferenceStore, AStartRemovesTheTemporariesOfSavesCutShort) {
+    PlatformTestFolder folder;
+    const fs::path file = folder / "prefs.txt";
+    {
+        PreferenceStore earlier(file);
+        earlier.SetInt("coins", 5);
+        ASSERT_TRUE(earlier.Save());
+    }
+    const std::string otherProcess = std::to_string(::getpid() + 1);
+    WriteText(fs::path(file) += ".part-" + otherProcess + "-3", "cut short");
+    WriteText(fs::path(file) += ".part-1-17", "cut short long ago");
+    // Not the store's: this process's own write in flight, another file's, a link, a look-alike.
+    WriteText(WholeFile::TemporaryFor(file, 99), "in flight");
+    WriteText(folder / ("other.txt.part-" + otherProcess + "-1"), "another file's");
+    WriteText(folder / "victim", "theirs");
+    fs::create_symlink(folder / "victim", fs::path(file) += ".part-" + otherProcess + "-4");
+    WriteText(fs::path(file) += ".part-" + otherProcess + "-5.png", "a name of the player's");
+    std::set<std::string> kept = FileNames(folder.Path());
+    kept.erase("prefs.txt.part-" + otherProcess + "-3");
+    kept.erase("prefs.txt.part-1-17");
+
+    PreferenceStore store(file);
+    EXPECT_EQ(store.Load(), Source::File);
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(FileNames(folder.Path()), kept);
+    EXPECT_EQ(ReadText(folder / "victim"), "theirs");
+}
+
 TEST(PreferenceStore, KnowsWhetherWhatIsInMemoryIsOnDisk) {
     PlatformTestFolder folder;
     const fs::path file = folder / "prefs.txt";
@@ -577,5 +631,5 @@ TEST(PreferenceStore, AnOrdinarySaveWaitsForTheBackgroundAndWritesLast) {
     PreferenceStore disk(file);
     EXPECT_EQ(disk.Load(), PreferenceStore::Source::File);
     EXPECT_EQ(disk.GetInt("stage"), 49);
-    EXPECT_FALSE(fs::exists(store.TemporaryFile()));
+    EXPECT_EQ(FileNames(folder.Path()), (std::set<std::string>{"prefs.txt", "prefs.txt.bak"}));
 }

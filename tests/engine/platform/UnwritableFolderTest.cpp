@@ -11,9 +11,11 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "PlatformTestFolder.h"
+#include "platform/WholeFile.h"
 #include "support/IsolatedMounts.h"
 
 using engine::PreferenceStore;
+using engine::WholeFile;
 namespace fs = std::filesystem;
 using isolated_mounts::Checks;
 
@@ -61,7 +63,10 @@ void FailsThenRecovers(Checks& check, const fs::path& folder, const std::functio
     check.That(store.LastSaveFailed() && store.HasUnsavedChanges(),
                "the store forgot that it is not on disk");
     check.That(OnDisk(file, "VARNEL_COINS") == 10, "the last good file was touched by the failed saves");
-    check.That(!fs::exists(store.TemporaryFile()), "a failed save left its temporary file");
+    bool temporaryLeft = false;
+    for (const auto& entry : fs::directory_iterator(folder))
+        temporaryLeft |= WholeFile::IsTemporary(entry.path());
+    check.That(!temporaryLeft, "a failed save left its temporary file");
 
     check.That(unblock(), "the folder could not be made writable again");
     errors.clear();

@@ -10,8 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/SvgInfo.h"
-
+#include "render/SvgInfo.h"
 #include "support/ArtRaster.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/BlendFill.h"
+#include "render/sdl/BlendFill.h"
 
 #include <cstdint>
 #include <cstring>

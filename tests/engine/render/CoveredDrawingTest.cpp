@@ -7,7 +7,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/sdl/SdlTarget.h"
+
+#include "render/sdl/SdlTarget.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/DrawListPainter.h"
+#include "render/sdl/DrawListPainter.h"
 
 #include <string>
 #include <vector>
@@ -6,9 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
-#include "engine/render/sdl/TextureCache.h"
+
+#include "render/DrawList.h"
+#include "render/sdl/TextureCache.h"
 
 using namespace engine;
 

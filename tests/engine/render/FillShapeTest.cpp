@@ -1,4 +1,4 @@
-#include "engine/render/FillShape.h"
+#include "render/FillShape.h"
 
 #include <string>
 #include <vector>

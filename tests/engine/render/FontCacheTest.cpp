@@ -1,4 +1,4 @@
-#include "engine/render/sdl/FontCache.h"
+#include "render/sdl/FontCache.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/sdl/FontLookup.h"
+#include "engine/render/FontLookup.h"
 
 using engine::FontCache;
 

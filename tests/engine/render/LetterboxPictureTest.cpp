@@ -7,9 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/sdl/SdlTarget.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITestTree.h"
+
+#include "render/sdl/SdlTarget.h"
 
 using namespace engine;
 

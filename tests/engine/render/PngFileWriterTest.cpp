@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/jobs/JobPool.h"
 #include "engine/platform/PlatformTestFolder.h"
 #include "engine/render/Image.h"
 
@@ -124,4 +125,21 @@ TEST(PngFileWriter, SwitchingBackgroundWritesOffFirstWritesWhatWaitsAndLaterWrit
     EXPECT_EQ(writer.Write(folder / "c.png", Image{}, false).Poll(), Status::Failed);
     EXPECT_EQ(PngFileWriter::Ticket{}.Wait(), Status::Failed);
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+// A platform without threads: background writes are still asked for, and each lands before
+// Write returns, in order.
+TEST(PngFileWriter, OnAPoolWithoutThreadsABackgroundWriteLandsBeforeWriteReturns) {
+    PlatformTestFolder folder;
+    JobPool pool(JobPool::Mode::Inline);
+    PngFileWriter writer(pool);
+    writer.SetBackground(true);
+    EXPECT_TRUE(writer.Background());
+    for (uint8_t i = 0; i < 3; ++i) {
+        const Image picture = Noisy(32, 24, i);
+        const fs::path file = folder / ("shot" + std::to_string(i) + ".png");
+        EXPECT_EQ(writer.Write(file, picture, false).Poll(), Status::Written) << int{i};
+        EXPECT_TRUE(Decoded(file) == WithoutAlpha(picture)) << int{i};
+    }
+    EXPECT_EQ(pool.Started(), 0u);
 }

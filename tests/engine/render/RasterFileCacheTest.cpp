@@ -1,4 +1,4 @@
-#include "engine/render/RasterFileCache.h"
+#include "render/RasterFileCache.h"
 
 #include <cstdint>
 #include <filesystem>

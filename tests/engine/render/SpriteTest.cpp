@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PlatformTestFolder.h"
-#include "engine/render/SvgInfo.h"
+
+#include "render/SvgInfo.h"
 
 using namespace engine;
 

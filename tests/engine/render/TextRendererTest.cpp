@@ -1,4 +1,4 @@
-#include "engine/render/TextRenderer.h"
+#include "render/TextRenderer.h"
 
 #include <algorithm>
 #include <string>
@@ -9,8 +9,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/sdl/FontLookup.h"
 
 using namespace engine;
 

@@ -8,9 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/ImageRenderer.h"
-#include "engine/render/RectRenderer.h"
-#include "engine/render/TextRenderer.h"
+
+#include "render/ImageRenderer.h"
+#include "render/RectRenderer.h"
+#include "render/TextRenderer.h"
 
 using namespace engine;
 

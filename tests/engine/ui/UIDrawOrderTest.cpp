@@ -2,8 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/HeadlessCanvas.h"
-#include "engine/render/RectRenderer.h"
 #include "engine/ui/UITestTree.h"
+
+#include "render/RectRenderer.h"
 
 using namespace engine;
 using namespace uitest;

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Window.h"
 #include "engine/ui/UIText.h"
+#include "engine/window/Window.h"
 
 #include "game/mobile/DesktopUrlOpener.h"
 #include "game/mobile/MobileServices.h"

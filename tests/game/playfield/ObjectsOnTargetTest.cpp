@@ -8,10 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeCollider2D.h"
 
-#include "game/content/Layout.h"
 #include "game/playfield/CoinController.h"
 #include "game/playfield/ObstacleController.h"
 #include "game/playfield/StaticKnifeController.h"
+#include "game/scenes/Layout.h"
 #include "game/services/CoinManager.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"

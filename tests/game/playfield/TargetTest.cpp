@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"
 
@@ -28,9 +28,23 @@ TEST(Target, ALegOf180DegreesAt90PerSecondLastsTwoSeconds) {
     h.Frames(59);
     EXPECT_NEAR(AngleGap(AngleOf(h), 0.0f), 90.0f, 1e-2);
     h.Frames(60);
-    EXPECT_NEAR(AngleGap(AngleOf(h), 0.0f), 180.0f, 1e-2);  // 2 s to the frame
-    h.Frames(120);
+    EXPECT_EQ(AngleGap(AngleOf(h), 0.0f), 180.0f);  // 2 s to the frame, on its end exactly
+    h.Frames(1);
+    // 120 frames make the leg: the next one has begun with its first movement.
+    EXPECT_NEAR(AngleGap(AngleOf(h), 180.0f), 1.5f, 1e-3);
+    h.Frames(119);
     EXPECT_NEAR(AngleGap(AngleOf(h), 0.0f), 0.0f, 2.0f);  // the second leg, either way round
+}
+
+TEST(Target, ALegWhoseLastStepPassesItsTimeStopsOnItsAngleWhateverTheCurve) {
+    // 55 degrees at 90 per second is 36.7 frames: the 37th step passes the leg's time, where an
+    // ease-out curve, followed on past its end, comes back below 1.
+    for (const char* curve : {"Liner", "EaseOutQuad", "EaseInOutQuad", "EaseOutQuint"}) {
+        GameHarness h(UniformStages(3, 90, std::string("\"") + curve + "\""));
+        StartPlaying(h, {"TargetController.minRotatingAngle=55", "TargetController.maxRotatingAngle=56"});
+        h.Frames(36);
+        EXPECT_NEAR(AngleGap(AngleOf(h), 0.0f), 55.0f, 1e-4) << curve;
+    }
 }
 
 TEST(Target, EachLegTurnsBetweenItsBoundsAndLosingLetsTheLegFinish) {

@@ -6,7 +6,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 
 #include "tests/game/playfield/PlayfieldFixture.h"
 

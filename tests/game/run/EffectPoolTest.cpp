@@ -1,3 +1,5 @@
+#include "game/run/EffectPool.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -11,7 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 #include "game/services/ShareManager.h"
 
 #include "tests/engine/platform/PlatformTestFolder.h"
@@ -207,4 +209,43 @@ TEST(EffectPools, ARunDrawnEveryFrameOrOnlyWhenNeededPlaysItsBurstsAlike) {
     EXPECT_EQ(std::count_if(always.trace.begin(), always.trace.end(),
                             [](const std::string& l) { return l.find("\"share\"") != std::string::npos; }),
               1);
+}
+
+TEST(EffectPool, AnEffectPutAwayIsFetchedAgainAndABusyOneMakesOneMore) {
+    engine::Engine engine;
+    engine::SceneObject& source = engine.CreateObject("Burst");
+    source.AddComponent<ParticleSystem>();
+    const Ref<engine::SceneObject> burst(&source);
+    VarnelGames::EffectPool pool;
+    const auto first = pool.Fetch(burst);
+    ASSERT_NE(first.effect, nullptr);
+    EXPECT_TRUE(first.made);
+    EXPECT_FALSE(first.effect->Owner().ActiveSelf());  // made put away
+    EXPECT_NE(&first.effect->Owner(), &source);
+    const auto again = pool.Fetch(burst);
+    EXPECT_EQ(again.effect, first.effect);
+    EXPECT_FALSE(again.made);
+    first.effect->Owner().SetActive(true);  // playing
+    const auto second = pool.Fetch(burst);
+    ASSERT_NE(second.effect, nullptr);
+    EXPECT_TRUE(second.made);
+    EXPECT_NE(second.effect, first.effect);
+    ASSERT_EQ(pool.Members().size(), 2u);
+    EXPECT_EQ(pool.Members()[0].Get(), first.effect);
+    EXPECT_EQ(pool.Members()[1].Get(), second.effect);
+}
+
+TEST(EffectPool, ASourceWithoutAParticleSystemMakesNothing) {
+    engine::Engine engine;
+    engine::SceneObject& plain = engine.CreateObject("Plain");
+    const size_t objects = engine.ActiveScene().Objects().size();
+    VarnelGames::EffectPool pool;
+    for (const Ref<engine::SceneObject>& source :
+         {Ref<engine::SceneObject>(&plain), Ref<engine::SceneObject>()}) {
+        const auto fetched = pool.Fetch(source);
+        EXPECT_EQ(fetched.effect, nullptr);
+        EXPECT_FALSE(fetched.made);
+    }
+    EXPECT_TRUE(pool.Members().empty());
+    EXPECT_EQ(engine.ActiveScene().Objects().size(), objects);
 }

@@ -3,8 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIEventSystem.h"
 
-#include "game/content/Layout.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/Layout.h"
 
 #include "support/GameHarness.h"
 #include "support/StageToml.h"

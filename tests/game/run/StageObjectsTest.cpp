@@ -10,8 +10,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 
-#include "game/content/Layout.h"
 #include "game/playfield/CoinController.h"
+#include "game/scenes/Layout.h"
 #include "game/screens/UIManager.h"
 #include "game/services/CoinManager.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/content/GameSetup.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 
 #include "tests/game/screens/ScreenFixture.h"
 

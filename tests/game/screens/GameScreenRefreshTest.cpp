@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UIAnimator.h"
 
-#include "game/content/GameScreenBuilder.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameScreenBuilder.h"
 #include "game/screens/TimeLeftText.h"
 #include "game/services/CoinManager.h"
 #include "game/services/DailyRewardManager.h"

@@ -1,4 +1,4 @@
-#include "game/content/Layout.h"
+#include "game/scenes/Layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,6 @@
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "engine/ui/UITreeWalk.h"
 
 #include "game/playfield/DynamicKnifeController.h"
 #include "game/run/GameManager.h"
@@ -26,6 +25,7 @@
 #include "app/ScreenTour.h"
 #include "support/GameHarness.h"
 #include "support/StageToml.h"
+#include "ui/UITreeWalk.h"
 
 // Every screen at every screen shape the game meets: phones, a tablet, desktop windows from 360
 // to 2160 pixels tall. For each screen the tour reaches:
@@ -74,13 +74,13 @@ const Shape kShapes[] = {
 // Every stage hands out fifteen knives, the most the stage records may, so that the column of
 // knife icons stands at its tallest on every screen; the boss comes after the first stage.
 std::string TallestStages() {
-    return UniformStages(15, 120, "\"Liner\"", "", R"([[boss]]
+    return UniformStages(15, 100, "\"Liner\"", "", R"([[boss]]
 BossSprite = "boss_cheese"
 BossName = "Cheese Wheel"
 FinishedState = 1
 KnifeNumber = 15
-MinRotatingSpeed = 120
-MaxRotatingSpeed = 121
+MinRotatingSpeed = 100
+MaxRotatingSpeed = 101
 CoinNumber = 2
 StaticKnifeNumber = 0
 ObstacleNumber = 0

@@ -14,8 +14,8 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
-#include "game/content/GameSetup.h"
 #include "game/playfield/DynamicKnifeController.h"
+#include "game/scenes/GameSetup.h"
 #include "game/screens/CharacterHandler.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/services/CharacterManager.h"

@@ -10,10 +10,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 
-#include "game/content/GameSetup.h"
 #include "game/mobile/DesktopAdverts.h"
 #include "game/mobile/MobileServices.h"
 #include "game/run/GameManager.h"
+#include "game/scenes/GameSetup.h"
 #include "game/services/CoinManager.h"
 
 #include "support/GameHarness.h"

@@ -18,7 +18,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Clock.h"
 
-#include "game/content/GameSetup.h"
+#include "game/scenes/GameSetup.h"
 #include "game/services/RewardTimeCodec.h"
 
 #include "support/GameHarness.h"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Where the game keeps what it owns: a persistent data folder (the preference store,
+// screenshots) and a temporary cache folder that may be emptied at any time.
+//
+// By default they follow the XDG base directories: $XDG_DATA_HOME/whirlwood (else
+// ~/.local/share/whirlwood) and $XDG_CACHE_HOME/whirlwood (else ~/.cache/whirlwood). An empty
+// or relative XDG_* value is ignored, as the XDG rules ask. `--data-dir DIR` puts everything
+// under DIR: DIR is the data folder and DIR/cache the cache folder.
+class Folders {
+public:
+    // Answers the value of an environment variable, or nothing when it is unset.
+    using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+    // Resolves both folders. Nothing is created here: see Ensure. A relative override is made
+    // absolute against the current folder, so messages name the real place.
+    static Folders Resolve(const std::optional<std::filesystem::path>& dataDirOverride);
+    static Folders Resolve(const std::optional<std::filesystem::path>& dataDirOverride,
+                           const EnvironmentLookup& environment);
+
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
+    const std::filesystem::path& CacheFolder() const { return cacheFolder; }
+
+    // Creates both folders when missing and checks that each can be written (a probe file is
+    // written and removed). On failure, `error` is one line naming the folder and the reason.
+    bool Ensure(std::string& error) const;
+    // The same for one of them: the progress lives in the data folder, the cache holds only
+    // what can be made again.
+    bool EnsureData(std::string& error) const { return EnsureOne(dataFolder, "data", error); }
+    bool EnsureCache(std::string& error) const { return EnsureOne(cacheFolder, "cache", error); }
+
+    // The whole content of a regular file; empty when it cannot be read.
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file);
+
+    // Replaces the file with one holding `bytes`, written whole (WholeFile): a failure leaves the
+    // old file as it was. False when it cannot be written completely.
+    static bool WriteAllBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+
+private:
+    Folders(std::filesystem::path data, std::filesystem::path cache);
+
+    static bool EnsureOne(const std::filesystem::path& folder, const char* what, std::string& error);
+
+    std::filesystem::path dataFolder;
+    std::filesystem::path cacheFolder;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "render/sdl/Renderer2DBackend.h"
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "render/sdl/DrawListPainter.h"
+#include "render/sdl/SdlTarget.h"
+
+namespace engine {
+
+static_assert(Renderer2D::kKeepFrames == TextureCache::kKeepFrames);
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    float c = channel < 0.0f ? 0.0f : (channel > 1.0f ? 1.0f : channel);
+    return static_cast<Uint8>(std::lround(c * 255.0f));
+}
+
+void SetDrawColor(SDL_Renderer* r, Color c) {
+    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+}
+
+SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
+
+SDL_Surface* PixelsOf(const RenderTarget& target) {
+    return target.IsHeadless() ? target.State()->surface : nullptr;
+}
+
+}  // namespace
+
+Renderer2D::Backend::Backend(const RenderTarget& target) : cache(RendererOf(target)) {
+    frame.Reserve(kFrameItems);
+    scratch.Reserve(kEverythingItems);
+}
+
+bool Renderer2D::Backend::Begin(const RenderTarget& target, Color color) {
+    SDL_Renderer* r = RendererOf(target);
+    if (!r) return false;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SetDrawColor(r, color);
+    return true;
+}
+
+void Renderer2D::Backend::Clear(const RenderTarget& target) {
+    if (SDL_Renderer* r = RendererOf(target)) SDL_RenderClear(r);
+}
+
+void Renderer2D::Backend::Fill(const RenderTarget& target, PixelRect rect, Color color) {
+    SDL_Renderer* r = RendererOf(target);
+    if (!r) return;
+    SetDrawColor(r, color);
+    const SDL_Rect filled = ToSdl(rect);
+    SDL_RenderFillRect(r, &filled);
+}
+
+void Renderer2D::Backend::Clip(const RenderTarget& target, const PixelRect* rect) {
+    SDL_Renderer* r = RendererOf(target);
+    if (!r) return;
+    if (!rect) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    const SDL_Rect clip = ToSdl(*rect);
+    SDL_RenderSetClipRect(r, &clip);
+}
+
+std::optional<size_t> Renderer2D::Backend::LastCovering(const RenderTarget& target,
+                                                        const ViewMapping& mapping) {
+    DrawListPainter painter(RendererOf(target), cache, mapping, PixelsOf(target));
+    return painter.LastCovering(frame);
+}
+
+int Renderer2D::Backend::Paint(const RenderTarget& target, const ViewMapping& mapping, size_t first) {
+    DrawListPainter painter(RendererOf(target), cache, mapping, PixelsOf(target));
+    return painter.Paint(frame, first);
+}
+
+void Renderer2D::Backend::PaintTiles(const RenderTarget& target, const TextureCache::Raster& raster,
+                                     Color tint, Color under, Vector2 centre, float width, float height,
+                                     int across, int up) {
+    SDL_Renderer* r = RendererOf(target);
+    if (!r) return;
+    SDL_SetTextureColorMod(raster.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(raster.texture, ToByte(tint.a));
+    // An opaque picture at full alpha over opaque bars is the same copied as blended, and a copy is
+    // far cheaper; the mirrored tiles take SDL's turning path, whose edges only blending keeps.
+    const bool copied = raster.opaque && ToByte(tint.a) == 255 && ToByte(under.a) == 255;
+    // The middle tile too: a picture of another size than the view shows beside it.
+    for (int j = -up; j <= up; ++j) {
+        for (int i = -across; i <= across; ++i) {
+            SDL_FRect tile{centre.x + (static_cast<float>(i) - 0.5f) * width,
+                           centre.y + (static_cast<float>(j) - 0.5f) * height, width, height};
+            int flip = (i % 2 != 0 ? SDL_FLIP_HORIZONTAL : 0) | (j % 2 != 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureBlendMode(raster.texture,
+                                    copied && flip == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyExF(r, raster.texture, nullptr, &tile, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+}
+
+std::vector<uint8_t> Renderer2D::Backend::Read(const RenderTarget& target, PixelRect area) {
+    SDL_Renderer* r = RendererOf(target);
+    if (!r || area.Empty()) return {};
+    SDL_Rect taken = ToSdl(area);
+    std::vector<uint8_t> pixels(static_cast<size_t>(taken.w) * static_cast<size_t>(taken.h) * 4);
+    if (SDL_RenderReadPixels(r, &taken, SDL_PIXELFORMAT_RGBA32, pixels.data(), taken.w * 4) != 0) return {};
+    return pixels;
+}
+
+bool Renderer2D::Backend::Resize(RenderTarget& target, int width, int height) {
+    // The old renderer takes its textures with it: let them go while it is still there.
+    cache.Clear();
+    const bool resized = ::engine::ResizeHeadless(target, width, height);
+    cache.Reset(RendererOf(target));
+    return resized;
+}
+
+}  // namespace engine
