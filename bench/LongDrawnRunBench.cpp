@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
-#include "engine/core/FramePhases.h"
+#include "core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "game/playfield/DynamicKnifeController.h"

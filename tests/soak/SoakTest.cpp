@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
-#include "engine/core/FramePhases.h"
+#include "core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "app/ScreenTour.h"
