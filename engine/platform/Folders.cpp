@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "engine/platform/DurableFile.h"
 
+#include "platform/OwnFolder.h"
 #include "platform/WholeFile.h"
 
 namespace engine {
@@ -80,6 +83,26 @@ Folders Folders::Resolve(const std::optional<fs::path>& dataDirOverride,
                    cacheHome.value_or(home / ".cache") / appFolderName);
 }
 
+fs::path Folders::CacheRoot() const {
+    const fs::path below = cacheFolder.lexically_normal().lexically_relative(dataFolder.lexically_normal());
+    return !below.empty() && *below.begin() != ".." ? dataFolder : cacheFolder;
+}
+
+bool Folders::EnsureCache(std::string& error) const {
+    const fs::path root = CacheRoot();
+    if (root != cacheFolder) {
+        // Inside the data folder, which others may write to (a --data-dir in a shared place):
+        // a link planted at cache/ is not the game's folder and nothing goes through it.
+        std::string reason;
+        const OwnFolder::State state = OwnFolder::Reach(root, cacheFolder, true, reason);
+        if (state != OwnFolder::State::Ready) {
+            error = "cannot use the cache folder " + cacheFolder.string() + ": " + reason;
+            return false;
+        }
+    }
+    return EnsureOne(cacheFolder, "cache", error);
+}
+
 bool Folders::EnsureOne(const fs::path& folder, const char* what, std::string& error) {
     std::error_code failure;
     fs::create_directories(folder, failure);
@@ -92,10 +115,22 @@ bool Folders::EnsureOne(const fs::path& folder, const char* what, std::string& e
         error = std::string("cannot use the ") + what + " folder " + folder.string() + ": it is not a folder";
         return false;
     }
-    const fs::path probe = folder / (".write-probe-" + std::to_string(getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name nobody can guess, made only when nothing holds it and never through a link: the
+    // probe must not truncate a file that someone planted at a name they could foresee.
+    std::random_device entropy;
+    int fd = -1;
+    int reason = EEXIST;
+    fs::path probe;
+    for (int tries = 0; tries < 16 && fd < 0 && reason == EEXIST; ++tries) {
+        const uint64_t unguessable = (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
+        char name[64];
+        std::snprintf(name, sizeof name, ".write-probe-%d-%016llx", static_cast<int>(getpid()),
+                      static_cast<unsigned long long>(unguessable));
+        probe = folder / name;
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        reason = fd < 0 ? errno : 0;
+    }
     bool written = fd >= 0;
-    int reason = errno;
     if (written) {
         const char byte = 'w';
         written = ::write(fd, &byte, 1) == 1;

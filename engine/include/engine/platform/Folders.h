@@ -36,7 +36,12 @@ public:
     // The same for one of them: the progress lives in the data folder, the cache holds only
     // what can be made again.
     bool EnsureData(std::string& error) const { return EnsureOne(dataFolder, "data", error); }
-    bool EnsureCache(std::string& error) const { return EnsureOne(cacheFolder, "cache", error); }
+    // A cache folder inside the data folder (`--data-dir`) that is a link, or is reached through
+    // one, is refused: it is not the game's own.
+    bool EnsureCache(std::string& error) const;
+    // The folder the cache's own folders are made under, none of them a link (see OwnFolder): the
+    // data folder when the cache lies in it, else the cache folder itself.
+    std::filesystem::path CacheRoot() const;
 
     // The whole content of a regular file; empty when it cannot be read.
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file);
