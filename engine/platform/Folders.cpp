@@ -83,22 +83,45 @@ Folders Folders::Resolve(const std::optional<fs::path>& dataDirOverride,
                    cacheHome.value_or(home / ".cache") / appFolderName);
 }
 
-fs::path Folders::CacheRoot() const {
-    const fs::path below = cacheFolder.lexically_normal().lexically_relative(dataFolder.lexically_normal());
-    return !below.empty() && *below.begin() != ".." ? dataFolder : cacheFolder;
+fs::path Folders::CacheRoot() const { return LiesBelow(cacheFolder, dataFolder) ? dataFolder : cacheFolder; }
+
+bool Folders::LiesBelow(const fs::path& folder, const fs::path& root) {
+    const fs::path below = folder.lexically_normal().lexically_relative(root.lexically_normal());
+    return !below.empty() && *below.begin() != "..";
+}
+
+std::optional<fs::path> Folders::OwnRootOf(const fs::path& folder) const {
+    // The data folder first: a cache inside it (--data-dir) is checked from the data folder down.
+    if (LiesBelow(folder, dataFolder)) return dataFolder;
+    if (LiesBelow(folder, cacheFolder)) return cacheFolder;
+    return std::nullopt;
+}
+
+bool Folders::IsOwnFolder(const fs::path& folder, std::string& reason) const {
+    const std::optional<fs::path> root = OwnRootOf(folder);
+    if (!root) return true;
+    const OwnFolder::State state = OwnFolder::Reach(*root, folder, false, reason);
+    return state == OwnFolder::State::Ready || state == OwnFolder::State::Missing;
+}
+
+bool Folders::MakeOwnFolder(const fs::path& folder, std::string& reason) const {
+    const std::optional<fs::path> root = OwnRootOf(folder);
+    std::error_code failure;
+    fs::create_directories(root ? *root : folder, failure);
+    if (failure) {
+        reason = "cannot make " + (root ? *root : folder).string() + ": " + failure.message();
+        return false;
+    }
+    return !root || OwnFolder::Reach(*root, folder, true, reason) == OwnFolder::State::Ready;
 }
 
 bool Folders::EnsureCache(std::string& error) const {
-    const fs::path root = CacheRoot();
-    if (root != cacheFolder) {
-        // Inside the data folder, which others may write to (a --data-dir in a shared place):
-        // a link planted at cache/ is not the game's folder and nothing goes through it.
-        std::string reason;
-        const OwnFolder::State state = OwnFolder::Reach(root, cacheFolder, true, reason);
-        if (state != OwnFolder::State::Ready) {
-            error = "cannot use the cache folder " + cacheFolder.string() + ": " + reason;
-            return false;
-        }
+    // Inside the data folder, which others may write to (a --data-dir in a shared place), a link
+    // planted at cache/ is not the game's folder, and nothing goes through it.
+    std::string reason;
+    if (CacheRoot() != cacheFolder && !MakeOwnFolder(cacheFolder, reason)) {
+        error = "cannot use the cache folder " + cacheFolder.string() + ": " + reason;
+        return false;
     }
     return EnsureOne(cacheFolder, "cache", error);
 }

@@ -22,7 +22,7 @@ bool StepsBelow(const fs::path& root, const fs::path& folder, fs::path& steps) {
 }
 
 OwnFolder::State Step(const fs::path& step, bool make, std::string& reason) {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(step.c_str(), &info) != 0) {
         if (errno != ENOENT) {
             reason = step.string() + ": " + std::strerror(errno);

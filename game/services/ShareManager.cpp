@@ -148,6 +148,10 @@ engine::FrameTask ShareManager::TakeSSAndShare() {
     co_await engine::EndOfFrame{};
     if (!engine::Platform::Installed()) co_return;
     std::filesystem::path path = engine::Platform::GetFolders().CacheFolder() / screenshotName;
+    // A cache folder that is a link (planted in a data folder others can write to) is not the
+    // game's to write in: nothing is shared rather than a picture written somewhere else.
+    std::string refused;
+    if (!engine::Platform::GetFolders().IsOwnFolder(path.parent_path(), refused)) co_return;
     const engine::PngFileWriter::Ticket write = CaptureTo(path).write;
     // The sheet is handed a whole file, never one still being written.
     while (write.Pending()) co_await engine::NextFrame{};
