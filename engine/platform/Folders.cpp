@@ -115,6 +115,14 @@ bool Folders::MakeOwnFolder(const fs::path& folder, std::string& reason) const {
     return !root || OwnFolder::Reach(*root, folder, true, reason) == OwnFolder::State::Ready;
 }
 
+size_t Folders::RemoveLeftoversOf(const fs::path& target) const {
+    std::string reason;
+    const fs::path folder = target.parent_path();
+    if (folder.empty() || !IsOwnFolder(folder, reason)) return 0;
+    const std::string name = target.filename().string();
+    return WholeFile::RemoveDeadLeftovers(folder, [&name](std::string_view of) { return of == name; });
+}
+
 bool Folders::EnsureCache(std::string& error) const {
     // Inside the data folder, which others may write to (a --data-dir in a shared place), a link
     // planted at cache/ is not the game's folder, and nothing goes through it.

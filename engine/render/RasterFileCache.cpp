@@ -171,10 +171,15 @@ void RasterFileCache::Prune(uint64_t bytes) const {
     // Everything below goes through the folder opened once, never through its name again: a link
     // swapped in for it meanwhile is not followed (O_NOFOLLOW), and each file is looked at and
     // removed where it lies in that very folder.
+    // The temporaries of writes a kill cut short go first: they are rasters' too, and no one
+    // else would ever remove them.
+    WholeFile::RemoveDeadLeftovers(folder_, IsRasterName);
     const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0) return;
-    DIR* listing = ::fdopendir(::dup(dir));
+    const int listed = ::dup(dir);
+    DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
     if (listing == nullptr) {
+        if (listed >= 0) ::close(listed);
         ::close(dir);
         return;
     }

@@ -45,7 +45,8 @@ public:
 
     // Lets the oldest rasters go while the folder holds more than `bytes`: sizes a window was
     // once resized to, pictures since edited. Only regular files named as FileFor names them are
-    // counted or removed; anything else in the folder is not the cache's and stays.
+    // counted or removed, and the temporaries of their writes that killed processes left
+    // (WholeFile::RemoveDeadLeftovers); anything else in the folder is not the cache's and stays.
     void Prune(uint64_t bytes) const;
 
     // False, with the reason, when the folder or one between the root and it is a link or not a

@@ -57,6 +57,12 @@ void ShareManager::Awake() {
         screenshotName = kDefaultScreenshotName;
     }
     currentAppUrl = appUrl;
+    // A picture's write cut short by a kill leaves its temporary, which nothing else removes.
+    if (engine::Platform::Installed()) {
+        const engine::Folders& folders = engine::Platform::GetFolders();
+        folders.RemoveLeftoversOf(folders.DataFolder() / screenshotName);
+        folders.RemoveLeftoversOf(folders.CacheFolder() / screenshotName);
+    }
 }
 
 void ShareManager::DeclareSettings(engine::SettingsVisitor& v) {

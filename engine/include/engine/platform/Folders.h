@@ -54,6 +54,11 @@ public:
     // is a link; a folder outside both as create_directories makes it.
     bool MakeOwnFolder(const std::filesystem::path& folder, std::string& reason) const;
 
+    // Removes the temporaries (`<target>.part-<pid>-<serial>`, regular files) that writes of
+    // `target` left beside it when a kill cut them short, of processes no longer alive; nothing
+    // when the target's folder is not the game's own (see IsOwnFolder). Answers how many went.
+    size_t RemoveLeftoversOf(const std::filesystem::path& target) const;
+
     // The whole content of a regular file; empty when it cannot be read.
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file);
 
