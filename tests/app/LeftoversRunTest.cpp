@@ -39,9 +39,9 @@ TEST(LeftoversRun, AStartSweepsTheTemporariesThatKilledRunsLeftOfItsOwnFilesOnly
         {"window", "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ", "--frames 30", windowed},
     };
     const std::set<std::string> kept = {
-        "notes.txt.part-" + dead + "-1",               // not a file of the game's
-        "window.txt.part-" + living + "-1",            // its process is alive
-        "screenshot.png.part-" + dead + "-1.old",      // not of the form
+        "notes.txt.part-" + dead + "-1",           // not a file of the game's
+        "window.txt.part-" + living + "-1",        // its process is alive
+        "screenshot.png.part-" + dead + "-1.old",  // not of the form
         "cache/rasters/notes.raster.part-" + dead + "-1",
         "cache/screenshot.png.part-" + dead,
     };
@@ -55,10 +55,10 @@ TEST(LeftoversRun, AStartSweepsTheTemporariesThatKilledRunsLeftOfItsOwnFilesOnly
         std::set<std::string> all = kept;
         all.insert(windowed.begin(), windowed.end());
         for (const std::string& name : all) std::ofstream(data / name) << "left";
-        const std::string home = "HOME=" + (scratch / "home").string() + " XDG_DATA_HOME=" +
-                                 (scratch / "xdg-data").string() + " XDG_CACHE_HOME=" +
-                                 (scratch / "xdg-cache").string() + " XDG_CONFIG_HOME=" +
-                                 (scratch / "xdg-config").string() + " ";
+        const std::string home = "HOME=" + (scratch / "home").string() +
+                                 " XDG_DATA_HOME=" + (scratch / "xdg-data").string() +
+                                 " XDG_CACHE_HOME=" + (scratch / "xdg-cache").string() +
+                                 " XDG_CONFIG_HOME=" + (scratch / "xdg-config").string() + " ";
         const game_process::Result result =
             game_process::Run(home + run.prefix, run.args + " --data-dir " + data.string(), scratch);
         EXPECT_EQ(result.exitCode, 0) << result.err;
