@@ -11,8 +11,9 @@ namespace engine {
 // that is a link was planted by someone else. Nothing is written into it, nor pruned from it:
 // the game's files would land, or its prune would delete, in a folder somebody else chose.
 //
-// A check is only as good as the moment it is made: the callers check again before each write
-// and each prune, so that a link planted later is met too.
+// A check is only as good as the moment it is made: the raster cache checks again before each
+// write and each prune, and the share before each picture, so that a link planted later is met
+// too. A link swapped in between a check and the write it guards is not: writes go by name.
 class OwnFolder {
 public:
     enum class State {

@@ -30,8 +30,9 @@ TEST(PictureCopy, ALinkAtANameTheCopyCouldTakeIsNeverWrittenThrough) {
     std::ofstream(folder / "shot.png", std::ios::binary) << "picture";
     std::ofstream(folder / "victim", std::ios::binary) << "theirs";
     const std::string stem = "20250101-120000";
-    const fs::path links[] = {folder / "Pictures" / ("." + stem + "-" + std::to_string(::getpid()) + "-0.tmp"),
-                              folder / "Pictures" / (stem + ".png")};
+    const fs::path links[] = {
+        folder / "Pictures" / ("." + stem + "-" + std::to_string(::getpid()) + "-0.tmp"),
+        folder / "Pictures" / (stem + ".png")};
     for (const fs::path& link : links) fs::create_symlink(folder / "victim", link);
     std::string reason;
     const auto kept = VarnelGames::PictureCopy::Keep(folder / "shot.png", folder / "Pictures", stem, reason);
