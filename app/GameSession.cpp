@@ -122,9 +122,9 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     if (!dataWritable) {
         std::cerr << "whirlwood: progress cannot be saved for now: " << error
                   << "; playing on, and saving once the folder can be written\n";
-    } else if (!s->folders_->EnsureCache(error)) {
-        std::cerr << "whirlwood: " << error << "; playing on\n";
     }
+    const bool cacheReported = dataWritable && !s->folders_->EnsureCache(error);
+    if (cacheReported) std::cerr << "whirlwood: " << error << "; playing on\n";
     s->prefs_ = std::make_unique<engine::PreferenceStore>(s->folders_->DataFolder() / "preferences.txt");
     s->prefs_->Load();
     if (!dataWritable) s->prefs_->FailureAlreadyReported();
@@ -140,7 +140,15 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     if (options.target) s->renderer_ = &engine::Renderer2D::Install(e, std::move(*options.target));
     // A window starts on the pictures its last start rasterised; headless runs rasterise afresh
     // and write nothing.
-    if (s->renderer_ && options.window) s->renderer_->SetRasterFolder(s->folders_->CacheFolder() / "rasters");
+    // A raster folder that is a link, or reached through one (planted in a shared data folder),
+    // is not the game's: the run keeps no rasters on disk, and plays on.
+    if (s->renderer_ && options.window) {
+        std::string refused;
+        if (!s->renderer_->SetRasterFolder(s->folders_->CacheFolder() / "rasters", s->folders_->CacheRoot(),
+                                           refused) &&
+            !cacheReported)
+            std::cerr << "whirlwood: keeping no pictures in the cache this run: " << refused << '\n';
+    }
     if (options.audio && !engine::AudioDevice::Open(e, error))
         std::cerr << "whirlwood: playing without sound: " << error << '\n';
     engine::Random::Shared().InitState(options.seed);

@@ -67,11 +67,15 @@ int RunDriver::Attach(GameSession& session) {
         });
     }
     if (options_.screenshotDir) {
-        std::error_code ec;
-        std::filesystem::create_directories(*options_.screenshotDir, ec);
-        if (ec) {
+        // Inside the data folder, no step down to it may be a link: pictures would land in a
+        // folder somebody else chose.
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(*options_.screenshotDir, ignored);
+        std::string reason;
+        if (!session.Folders().MakeOwnFolder(
+                absolute.empty() ? std::filesystem::path(*options_.screenshotDir) : absolute, reason)) {
             std::cerr << "whirlwood: --screenshot-dir: cannot make '" << *options_.screenshotDir
-                      << "': " << ec.message() << '\n';
+                      << "': " << reason << '\n';
             return 4;
         }
         if (!session.Renderer()) {

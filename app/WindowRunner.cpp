@@ -46,7 +46,8 @@ int WindowRunner::Run() {
     // The window's place is kept beside the preferences, in the same folder the session uses.
     std::optional<std::filesystem::path> dataDir;
     if (options_.dataDir) dataDir = *options_.dataDir;
-    const std::filesystem::path dataFolder = engine::Folders::Resolve(dataDir).DataFolder();
+    const engine::Folders folders = engine::Folders::Resolve(dataDir);
+    const std::filesystem::path dataFolder = folders.DataFolder();
     const std::filesystem::path placeFile = dataFolder / kPlacementFileName;
     // Before the window opens: a second copy shows none. A folder not made yet is locked by the
     // session, once it has made it.
@@ -55,6 +56,8 @@ int WindowRunner::Run() {
         SayFolderInUse(dataFolder);
         return 2;
     }
+    // A save of the place cut short by a kill leaves its temporary, which nothing else removes.
+    folders.RemoveLeftoversOf(placeFile);
     engine::Window::Options windowOptions;
     windowOptions.fitDisplay = true;
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);

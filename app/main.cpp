@@ -20,10 +20,18 @@ namespace {
 int RunDemo(whirlwood::RunOptions options, const std::string& why) {
     std::optional<std::filesystem::path> dataDir;
     if (options.dataDir) dataDir = *options.dataDir;
-    std::filesystem::path pictures = engine::Folders::Resolve(dataDir).CacheFolder() / "demo";
+    const engine::Folders folders = engine::Folders::Resolve(dataDir);
+    std::filesystem::path pictures = folders.CacheFolder() / "demo";
     if (options.screenshotDir) {
         pictures = *options.screenshotDir;
     } else {
+        // The last demo's pictures go, but never through a link planted at cache/ or demo/: that
+        // would empty a folder somebody else chose.
+        std::string refused;
+        if (!folders.IsOwnFolder(pictures, refused)) {
+            std::cerr << "whirlwood: cannot keep the demo's pictures: " << refused << std::endl;
+            return 4;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(pictures, ignored);
     }

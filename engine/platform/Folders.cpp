@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "engine/platform/DurableFile.h"
 
+#include "platform/OwnFolder.h"
 #include "platform/WholeFile.h"
 
 namespace engine {
@@ -80,6 +83,57 @@ Folders Folders::Resolve(const std::optional<fs::path>& dataDirOverride,
                    cacheHome.value_or(home / ".cache") / appFolderName);
 }
 
+fs::path Folders::CacheRoot() const { return LiesBelow(cacheFolder, dataFolder) ? dataFolder : cacheFolder; }
+
+bool Folders::LiesBelow(const fs::path& folder, const fs::path& root) {
+    const fs::path below = folder.lexically_normal().lexically_relative(root.lexically_normal());
+    return !below.empty() && *below.begin() != "..";
+}
+
+std::optional<fs::path> Folders::OwnRootOf(const fs::path& folder) const {
+    // The data folder first: a cache inside it (--data-dir) is checked from the data folder down.
+    if (LiesBelow(folder, dataFolder)) return dataFolder;
+    if (LiesBelow(folder, cacheFolder)) return cacheFolder;
+    return std::nullopt;
+}
+
+bool Folders::IsOwnFolder(const fs::path& folder, std::string& reason) const {
+    const std::optional<fs::path> root = OwnRootOf(folder);
+    if (!root) return true;
+    const OwnFolder::State state = OwnFolder::Reach(*root, folder, false, reason);
+    return state == OwnFolder::State::Ready || state == OwnFolder::State::Missing;
+}
+
+bool Folders::MakeOwnFolder(const fs::path& folder, std::string& reason) const {
+    const std::optional<fs::path> root = OwnRootOf(folder);
+    std::error_code failure;
+    fs::create_directories(root ? *root : folder, failure);
+    if (failure) {
+        reason = "cannot make " + (root ? *root : folder).string() + ": " + failure.message();
+        return false;
+    }
+    return !root || OwnFolder::Reach(*root, folder, true, reason) == OwnFolder::State::Ready;
+}
+
+size_t Folders::RemoveLeftoversOf(const fs::path& target) const {
+    std::string reason;
+    const fs::path folder = target.parent_path();
+    if (folder.empty() || !IsOwnFolder(folder, reason)) return 0;
+    const std::string name = target.filename().string();
+    return WholeFile::RemoveDeadLeftovers(folder, [&name](std::string_view of) { return of == name; });
+}
+
+bool Folders::EnsureCache(std::string& error) const {
+    // Inside the data folder, which others may write to (a --data-dir in a shared place), a link
+    // planted at cache/ is not the game's folder, and nothing goes through it.
+    std::string reason;
+    if (CacheRoot() != cacheFolder && !MakeOwnFolder(cacheFolder, reason)) {
+        error = "cannot use the cache folder " + cacheFolder.string() + ": " + reason;
+        return false;
+    }
+    return EnsureOne(cacheFolder, "cache", error);
+}
+
 bool Folders::EnsureOne(const fs::path& folder, const char* what, std::string& error) {
     std::error_code failure;
     fs::create_directories(folder, failure);
@@ -92,10 +146,22 @@ bool Folders::EnsureOne(const fs::path& folder, const char* what, std::string& e
         error = std::string("cannot use the ") + what + " folder " + folder.string() + ": it is not a folder";
         return false;
     }
-    const fs::path probe = folder / (".write-probe-" + std::to_string(getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name nobody can guess, made only when nothing holds it and never through a link: the
+    // probe must not truncate a file that someone planted at a name they could foresee.
+    std::random_device entropy;
+    int fd = -1;
+    int reason = EEXIST;
+    fs::path probe;
+    for (int tries = 0; tries < 16 && fd < 0 && reason == EEXIST; ++tries) {
+        const uint64_t unguessable = (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
+        char name[64];
+        std::snprintf(name, sizeof name, ".write-probe-%d-%016llx", static_cast<int>(getpid()),
+                      static_cast<unsigned long long>(unguessable));
+        probe = folder / name;
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        reason = fd < 0 ? errno : 0;
+    }
     bool written = fd >= 0;
-    int reason = errno;
     if (written) {
         const char byte = 'w';
         written = ::write(fd, &byte, 1) == 1;

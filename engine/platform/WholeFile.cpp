@@ -1,8 +1,15 @@
 #include "platform/WholeFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <limits>
+#include <optional>
 
 #include "engine/platform/DurableFile.h"
 
@@ -95,6 +102,60 @@ bool WholeFile::Write(const fs::path& target, std::span<const std::string_view> 
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     return DurableFile::SyncFolder(folder, reason);
+}
+
+namespace {
+
+// The process id of `<target>.part-<pid>-<serial>`, and its target; nothing for any other name.
+std::optional<pid_t> LeftoverOf(std::string_view name, std::string_view& target) {
+    const size_t mark = name.rfind(kPartMark);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    const std::string_view rest = name.substr(mark + kPartMark.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view pid = rest.substr(0, dash);
+    if (!AllDigits(pid) || !AllDigits(rest.substr(dash + 1)) || pid.size() > 10 || pid[0] == '0')
+        return std::nullopt;
+    uint64_t value = 0;
+    for (const char c : pid) value = value * 10 + static_cast<uint64_t>(c - '0');
+    // No process has such an id: not a name this process's kind ever made.
+    if (value > static_cast<uint64_t>(std::numeric_limits<pid_t>::max())) return std::nullopt;
+    target = name.substr(0, mark);
+    return static_cast<pid_t>(value);
+}
+
+bool Alive(pid_t pid) {
+    // Signal 0 only asks whether the process is there; EPERM is a living process of someone else.
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+size_t WholeFile::RemoveDeadLeftovers(const fs::path& folder, const OwnedName& owned) {
+    // The folder is opened once, never followed if a link, and each file looked at and removed
+    // where it lies in it.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return 0;
+    const int listed = ::dup(dir);
+    DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (listing == nullptr) {
+        if (listed >= 0) ::close(listed);
+        ::close(dir);
+        return 0;
+    }
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view target;
+        const std::optional<pid_t> pid = LeftoverOf(entry->d_name, target);
+        if (!pid || !owned(target) || Alive(*pid)) continue;
+        struct stat info {};
+        if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlinkat(dir, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    ::close(dir);
+    return removed;
 }
 
 }  // namespace engine

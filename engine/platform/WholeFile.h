@@ -51,6 +51,14 @@ public:
     // one writer (one that holds the folder's lock): another process's write in flight would
     // lose its temporary and fail. Answers how many went.
     static size_t RemoveLeftovers(const std::filesystem::path& target);
+
+    // Removes from `folder` the temporaries that writes of processes no longer alive left there:
+    // regular files (not links, not folders) named exactly `<target>.part-<pid>-<serial>`, for
+    // a `<target>` that `owned` accepts and a pid that is neither this process nor any living
+    // one (another copy of the game still writing keeps its own). A write cut short by a kill
+    // leaves one, and nothing else ever would remove it. Answers how many went.
+    using OwnedName = std::function<bool(std::string_view target)>;
+    static size_t RemoveDeadLeftovers(const std::filesystem::path& folder, const OwnedName& owned);
 };
 
 }  // namespace engine

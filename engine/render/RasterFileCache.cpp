@@ -1,5 +1,10 @@
 #include "render/RasterFileCache.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/OwnFolder.h"
 #include "platform/WholeFile.h"
 
 namespace engine {
@@ -120,42 +126,91 @@ bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const P
     std::vector<uint8_t> trailer;
     Put(trailer, PixelChecksum(rgba.data(), rgba.size()), 8);
 
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    std::string reason;
+    if (OwnFolder::Reach(root_, folder_, true, reason) != OwnFolder::State::Ready) return false;
     const auto bytes = [](const std::vector<uint8_t>& v) {
         return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
     };
     const std::string_view pieces[] = {bytes(header), bytes(rgba), bytes(trailer)};
-    std::string reason;
     return WholeFile::Write(FileFor(contentHash, width, height), pieces, reason);
 }
 
+bool RasterFileCache::Usable(std::string& reason) const {
+    const OwnFolder::State state = OwnFolder::Reach(root_, folder_, false, reason);
+    return state == OwnFolder::State::Ready || state == OwnFolder::State::Missing;
+}
+
+bool RasterFileCache::IsRasterName(std::string_view name) {
+    constexpr std::string_view kEnd = ".raster";
+    // The widest name FileFor makes: 16 digits, two sides of at most five, the marks.
+    if (name.size() < 16 + 1 + 3 + kEnd.size() || name.size() > 16 + 1 + 11 + kEnd.size()) return false;
+    if (name.substr(name.size() - kEnd.size()) != kEnd) return false;
+    for (size_t i = 0; i < 16; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    if (name[16] != '-') return false;
+    const std::string_view sides = name.substr(17, name.size() - 17 - kEnd.size());
+    const size_t x = sides.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto side = [](std::string_view digits) {
+        if (digits.empty() || digits.size() > 5 || digits[0] == '0') return false;
+        int value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        return value <= kLargestSide;
+    };
+    return side(sides.substr(0, x)) && side(sides.substr(x + 1));
+}
+
 void RasterFileCache::Prune(uint64_t bytes) const {
+    std::string reason;
+    if (OwnFolder::Reach(root_, folder_, false, reason) != OwnFolder::State::Ready) return;
+    // Everything below goes through the folder opened once, never through its name again: a link
+    // swapped in for it meanwhile is not followed (O_NOFOLLOW), and each file is looked at and
+    // removed where it lies in that very folder.
+    // The temporaries of writes a kill cut short go first: they are rasters' too, and no one
+    // else would ever remove them.
+    WholeFile::RemoveDeadLeftovers(folder_, IsRasterName);
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    const int listed = ::dup(dir);
+    DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (listing == nullptr) {
+        if (listed >= 0) ::close(listed);
+        ::close(dir);
+        return;
+    }
     struct Kept {
-        std::filesystem::path path;
-        std::filesystem::file_time_type time;
+        std::string name;
+        timespec time;
         uint64_t size;
     };
     std::vector<Kept> kept;
     uint64_t total = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e;
-        if (!it->is_regular_file(e) || e) continue;
-        uint64_t size = it->file_size(e);
-        if (e) continue;
-        auto time = it->last_write_time(e);
-        if (e) continue;
-        kept.push_back({it->path(), time, size});
-        total += size;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!IsRasterName(name)) continue;
+        struct stat info {};
+        if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        kept.push_back({std::string(name), info.st_mtim, static_cast<uint64_t>(info.st_size)});
+        total += static_cast<uint64_t>(info.st_size);
     }
-    if (total <= bytes) return;
-    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.time < b.time; });
-    for (const Kept& k : kept) {
-        if (total <= bytes) break;
-        std::error_code e;
-        if (std::filesystem::remove(k.path, e)) total -= k.size;
+    ::closedir(listing);
+    if (total > bytes) {
+        std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+            return a.time.tv_sec != b.time.tv_sec ? a.time.tv_sec < b.time.tv_sec
+                                                  : a.time.tv_nsec < b.time.tv_nsec;
+        });
+        for (const Kept& k : kept) {
+            if (total <= bytes) break;
+            if (::unlinkat(dir, k.name.c_str(), 0) == 0) total -= k.size;
+        }
     }
+    ::close(dir);
 }
 
 }  // namespace engine

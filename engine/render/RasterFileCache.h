@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,11 @@ namespace engine {
 // half a file. Failing to write is no error: the picture is only rasterised again next time.
 class RasterFileCache {
 public:
-    // The folder is created when the first raster is written.
-    explicit RasterFileCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // The folder is created when the first raster is written, with the folders between `root`
+    // and it (see OwnFolder): when it or one of them is a link, nothing is written there and
+    // nothing pruned. With no root, the folder alone is checked.
+    explicit RasterFileCache(std::filesystem::path folder, std::filesystem::path root = {})
+        : folder_(std::move(folder)), root_(root.empty() ? folder_.parent_path() : std::move(root)) {}
 
     static uint64_t HashOf(std::string_view bytes);
 
@@ -40,14 +44,24 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
 
     // Lets the oldest rasters go while the folder holds more than `bytes`: sizes a window was
-    // once resized to, pictures since edited.
+    // once resized to, pictures since edited. Only regular files named as FileFor names them are
+    // counted or removed, and the temporaries of their writes that killed processes left
+    // (WholeFile::RemoveDeadLeftovers); anything else in the folder is not the cache's and stays.
     void Prune(uint64_t bytes) const;
+
+    // False, with the reason, when the folder or one between the root and it is a link or not a
+    // folder; a folder still to be made is usable.
+    bool Usable(std::string& reason) const;
+
+    // True for a name of FileFor's form: `<16 hex digits>-<width>x<height>.raster`.
+    static bool IsRasterName(std::string_view name);
 
     // The largest side a raster may have here; larger ones are not kept.
     static constexpr int kLargestSide = 16384;
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path root_;
 };
 
 }  // namespace engine

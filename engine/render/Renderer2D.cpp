@@ -90,8 +90,9 @@ uint64_t Renderer2D::Rasterisations() const { return backend_->cache.Rasterisati
 
 void Renderer2D::DropTextures() { backend_->cache.Clear(); }
 
-void Renderer2D::SetRasterFolder(const std::filesystem::path& folder) {
-    backend_->cache.SetRasterFolder(folder);
+bool Renderer2D::SetRasterFolder(const std::filesystem::path& folder, const std::filesystem::path& root,
+                                 std::string& reason) {
+    return backend_->cache.SetRasterFolder(folder, root, reason);
 }
 
 uint64_t Renderer2D::RasterFileReads() const { return backend_->cache.RasterFileReads(); }

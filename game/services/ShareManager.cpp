@@ -59,6 +59,12 @@ void ShareManager::Awake() {
         screenshotName = kDefaultScreenshotName;
     }
     currentAppUrl = appUrl;
+    // A picture's write cut short by a kill leaves its temporary, which nothing else removes.
+    if (engine::Platform::Installed()) {
+        const engine::Folders& folders = engine::Platform::GetFolders();
+        folders.RemoveLeftoversOf(folders.DataFolder() / screenshotName);
+        folders.RemoveLeftoversOf(folders.CacheFolder() / screenshotName);
+    }
 }
 
 void ShareManager::DeclareSettings(engine::SettingsVisitor& v) {
@@ -150,6 +156,10 @@ engine::FrameTask ShareManager::TakeSSAndShare() {
     co_await engine::EndOfFrame{};
     if (!engine::Platform::Installed()) co_return;
     std::filesystem::path path = engine::Platform::GetFolders().CacheFolder() / screenshotName;
+    // A cache folder that is a link (planted in a data folder others can write to) is not the
+    // game's to write in: nothing is shared rather than a picture written somewhere else.
+    std::string refused;
+    if (!engine::Platform::GetFolders().IsOwnFolder(path.parent_path(), refused)) co_return;
     const engine::PngFileWriter::Ticket write = CaptureTo(path).write;
     // The sheet is handed a whole file, never one still being written.
     while (write.Pending()) co_await engine::NextFrame{};

@@ -201,10 +201,16 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
     return raster;
 }
 
-void TextureCache::SetRasterFolder(const std::filesystem::path& folder) {
-    files_.emplace(folder);
+bool TextureCache::SetRasterFolder(const std::filesystem::path& folder, const std::filesystem::path& root,
+                                   std::string& reason) {
+    files_.emplace(folder, root);
+    if (!files_->Usable(reason)) {
+        files_.reset();
+        return false;
+    }
     // Sizes left behind by resized windows and edited pictures go before the folder grows large.
     files_->Prune(kRasterFolderBytes);
+    return true;
 }
 
 namespace {

@@ -71,7 +71,10 @@ public:
     // Pictures are rasterised once per content and size across runs: kept in `folder` and read
     // back from there (see RasterFileCache). None by default: tests and headless runs never
     // write one.
-    void SetRasterFolder(const std::filesystem::path& folder);
+    // Between `root` and `folder`, no folder may be a link (see RasterFileCache): false, with the
+    // reason, when one is, and no raster folder is kept.
+    bool SetRasterFolder(const std::filesystem::path& folder, const std::filesystem::path& root,
+                         std::string& reason);
     // Pictures read back from the raster folder instead of rasterised, so far.
     uint64_t RasterFileReads() const { return rasterFileReads_; }
 

@@ -158,3 +158,44 @@ TEST(Folders, AWriteThatDoesNotFitLeavesTheOldContentWhole) {
                    "something beside the file was left");
     });
 }
+
+TEST(Folders, TheWriteProbeNeverWritesThroughALinkAtANameSomeoneCouldForesee) {
+    PlatformTestFolder root;
+    const Folders folders = Folders::Resolve(root / "data");
+    fs::create_directories(folders.CacheFolder());
+    WriteTextFile(root / "victim", "theirs");
+    const std::string foreseen = ".write-probe-" + std::to_string(getpid());
+    for (const fs::path& folder : {folders.DataFolder(), folders.CacheFolder()})
+        fs::create_symlink(root / "victim", folder / foreseen);
+    std::string error;
+    ASSERT_TRUE(folders.Ensure(error)) << error;
+    std::ifstream in(root / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+    for (const fs::path& folder : {folders.DataFolder(), folders.CacheFolder()}) {
+        EXPECT_TRUE(fs::is_symlink(folder / foreseen));
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == foreseen || name == "cache") << "left behind: " << name;
+        }
+    }
+}
+
+TEST(Folders, ACacheFolderInsideTheDataFolderThatIsALinkIsRefused) {
+    PlatformTestFolder root;
+    const Folders folders = Folders::Resolve(root / "data");
+    fs::create_directories(folders.DataFolder());
+    fs::create_directories(root / "victim");
+    fs::create_directory_symlink(root / "victim", folders.CacheFolder());
+    EXPECT_EQ(folders.CacheRoot(), folders.DataFolder());
+    std::string error;
+    EXPECT_TRUE(folders.EnsureData(error)) << error;
+    EXPECT_FALSE(folders.EnsureCache(error));
+    EXPECT_NE(error.find(folders.CacheFolder().string() + " is a link"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(root / "victim"));
+    // The player's own cache folder, outside the data folder, is theirs to place through a link.
+    const Folders own =
+        Folders::Resolve(std::nullopt, FakeEnvironment({{"XDG_DATA_HOME", (root / "d").string()},
+                                                        {"XDG_CACHE_HOME", (root / "c").string()}}));
+    EXPECT_EQ(own.CacheRoot(), own.CacheFolder());
+}

@@ -52,9 +52,11 @@ RasterFileCache::Pixels Raster() {
 
 }  // namespace
 
-TEST(WholeFileClients, EachLandsItsFileWholeAndNeverWritesThroughALink) {
+namespace {
+
+std::vector<Client> Clients() {
     const uint64_t picture = RasterFileCache::HashOf("<svg/>");
-    const Client clients[] = {
+    return {
         {"preference store", "prefs.txt",
          [](const fs::path& file) {
              PreferenceStore store(file);
@@ -92,7 +94,12 @@ TEST(WholeFileClients, EachLandsItsFileWholeAndNeverWritesThroughALink) {
                     Folders::ReadAllBytes(file) == std::vector<uint8_t>{1, 2, 3};
          }},
     };
-    for (const Client& client : clients) {
+}
+
+}  // namespace
+
+TEST(WholeFileClients, EachLandsItsFileWholeAndNeverWritesThroughALink) {
+    for (const Client& client : Clients()) {
         SCOPED_TRACE(client.name);
         const PlatformTestFolder folder;
         const fs::path file = folder / client.file;
@@ -105,5 +112,20 @@ TEST(WholeFileClients, EachLandsItsFileWholeAndNeverWritesThroughALink) {
         EXPECT_TRUE(fs::is_symlink(planted));
         expected.insert(client.file);
         EXPECT_EQ(Names(folder.Path()), expected);
+    }
+}
+
+// A link planted at the file's own name is replaced by the file, never written through.
+TEST(WholeFileClients, ALinkAtTheFilesOwnNameIsReplacedNotWrittenThrough) {
+    for (const Client& client : Clients()) {
+        SCOPED_TRACE(client.name);
+        const PlatformTestFolder folder;
+        const fs::path file = folder / client.file;
+        { std::ofstream(folder / "victim") << "theirs"; }
+        fs::create_symlink(folder / "victim", file);
+        EXPECT_TRUE(client.writeAndReadBack(file));
+        EXPECT_EQ(ReadText(folder / "victim"), "theirs");
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_TRUE(fs::is_regular_file(file));
     }
 }

@@ -255,3 +255,66 @@ TEST(WholeFile, KnowsTheNamesOfItsTemporaries) {
     }
     EXPECT_TRUE(WholeFile::IsTemporary("shot.png.part-4711-1"));
 }
+
+namespace {
+
+// The id of a process that was and is no more.
+pid_t DeadProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST(WholeFile, OnlyTheTemporariesOfOwnedFilesThatDeadProcessesLeftAreSwept) {
+    const PlatformTestFolder folder;
+    const std::string dead = std::to_string(DeadProcess());
+    const std::string mine = std::to_string(::getpid());
+    const std::string living = std::to_string(::getppid());
+    WriteText(folder / "victim", "theirs");
+    struct Row {
+        std::string name;
+        enum Kind { File, Link, Folder } kind;
+        bool swept;
+    };
+    const Row rows[] = {
+        {"window.txt.part-" + dead + "-3", Row::File, true},
+        {"shot.png.part-" + dead + "-1", Row::File, true},
+        {"window.txt.part-" + mine + "-3", Row::File, false},    // this process may be writing it
+        {"window.txt.part-" + living + "-3", Row::File, false},  // and so may a living one
+        {"shot.png.part-" + dead + "-2", Row::Link, false},      // a link is nobody's temporary
+        {"shot.png.part-" + dead + "-4", Row::Folder, false},
+        {"other.txt.part-" + dead + "-3", Row::File, false},  // not a file of ours
+        {"window.txt.part-" + dead + "-3.bak", Row::File, false},
+        {"window.txt.part-" + dead + "-x", Row::File, false},
+        {"window.txt.part-" + dead, Row::File, false},
+        {"window.txt.part-0-3", Row::File, false},
+        {"window.txt.part-099-3", Row::File, false},
+        {"window.txt.part-99999999999-3", Row::File, false},
+        {"window.txt", Row::File, false},
+    };
+    for (const Row& row : rows) {
+        if (row.kind == Row::File) WriteText(folder / row.name, "left");
+        if (row.kind == Row::Link) fs::create_symlink(folder / "victim", folder / row.name);
+        if (row.kind == Row::Folder) fs::create_directory(folder / row.name);
+    }
+    std::set<std::string> expected = Names(folder.Path());
+    size_t swept = 0;
+    for (const Row& row : rows) {
+        if (row.swept) expected.erase(row.name);
+        swept += row.swept;
+    }
+    const auto owned = [](std::string_view target) { return target == "window.txt" || target == "shot.png"; };
+    EXPECT_EQ(WholeFile::RemoveDeadLeftovers(folder.Path(), owned), swept);
+    EXPECT_EQ(Names(folder.Path()), expected);
+    EXPECT_EQ(ReadText(folder / "victim"), "theirs");
+    // A folder reached through a link is not swept.
+    fs::create_directory(folder / "real");
+    WriteText(folder / "real" / ("shot.png.part-" + dead + "-1"), "left");
+    fs::create_directory_symlink(folder / "real", folder / "linked");
+    EXPECT_EQ(WholeFile::RemoveDeadLeftovers(folder / "linked", owned), 0u);
+    EXPECT_TRUE(fs::exists(folder / "real" / ("shot.png.part-" + dead + "-1")));
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,4 +159,93 @@ TEST(RasterFileCache, ARendererWithARasterFolderDrawsTheSamePixelsFromItAndMends
         EXPECT_GT(std::filesystem::file_size(e.path()), 128u * 128u * 4u);
     }
     EXPECT_EQ(files, 1);
+}
+
+namespace {
+
+std::set<std::string> Names(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+TEST(RasterFileCache, PruningRemovesOnlyRegularFilesOfTheCachesOwnName) {
+    PlatformTestFolder folder;
+    const std::filesystem::path rasters = folder / "rasters";
+    RasterFileCache cache(rasters);
+    ASSERT_TRUE(cache.Write(1, 10, 10, Pixels(10, 10)));
+    const std::string kept = cache.FileFor(1, 10, 10).filename().string();
+    EXPECT_TRUE(RasterFileCache::IsRasterName(kept));
+    // Everything here is larger than the limit the prune is given, and none of it is the cache's.
+    const std::string big(1 << 20, 'x');
+    const std::string strangers[] = {
+        "notes.bin",  // an unrelated file, as large as it likes
+        kept + ".bak",
+        "00000000000000ab-10x10.raster.txt",
+        "00000000000000AB-10x10.raster",  // upper-case digits: not a name FileFor makes
+        "00000000000000ab-0x10.raster",
+        "00000000000000ab-10x99999.raster",
+        "0000000000000ab-10x10.raster",  // fifteen digits
+        "00000000000000ab-10x10-1.raster",
+        "00000000000000ab-10x10.raster.part-1-1",
+    };
+    for (const std::string& name : strangers) {
+        EXPECT_FALSE(RasterFileCache::IsRasterName(name)) << name;
+        std::ofstream(rasters / name, std::ios::binary) << big;
+    }
+    // A link and a folder of the raster's own form are not regular files of the cache either.
+    std::ofstream(folder / "elsewhere", std::ios::binary) << big;
+    std::filesystem::create_symlink(folder / "elsewhere", rasters / "00000000000000cd-10x10.raster");
+    std::filesystem::create_directory(rasters / "00000000000000ef-10x10.raster");
+    std::set<std::string> expected = Names(rasters);
+    expected.erase(kept);
+
+    cache.Prune(0);
+    EXPECT_EQ(Names(rasters), expected);
+    EXPECT_EQ(std::filesystem::file_size(rasters / "notes.bin"), big.size());
+    EXPECT_EQ(std::filesystem::file_size(folder / "elsewhere"), big.size());
+}
+
+TEST(RasterFileCache, AFolderThatIsALinkOrIsReachedThroughOneIsNeitherWrittenNorPruned) {
+    struct Case {
+        const char* name;
+        std::filesystem::path linked;  // below the root, made a link to the victim's folder
+        std::filesystem::path rasters;
+    };
+    const Case cases[] = {
+        {"the raster folder", "cache/rasters", "cache/rasters"},
+        {"its parent", "cache", "cache/rasters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformTestFolder root;
+        const std::filesystem::path victim = root / "victim";
+        std::filesystem::create_directories(victim / "rasters");
+        std::filesystem::create_directories((root.Path() / c.linked).parent_path());
+        std::filesystem::create_directory_symlink(c.linked == "cache" ? victim : victim / "rasters",
+                                                  root.Path() / c.linked);
+        // The victim's own file carries a name of the cache's form: a prune through the link
+        // would take it.
+        const RasterFileCache cache(root.Path() / c.rasters, root.Path());
+        const std::filesystem::path theirs = victim / "rasters" / cache.FileFor(7, 3, 3).filename();
+        std::ofstream(theirs, std::ios::binary) << std::string(1 << 20, 'v');
+        std::string reason;
+        EXPECT_FALSE(cache.Usable(reason));
+        EXPECT_NE(reason.find((root.Path() / c.linked).string()), std::string::npos) << reason;
+        EXPECT_FALSE(cache.Write(1, 10, 10, Pixels(10, 10)));
+        cache.Prune(0);
+        EXPECT_EQ(Names(victim / "rasters"), std::set<std::string>{theirs.filename().string()});
+
+        HeadlessCanvas canvas;
+        EXPECT_FALSE(canvas.renderer->SetRasterFolder(root.Path() / c.rasters, root.Path(), reason));
+        canvas.WriteSvg("dot",
+                        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' "
+                        "height='4' fill='#f00'/></svg>");
+        canvas.AddSprite("dot", "dot", {0.0f, 0.0f}, {1.0f, 1.0f});
+        canvas.Draw();
+        EXPECT_EQ(Names(victim / "rasters"), std::set<std::string>{theirs.filename().string()});
+    }
 }

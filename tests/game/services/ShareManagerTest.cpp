@@ -214,3 +214,22 @@ TEST(ShareManager, TheDesktopSheetsNoticeStaysAFewSeconds) {
     h.Frames(4 * 60 + 1);
     EXPECT_TRUE(notices().empty());
 }
+
+TEST(ShareManager, ACacheFolderThatIsALinkGetsNoPictureAndNothingIsShared) {
+    GameHarness h(ThreeKnifeStages(), {}, 1, kScreen);
+    StartPlaying(h);
+    const fs::path victim = h.DataFolder().parent_path() / (h.DataFolder().filename().string() + "-victim");
+    fs::create_directories(victim);
+    WriteBytes(victim / "screenshot.png", "theirs");
+    fs::remove_all(h.CacheFolder());
+    fs::create_directory_symlink(victim, h.CacheFolder());
+    ShareManager::Instance()->NativeShare();
+    h.Frames(2);
+    EXPECT_TRUE(h.Lines("share").empty());
+    std::ifstream in(victim / "screenshot.png", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "theirs") << "their file replaced";
+    EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
+    fs::remove(h.CacheFolder());
+    fs::remove_all(victim);
+    h.Frames(1);  // and on it goes
+}

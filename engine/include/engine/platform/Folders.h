@@ -36,7 +36,28 @@ public:
     // The same for one of them: the progress lives in the data folder, the cache holds only
     // what can be made again.
     bool EnsureData(std::string& error) const { return EnsureOne(dataFolder, "data", error); }
-    bool EnsureCache(std::string& error) const { return EnsureOne(cacheFolder, "cache", error); }
+    // A cache folder inside the data folder (`--data-dir`) that is a link, or is reached through
+    // one, is refused: it is not the game's own.
+    bool EnsureCache(std::string& error) const;
+    // The folder the cache's own folders are made under, none of them a link (see OwnFolder): the
+    // data folder when the cache lies in it, else the cache folder itself.
+    std::filesystem::path CacheRoot() const;
+
+    // A folder below the data folder or the cache folder is the game's own only when no step
+    // from that folder down to it is a link (one planted in a data folder that others can write
+    // to): nothing is written into another, nor removed from it. A folder outside both is the
+    // player's to place and is not checked.
+    // True when no step is a link or other than a folder (steps still missing are fine), else
+    // false with `reason`, one line.
+    bool IsOwnFolder(const std::filesystem::path& folder, std::string& reason) const;
+    // Makes the folder, its steps below the data or cache folder one at a time, refusing one that
+    // is a link; a folder outside both as create_directories makes it.
+    bool MakeOwnFolder(const std::filesystem::path& folder, std::string& reason) const;
+
+    // Removes the temporaries (`<target>.part-<pid>-<serial>`, regular files) that writes of
+    // `target` left beside it when a kill cut them short, of processes no longer alive; nothing
+    // when the target's folder is not the game's own (see IsOwnFolder). Answers how many went.
+    size_t RemoveLeftoversOf(const std::filesystem::path& target) const;
 
     // The whole content of a regular file; empty when it cannot be read.
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file);
@@ -48,6 +69,8 @@ public:
 private:
     Folders(std::filesystem::path data, std::filesystem::path cache);
 
+    static bool LiesBelow(const std::filesystem::path& folder, const std::filesystem::path& root);
+    std::optional<std::filesystem::path> OwnRootOf(const std::filesystem::path& folder) const;
     static bool EnsureOne(const std::filesystem::path& folder, const char* what, std::string& error);
 
     std::filesystem::path dataFolder;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -110,8 +111,15 @@ public:
     void DropTextures();
     // Keeps rasterised pictures in `folder` across runs and reads them back from there, so that
     // a start rasterises only what it has never drawn at that size (see RasterFileCache). Off
-    // until set: only a player's own window sets it, to its cache folder.
-    void SetRasterFolder(const std::filesystem::path& folder);
+    // until set: only a player's own window sets it, to its cache folder. No folder between
+    // `root` and `folder` may be a link: through one, nothing is written or pruned.
+    // False, with the reason, when one is: then no raster folder is kept.
+    bool SetRasterFolder(const std::filesystem::path& folder, const std::filesystem::path& root,
+                         std::string& reason);
+    void SetRasterFolder(const std::filesystem::path& folder) {
+        std::string ignored;
+        SetRasterFolder(folder, {}, ignored);
+    }
     // Pictures read back from the raster folder instead of rasterised, so far.
     uint64_t RasterFileReads() const;
     // Drawn frames a texture that nothing needs any more is kept for.
