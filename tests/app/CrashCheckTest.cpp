@@ -157,3 +157,39 @@ TEST(CrashCheck, AShortCrashTestOfTheGamePasses) {
     EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2);
     fs::remove_all(work);
 }
+
+// The kills at the store's own system calls: the store as built passes, and a store written in
+// place (its backup a second name of the same file, or no backup at all) fails at the write that
+// follows the truncation, in every save swept.
+TEST(CrashCheck, TheCallSweepPassesTheStoreAndCatchesOneWrittenInPlace) {
+    struct Case {
+        std::string mutant;
+        bool passes;
+    };
+    for (const Case& c : {Case{"", true}, Case{"in-place", false}, Case{"in-place,no-backup", false}}) {
+        SCOPED_TRACE(c.mutant);
+        const fs::path work = game_process::Scratch("crash", "sweep");
+        const std::string command = std::string(WHIRLWOOD_CRASH_TEST) + " --game " + WHIRLWOOD_BINARY +
+                                    " --work " + work.string() + " --runs 0 --jobs 2 --seed 5 --shim " +
+                                    WHIRLWOOD_CRASH_SHIM + " --sweep-every 30 --sweep-random 0" +
+                                    (c.mutant.empty() ? "" : " --mutant " + c.mutant) + " >" +
+                                    (work / "out.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string said = game_process::ReadFile(work / "out.txt");
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        EXPECT_EQ(WEXITSTATUS(status), c.passes ? 0 : 1) << said;
+        EXPECT_NE(said.find("call sweep"), std::string::npos) << said;
+        EXPECT_NE(said.find(": 30 kills at the store's system calls"), std::string::npos) << said;
+        if (c.passes) {
+            EXPECT_NE(said.find("  failures: 0\ncall sweep"), std::string::npos) << said;
+            EXPECT_EQ(said.find("killed before call"), std::string::npos) << said;
+        } else {
+            // The first two saves of the run each have their window inside the first 30 calls.
+            EXPECT_NE(said.find("  failures: 2\n"), std::string::npos) << said;
+            EXPECT_NE(said.find("(write preferences.txt): the reader found a damaged store"),
+                      std::string::npos)
+                << said;
+        }
+        fs::remove_all(work);
+    }
+}
