@@ -39,7 +39,8 @@ std::string ReadWhole(const fs::path& path) {
 // The one bot run every kill repeats up to its K-th call: headless runs are exact, so the calls
 // and the stores they write are the same in every run.
 std::vector<std::string> GameArgs(const fs::path& folder) {
-    return {"--headless", "--bot", "perfect", "--seed", "3", "--seconds", "60", "--data-dir", folder.string()};
+    return {"--headless", "--bot", "perfect",    "--seed",       "3",
+            "--seconds",  "60",    "--data-dir", folder.string()};
 }
 
 std::vector<std::string> ShimEnv(const SweepOptions& options, const fs::path& folder, long killAt,
@@ -83,7 +84,8 @@ bool CallLog::Parse(const std::string& text, CallLog& out, std::string& problem)
         const size_t first = line.find(' ');
         const size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
         long number = 0;
-        if (second == std::string_view::npos || !ReadNumber(line.substr(first + 1, second - first - 1), number)) {
+        if (second == std::string_view::npos ||
+            !ReadNumber(line.substr(first + 1, second - first - 1), number)) {
             problem = "no such line: " + std::string(line.substr(0, 80));
             return false;
         }
@@ -94,7 +96,8 @@ bool CallLog::Parse(const std::string& text, CallLog& out, std::string& problem)
                 problem = "a call without its path: " + std::string(line.substr(0, 80));
                 return false;
             }
-            out.calls.push_back({number, std::string(rest.substr(0, space)), std::string(rest.substr(space + 1))});
+            out.calls.push_back(
+                {number, std::string(rest.substr(0, space)), std::string(rest.substr(space + 1))});
         } else if (line.substr(0, first) == "S") {
             long length = 0;
             if (!ReadNumber(rest, length) || length < -1 || at + std::max(length, 0L) + 1 > text.size() ||
@@ -131,7 +134,7 @@ SweepResult CallSweep::Run(const SweepOptions& options) {
     const fs::path work = fs::absolute(options.work, failure) / "sweep";
     fs::create_directories(work, failure);
     // What a player could have; every run starts from it.
-    const Entries start{{"VARNEL_COINS", 250}, {"RED FANG", 1},        {"JESTER", 1},
+    const Entries start{{"VARNEL_COINS", 250},           {"RED FANG", 1},       {"JESTER", 1},
                         {"VARNEL_CURRENT_CHARACTER", 2}, {"MutePreference", 1}, {"MusicPreference", 0}};
 
     // The run without a kill: its calls, and the stores it wrote.
@@ -143,8 +146,8 @@ SweepResult CallSweep::Run(const SweepOptions& options) {
         return result;
     }
     std::string err;
-    const int code = GameLaunch::RunToEnd(options.game, GameArgs(referenceFolder), work / "reference.err", err,
-                                          ShimEnv(options, referenceFolder, 0, log));
+    const int code = GameLaunch::RunToEnd(options.game, GameArgs(referenceFolder), work / "reference.err",
+                                          err, ShimEnv(options, referenceFolder, 0, log));
     if (code != 0) {
         result.problem = "the run without a kill ended with " + std::to_string(code) + ": " + err;
         return result;
@@ -182,6 +185,11 @@ SweepResult CallSweep::Run(const SweepOptions& options) {
         for (size_t i = next++; i < kills.size(); i = next++) {
             const long k = kills[i];
             const CallLog::Call& call = reference.calls[static_cast<size_t>(k - 1)];
+            // A call on a descriptor is named after the last open before it, nearly always its own.
+            std::string target = call.path;
+            for (long j = k - 1; target == "-" && j >= 1; --j)
+                if (reference.calls[static_cast<size_t>(j - 1)].name == "open")
+                    target = reference.calls[static_cast<size_t>(j - 1)].path;
             std::string verdict;
             if (!SeedStore(folder, start)) verdict = "cannot make a store in " + folder.string();
             std::string said;
@@ -193,7 +201,8 @@ SweepResult CallSweep::Run(const SweepOptions& options) {
                 verdict = "the game ended with " + std::to_string(ended) + " instead of being killed";
             if (verdict.empty()) {
                 // The last save the file showed before the kill, and the one after it.
-                auto landed = std::find_if(saves.rbegin(), saves.rend(), [k](const auto& s) { return s.first < k; });
+                auto landed =
+                    std::find_if(saves.rbegin(), saves.rend(), [k](const auto& s) { return s.first < k; });
                 Expected expected{landed->second, std::nullopt};
                 if (landed != saves.rbegin()) expected.inFlight = std::prev(landed)->second;
                 verdict = StoreVerdict::Judge(folder, expected);
@@ -203,7 +212,7 @@ SweepResult CallSweep::Run(const SweepOptions& options) {
             ++result.kills;
             if (!verdict.empty()) {
                 failed.emplace_back(k, "killed before call " + std::to_string(k) + " (" + call.name + " " +
-                                          fs::path(call.path).filename().string() + "): " + verdict);
+                                           fs::path(target).filename().string() + "): " + verdict);
             }
         }
     };

@@ -117,8 +117,7 @@ bool Ours(const char* path) {
     if (c.store.empty() || !path) return false;
     const std::string_view p = path;
     if (p == c.folder) return true;
-    return p.substr(0, c.store.size()) == c.store &&
-           (p.size() == c.store.size() || p[c.store.size()] == '.');
+    return p.substr(0, c.store.size()) == c.store && (p.size() == c.store.size() || p[c.store.size()] == '.');
 }
 
 bool StartsWithStore(std::string_view path, std::string_view suffix) {
@@ -186,8 +185,8 @@ void After(long n) {
     std::string state = there ? bytes : std::string("\x01 no file");
     if (state != lastState) {
         lastState = state;
-        WriteAll(C().log, "S " + std::to_string(n) + " " + (there ? std::to_string(bytes.size()) : "-1") + "\n" +
-                              bytes + "\n");
+        WriteAll(C().log, "S " + std::to_string(n) + " " + (there ? std::to_string(bytes.size()) : "-1") +
+                              "\n" + bytes + "\n");
     }
     errno = saved;
 }
@@ -204,7 +203,8 @@ int WriteInPlace(const char* temporary) {
         const int in = R().open(temporary, O_RDONLY | O_CLOEXEC);
         if (in < 0) return -1;
         char buffer[65536];
-        for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<size_t>(n));
         R().close(in);
     }
     const char* store = C().store.c_str();
