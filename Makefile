@@ -135,5 +135,5 @@ clean:
 # Kills the headless game during saves (CRASH_RUNS times, default 300) and checks its store after
 # every kill; see scripts/crash-test.sh.
 crash-test: dev-deps build/dev/build.ninja
-	cmake --build --preset dev --target whirlwood whirlwood_crash_test
+	cmake --build --preset dev --target whirlwood whirlwood_crash_test whirlwood_crash_shim
 	bash scripts/crash-test.sh

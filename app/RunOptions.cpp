@@ -65,6 +65,13 @@ VarnelGames::AdvertMode RunOptions::Ads() const {
 }
 
 std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
+    // CLI11 takes an empty value for a number as nothing given (the default, or 0): a script that
+    // passes an unset variable would run with a seed or a length it never chose.
+    const CLI::Validator kNotEmpty(
+        [](std::string& value) {
+            return value.empty() ? std::string("the value is empty; give a number") : std::string();
+        },
+        "");
     CLI::App app{"Whirlwood: throw knives into the spinning target. Without options it opens a window.",
                  "whirlwood"};
     app.set_version_flag("--version", std::string("whirlwood ") + WHIRLWOOD_VERSION);
@@ -77,9 +84,11 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     app.add_option("--data-dir", out.dataDir, "Folder of the preference store, screenshots and cache");
     app.add_option("--content", out.contentDir,
                    "Folder of the content data (default: the installed assets/data)");
-    app.add_option("--seed", out.seed, "Seed of the random generator and start of the simulated tick count");
-    app.add_option("--frames", out.frames, "Stop after N frames");
-    app.add_option("--seconds", out.seconds, "Stop after S seconds of game time (headless default: 60)");
+    app.add_option("--seed", out.seed, "Seed of the random generator and start of the simulated tick count")
+        ->check(kNotEmpty);
+    app.add_option("--frames", out.frames, "Stop after N frames (at most 1e9)")->check(kNotEmpty);
+    app.add_option("--seconds", out.seconds, "Stop after S seconds of game time (headless default: 60)")
+        ->check(kNotEmpty);
     app.add_option("--trace", out.trace,
                    "Write the event trace (JSON Lines) to FILE; '-' for standard output");
     app.add_option("--set", out.sets,
@@ -115,6 +124,8 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& out) {
     }
     if (out.frames && *out.frames <= 0)
         return Refuse("--frames: " + std::to_string(*out.frames) + " is not above 0");
+    // A number past int64 reaches here as its largest value, so the bound catches it too.
+    if (out.frames && *out.frames > kMostFrames) return Refuse("--frames: at most 1e9 frames");
     if (out.seconds) {
         double s = *out.seconds;
         if (!std::isfinite(s) || s <= 0.0) return Refuse("--seconds: give a number of seconds above 0");

@@ -15,6 +15,8 @@ struct RunOptions {
     // The longest run --seconds may ask for: about 31 years of game time, far past any soak, and
     // small enough that its frames are counted exactly.
     static constexpr double kLongestRunSeconds = 1e9;
+    // The same bound for --frames, as the README gives it.
+    static constexpr int64_t kMostFrames = 1000000000;
     static constexpr const char* kDefaultClock = "2025-01-01T12:00:00Z";
 
     bool headless = false;

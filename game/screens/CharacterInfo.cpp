@@ -46,9 +46,11 @@ bool CharacterInfo::Unlock() {
     // A negative price would pay the player; the content never has one, and it is not sold.
     if (!wallet || characterPrice < 0 || wallet->Coins() < characterPrice) return false;
     auto& prefs = engine::Platform::Prefs();
+    // The flag and the spent price land in one save: a kill between two saves would leave the
+    // knife owned and the coins unspent.
     prefs.SetInt(CharacterManager::BoughtKey(characterName), 1);
-    prefs.SaveInBackground();
     wallet->RemoveCoins(characterPrice);
+    prefs.SaveInBackground();
     return true;
 }
 

@@ -29,7 +29,7 @@ public:
     // Free, or bought: the store holds exactly 1 under the name in capitals.
     bool IsUnlocked() const;
     // Buys the knife when it is not owned yet and the balance covers its price: the bought flag is
-    // stored and saved first, then the price taken off the balance. True when the knife is owned
+    // stored, the price taken off the balance, and both saved in one save. True when the knife is owned
     // afterwards; a purchase the balance cannot cover changes nothing and answers false.
     bool Unlock();
     // The knife's picture in the grid: white (its own colours) when owned, black when not.

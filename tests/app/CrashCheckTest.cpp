@@ -12,6 +12,7 @@
 #include "engine/platform/PreferenceFormat.h"
 #include "engine/platform/PreferenceStore.h"
 
+#include "crash/CallSweep.h"
 #include "crash/SaveWatchStream.h"
 #include "crash/StoreVerdict.h"
 #include "support/GameProcess.h"
@@ -156,4 +157,68 @@ TEST(CrashCheck, AShortCrashTestOfTheGamePasses) {
     const int refused = std::system(bad.c_str());
     EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2);
     fs::remove_all(work);
+}
+
+// The shim's log: calls, and the store's bytes whenever they changed; the saves are the
+// complete stores among them, in order, a store shown twice in a row counted once.
+TEST(CrashCheck, TheShimsLogGivesTheCallsAndTheSavesTheFileShowed) {
+    const std::string old = engine::PreferenceFormat::Encode(kOld);
+    const std::string fresh = engine::PreferenceFormat::Encode(kNew);
+    const std::string log = "C 1 open /d/preferences.txt\nS 1 " + std::to_string(old.size()) + "\n" + old +
+                            "\nC 2 open /d/preferences.txt\nS 2 0\n\nC 3 write -\nS 3 " +
+                            std::to_string(fresh.size()) + "\n" + fresh +
+                            "\nC 4 unlink /d/preferences.txt\nS 4 -1\n\n";
+    crash::CallLog parsed;
+    std::string problem;
+    ASSERT_TRUE(crash::CallLog::Parse(log, parsed, problem)) << problem;
+    ASSERT_EQ(parsed.calls.size(), 4u);
+    EXPECT_EQ(parsed.calls[2].name, "write");
+    EXPECT_EQ(parsed.calls[2].path, "-");
+    ASSERT_EQ(parsed.states.size(), 4u);
+    EXPECT_FALSE(parsed.states[3].present);
+    const auto saves = parsed.Saves();
+    ASSERT_EQ(saves.size(), 2u) << "the empty file and the missing one are no saves";
+    EXPECT_EQ(saves[0], std::make_pair(1L, kOld));
+    EXPECT_EQ(saves[1], std::make_pair(3L, kNew));
+
+    for (const std::string bad : {"C 1 open", "X 1 a b\n", "S 1 5\nab\n", "C x open p\n", "C 1 open p"}) {
+        crash::CallLog none;
+        EXPECT_FALSE(crash::CallLog::Parse(bad, none, problem)) << bad;
+    }
+}
+
+// The kills at the store's own system calls: the store as built passes, and a store written in
+// place (its backup a second name of the same file, or no backup at all) fails at the write that
+// follows the truncation, in every save swept.
+TEST(CrashCheck, TheCallSweepPassesTheStoreAndCatchesOneWrittenInPlace) {
+    struct Case {
+        std::string mutant;
+        bool passes;
+    };
+    for (const Case& c : {Case{"", true}, Case{"in-place", false}, Case{"in-place,no-backup", false}}) {
+        SCOPED_TRACE(c.mutant);
+        const fs::path work = game_process::Scratch("crash", "sweep");
+        const std::string command = std::string(WHIRLWOOD_CRASH_TEST) + " --game " + WHIRLWOOD_BINARY +
+                                    " --work " + work.string() + " --runs 0 --jobs 2 --seed 5 --shim " +
+                                    WHIRLWOOD_CRASH_SHIM + " --sweep-every 30 --sweep-random 0" +
+                                    (c.mutant.empty() ? "" : " --mutant " + c.mutant) + " >" +
+                                    (work / "out.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string said = game_process::ReadFile(work / "out.txt");
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        EXPECT_EQ(WEXITSTATUS(status), c.passes ? 0 : 1) << said;
+        EXPECT_NE(said.find("call sweep"), std::string::npos) << said;
+        EXPECT_NE(said.find(": 30 kills at the store's system calls"), std::string::npos) << said;
+        if (c.passes) {
+            EXPECT_NE(said.find("  failures: 0\ncall sweep"), std::string::npos) << said;
+            EXPECT_EQ(said.find("killed before call"), std::string::npos) << said;
+        } else {
+            // The first two saves of the run each have their window inside the first 30 calls.
+            EXPECT_NE(said.find("  failures: 2\n"), std::string::npos) << said;
+            EXPECT_NE(said.find("(write preferences.txt): the reader found a damaged store"),
+                      std::string::npos)
+                << said;
+        }
+        fs::remove_all(work);
+    }
 }

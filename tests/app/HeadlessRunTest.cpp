@@ -77,7 +77,12 @@ TEST(HeadlessRun, ErrorsExitWithTheirCodeAndOneLine) {
              Row{"--content " + (dir / "nopicture" / "data").string(), 3, "boss[0].BossSprite: no picture"},
              Row{"--set GameManager.testingNormalState=seven", 2, "is not an integer"},
              Row{"--set Nobody.x=1", 2, "Nobody"},
-             Row{"--frames -3", 2, "--frames"},
+             Row{"--frames -3", 2, "--frames: -3 is not above 0"},
+             Row{"--frames 99999999999999999999999", 2, "--frames: at most 1e9 frames"},
+             Row{"--frames 1000000001", 2, "--frames: at most 1e9 frames"},
+             Row{"--frames ''", 2, "--frames: the value is empty"},
+             Row{"--seed ''", 2, "--seed: the value is empty"},
+             Row{"--seconds ''", 2, "--seconds: the value is empty"},
              Row{"--clock yesterday", 2, "--clock"},
              Row{"--data-dir ''", 2, "--data-dir: the path is empty"},
              Row{"--seconds nan", 2, "--seconds"},
@@ -88,8 +93,11 @@ TEST(HeadlessRun, ErrorsExitWithTheirCodeAndOneLine) {
              Row{"--taps " + dir.string(), 2, "--taps"},
              Row{"--screenshot-every-state", 2, "--screenshot-dir"},
          }) {
-        std::string limit = row.args.find("--seconds") == std::string::npos ? " --frames 1" : "";
-        auto r = RunGame(row.args + limit, dir);
+        const bool stops =
+            row.args.find("--seconds") != std::string::npos || row.args.find("--frames") != std::string::npos;
+        std::string limit = stops ? "" : " --frames 1";
+        // Bounded: a length that is wrongly accepted would otherwise play for years.
+        auto r = game_process::Run("timeout 20 ", "--headless " + row.args + limit, dir);
         EXPECT_EQ(r.exitCode, row.code) << row.args << ": " << r.err;
         EXPECT_NE(r.err.find(row.says), std::string::npos) << row.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << row.args << ": " << r.err;

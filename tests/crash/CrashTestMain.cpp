@@ -19,6 +19,7 @@
 
 #include "engine/platform/PreferenceStore.h"
 
+#include "crash/CallSweep.h"
 #include "crash/KilledRun.h"
 #include "crash/StoreVerdict.h"
 
@@ -33,6 +34,10 @@ struct Options {
     int seed = 1;
     int maxOffsetMicros = 1000;
     fs::path work;
+    fs::path shim;       // given: the sweep of kills at the store's system calls runs too
+    std::string mutant;  // the shim's store made wrong on purpose, for every run
+    int sweepEvery = 40;
+    int sweepRandom = 40;
 };
 
 bool ParseInt(std::string_view text, int low, int high, int& out) {
@@ -49,7 +54,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "whirlwood_crash_test: %s\n"
                  "usage: whirlwood_crash_test --game PATH --work DIR [--runs N] [--jobs N] [--seed N] "
-                 "[--max-offset-us N]\n",
+                 "[--max-offset-us N] [--shim PATH [--sweep-every N] [--sweep-random N]] "
+                 "[--mutant in-place|no-backup|in-place,no-backup]\n",
                  problem.c_str());
     return 2;
 }
@@ -109,7 +115,15 @@ struct Tally {
 };
 
 void Lane(const Options& options, int lane, std::atomic<int>& nextRun, Tally& tally) {
-    const fs::path folder = options.work / ("lane-" + std::to_string(lane)) / "data";
+    std::error_code unused;
+    const fs::path folder = fs::absolute(options.work, unused) / ("lane-" + std::to_string(lane)) / "data";
+    // A mutant store is the shim's, preloaded without a kill of its own.
+    std::vector<std::string> env;
+    if (!options.mutant.empty())
+        env = {"LD_PRELOAD=" + options.shim.string(),
+               "WHIRLWOOD_CRASH_STORE=" + (folder / crash::StoreVerdict::kFileName).string(),
+               "WHIRLWOOD_CRASH_MUTANT=" + options.mutant,
+               "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
     std::string problem;
     if (!SeedStore(folder)) {
         std::lock_guard lock(tally.mutex);
@@ -120,7 +134,7 @@ void Lane(const Options& options, int lane, std::atomic<int>& nextRun, Tally& ta
     auto start = crash::StoreVerdict::Load(folder, problem);
     for (int run = nextRun++; run < options.runs; run = nextRun++) {
         const crash::KillPlan plan = PlanFor(options.seed, run, options.maxOffsetMicros);
-        crash::KilledRunResult result = crash::KilledRun::Run(options.game, folder, plan);
+        crash::KilledRunResult result = crash::KilledRun::Run(options.game, folder, plan, env);
         std::string failure = result.problem;
         if (failure.empty() && !start) failure = "the store at the start cannot be read: " + problem;
         std::optional<crash::Expected> expected;
@@ -171,7 +185,16 @@ int main(int argc, char** argv) {
         } else if (arg == "--work") {
             options.work = fs::path(value);
         } else if (arg == "--runs") {
-            good = ParseInt(value, 1, 1000000, options.runs);
+            good = ParseInt(value, 0, 1000000, options.runs);
+        } else if (arg == "--shim") {
+            options.shim = fs::path(value);
+        } else if (arg == "--mutant") {
+            options.mutant = std::string(value);
+            good = value == "in-place" || value == "no-backup" || value == "in-place,no-backup";
+        } else if (arg == "--sweep-every") {
+            good = ParseInt(value, 0, 100000, options.sweepEvery);
+        } else if (arg == "--sweep-random") {
+            good = ParseInt(value, 0, 100000, options.sweepRandom);
         } else if (arg == "--jobs") {
             good = ParseInt(value, 1, 8, options.jobs);
         } else if (arg == "--seed") {
@@ -184,7 +207,11 @@ int main(int argc, char** argv) {
         if (!good) return Usage("bad value '" + std::string(value) + "' for " + std::string(arg));
     }
     if (options.game.empty() || options.work.empty()) return Usage("--game and --work are needed");
+    if (options.runs == 0 && options.shim.empty()) return Usage("--runs 0 runs nothing without --shim");
+    if (!options.mutant.empty() && options.shim.empty()) return Usage("--mutant is the shim's; give --shim");
     std::error_code failure;
+    if (!options.shim.empty() && !fs::is_regular_file(options.shim, failure))
+        return Usage("no shim at " + options.shim.string());
     if (!fs::is_regular_file(options.game, failure)) return Usage("no game at " + options.game.string());
     fs::create_directories(options.work, failure);
     if (failure) return Usage("cannot make " + options.work.string() + ": " + failure.message());
@@ -216,5 +243,31 @@ int main(int argc, char** argv) {
     std::printf("  failures: %zu\n", tally.failures.size());
     for (const auto& f : tally.failures) std::printf("  %s\n", f.c_str());
     if (tally.runs < options.runs) return 1;
-    return tally.failures.empty() ? 0 : 1;
+    if (options.shim.empty()) return tally.failures.empty() ? 0 : 1;
+
+    const auto sweepBegan = std::chrono::steady_clock::now();
+    crash::SweepOptions sweep;
+    sweep.game = options.game;
+    sweep.shim = options.shim;
+    sweep.work = options.work;
+    sweep.mutant = options.mutant;
+    sweep.everyCallUpTo = options.sweepEvery;
+    sweep.randomKills = options.sweepRandom;
+    sweep.seed = options.seed;
+    sweep.jobs = options.jobs;
+    const crash::SweepResult swept = crash::CallSweep::Run(sweep);
+    const double sweepSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sweepBegan).count();
+    if (!swept.problem.empty()) {
+        std::printf("call sweep: cannot run: %s\n", swept.problem.c_str());
+        return 1;
+    }
+    std::printf(
+        "call sweep%s%s: %d kills at the store's system calls in %.1f s (a run makes %ld of them in %d "
+        "saves; every call up to %d, %d more at random)\n",
+        options.mutant.empty() ? "" : " of the mutant ", options.mutant.c_str(), swept.kills, sweepSeconds,
+        swept.callsInRun, swept.savesInRun, options.sweepEvery, options.sweepRandom);
+    std::printf("  failures: %zu\n", swept.failures.size());
+    for (const auto& f : swept.failures) std::printf("  %s\n", f.c_str());
+    return tally.failures.empty() && swept.failures.empty() ? 0 : 1;
 }

@@ -22,12 +22,19 @@ constexpr const char* kWatchVariable = "WHIRLWOOD_SAVE_WATCH_FD";
 std::optional<pid_t> GameLaunch::Start(const std::filesystem::path& game,
                                        const std::vector<std::string>& args,
                                        const std::filesystem::path& errFile, int watchSocket,
-                                       std::string& error) {
+                                       std::string& error, const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, kWatchVariable, std::strlen(kWatchVariable)) != 0) env.emplace_back(*e);
+        if (std::strncmp(*e, kWatchVariable, std::strlen(kWatchVariable)) == 0) continue;
+        bool replaced = false;
+        for (const auto& extra : extraEnv) {
+            const size_t name = extra.find('=') + 1;
+            replaced = replaced || std::strncmp(*e, extra.c_str(), name) == 0;
+        }
+        if (!replaced) env.emplace_back(*e);
     }
     if (watchSocket >= 0) env.push_back(std::string(kWatchVariable) + "=" + std::to_string(kWatchFd));
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -64,9 +71,10 @@ int GameLaunch::Wait(pid_t pid) {
 }
 
 int GameLaunch::RunToEnd(const std::filesystem::path& game, const std::vector<std::string>& args,
-                         const std::filesystem::path& errFile, std::string& err) {
+                         const std::filesystem::path& errFile, std::string& err,
+                         const std::vector<std::string>& extraEnv) {
     std::string error;
-    const auto pid = Start(game, args, errFile, -1, error);
+    const auto pid = Start(game, args, errFile, -1, error, extraEnv);
     if (!pid) {
         err = error;
         return -1000;

@@ -59,7 +59,7 @@ bool IsThePoint(const KillPlan& plan, const SaveEvent& e, int savesBegun) {
 }  // namespace
 
 KilledRunResult KilledRun::Run(const std::filesystem::path& game, const std::filesystem::path& dataFolder,
-                               const KillPlan& plan) {
+                               const KillPlan& plan, const std::vector<std::string>& extraEnv) {
     KilledRunResult result;
     Sockets sockets;
     int pair[2];
@@ -79,7 +79,7 @@ KilledRunResult KilledRun::Run(const std::filesystem::path& game, const std::fil
         "--seconds",  "100000", "--data-dir", dataFolder.string()};
     std::string error;
     const auto errFile = dataFolder.parent_path() / (dataFolder.filename().string() + ".err");
-    const auto pid = GameLaunch::Start(game, args, errFile, sockets.game, error);
+    const auto pid = GameLaunch::Start(game, args, errFile, sockets.game, error, extraEnv);
     if (!pid) {
         result.problem = error;
         return result;

@@ -35,8 +35,9 @@ struct KilledRunResult {
 // planned.
 class KilledRun {
 public:
+    // `extraEnv` ("NAME=value") goes to the game's environment (the shim's mutants).
     static KilledRunResult Run(const std::filesystem::path& game, const std::filesystem::path& dataFolder,
-                               const KillPlan& plan);
+                               const KillPlan& plan, const std::vector<std::string>& extraEnv = {});
 };
 
 }  // namespace crash

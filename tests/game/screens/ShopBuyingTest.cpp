@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/PreferenceStore.h"
 
 #include "game/screens/ShopFixture.h"
 
@@ -42,6 +43,11 @@ TEST(ShopBuying, AKnifeThatCostsTheWholeBalanceIsBoughtAndCanThenBeSelected) {
     EXPECT_EQ(h.Prefs().GetInt("RED FANG", 0), 1) << "the bought flag, under the name in capitals";
     EXPECT_EQ(h.Field("coins", "delta"), (std::vector<std::string>{"-50"}));
     EXPECT_EQ(h.Lines("save").size(), 1u) << "saved at once";
+    // A kill after that one save must not leave the knife owned and its price unspent.
+    engine::PreferenceStore disk(h.Prefs().File());
+    disk.Load();
+    EXPECT_EQ(disk.GetInt("RED FANG", 0), 1);
+    EXPECT_EQ(disk.GetInt(CoinManager::PPK_COINS, -1), 0) << "the price is spent in the save of the flag";
     EXPECT_EQ(h.Field("sound", "name"), (std::vector<std::string>{"\"unlock\""}));
     h.Frames(1);
     EXPECT_FALSE(shop::Showing("UnlockBtn"));
