@@ -129,8 +129,11 @@ TEST(PictureContent, ABadPictureStopsTheStartWithOneLineAndCode3) {
         const fs::path picture = art / (c.picture + ".svg");
         c.spoil(picture);
         const std::string before = c.unreadable ? WithoutReadOverride() : "";
+        // Skipped where the read cannot be taken away: root without setpriv, or a system that
+        // grants it some other way.
         if (c.unreadable &&
-            std::system((before + "sh -c 'cat " + picture.string() + "' >/dev/null 2>&1").c_str()) == 0) {
+            (std::system((before + "true >/dev/null 2>&1").c_str()) != 0 ||
+             std::system((before + "sh -c 'cat " + picture.string() + "' >/dev/null 2>&1").c_str()) == 0)) {
             std::cout << "[ SKIPPED  ] " << c.name << ": this user reads a mode-000 file all the same\n";
             continue;
         }
