@@ -42,14 +42,24 @@ std::string Slurp(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A folder of this process's own, made once: the fuzzer runs one input at a time in it.
+// A folder of this process's own, made once: the fuzzer runs one input at a time in it. In memory
+// where the machine has a memory file system: every write is flushed, which on a disk would hold
+// the fuzzer to a few hundred inputs a second.
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "whirlwood-raster-fuzz-XXXXXX").string();
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "whirlwood-raster-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) Broken("no temporary folder");
         return std::filesystem::path(pattern);
     }();
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(Folder(), ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return folder;
 }
 
