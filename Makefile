@@ -101,8 +101,9 @@ release-check: dev-deps build/release-check/build.ninja
 clang-build: dev-deps build/clang/build.ninja
 	cmake --build --preset clang
 
-# The readers of outside input (content, preferences, input files, the gift time) under
-# libFuzzer; the targets run side by side, one core each (fuzz/run.sh).
+# The readers of outside input (content, preferences, input files, the gift time, raster cache
+# files, the window placement file, SVG sizes) under libFuzzer; the targets run side by side,
+# one core each (fuzz/run.sh).
 .PHONY: fuzz
 fuzz: dev-deps build/fuzz/build.ninja
 	cmake --build --preset fuzz --target whirlwood_fuzz

@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GameContent content = shipped;
         content.stages = std::get<StageData>(std::move(stages));
         ExpectStages(content.stages);
-        ExpectPictureLine(content.MissingBossPicture(), "boss[");
+        ExpectPictureLine(content.BossPictureProblem(), "boss[");
     }
 
     auto knives = KnifeData::Parse(text, "knives.toml");
@@ -192,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GameContent content = shipped;
         content.knives = std::get<KnifeData>(std::move(knives));
         ExpectKnives(content.knives);
-        ExpectPictureLine(content.MissingKnifePicture(), "knife[");
+        ExpectPictureLine(content.KnifePictureProblem(), "knife[");
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -89,7 +90,12 @@ std::optional<Vector2> SvgInfo::NaturalSize(std::string_view svgText) {
             if (!height) height = *h;
         }
     }
-    if (!width || !height || *width <= 0.0f || *height <= 0.0f) return std::nullopt;
+    // from_chars reads "inf" and "nan" as numbers; neither is a size, and NaN fails every
+    // comparison, so the test is written the way round that refuses it.
+    const auto usable = [](std::optional<float> side) {
+        return side && std::isfinite(*side) && *side > 0.0f && *side <= kLargestSide;
+    };
+    if (!usable(width) || !usable(height)) return std::nullopt;
     return Vector2{*width, *height};
 }
 

@@ -13,6 +13,11 @@ namespace engine {
 // viewBox), and its text.
 class SvgInfo {
 public:
+    // No picture of the game comes near this on a side (the backdrop is 900 x 1600); a larger one
+    // is a slip of the keyboard, and its raster would not fit in memory.
+    static constexpr float kLargestSide = 16384.0f;
+
+    // Empty unless both sides are finite, above 0 and at most kLargestSide.
     static std::optional<Vector2> NaturalSize(std::string_view svgText);
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 };

@@ -17,7 +17,11 @@ struct ContentError {
     // a key, a value or a name) is shown as \xNN, so it can neither break the line nor drive
     // the terminal.
     std::string Format() const {
-        const std::string raw = File + ":" + std::to_string(Line) + ": " + Field + ": " + Message;
+        return OneLine(File + ":" + std::to_string(Line) + ": " + Field + ": " + Message);
+    }
+
+    // `raw` with every control byte shown as \xNN.
+    static std::string OneLine(const std::string& raw) {
         std::string text;
         text.reserve(raw.size());
         for (const char c : raw) {

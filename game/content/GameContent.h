@@ -18,11 +18,15 @@ struct GameContent {
     // The content folder beside the build (or the one given); empty and an error line when a
     // file is missing or a record cannot be played.
     static std::optional<GameContent> Load(const std::filesystem::path& dataFolder, std::string& error);
-    // An error line, at the line of its BossSprite, for the first boss whose picture is not a
-    // file in the art folder; else empty. Nothing here throws.
-    std::string MissingBossPicture() const;
-    // The same for the first knife whose picture is not a file in the art folder.
-    std::string MissingKnifePicture() const;
+    // An error line, at the line of its BossSprite, for the first boss whose picture is missing,
+    // unreadable or not a picture the game can draw (engine::PictureFile); else empty. Nothing
+    // here throws.
+    std::string BossPictureProblem() const;
+    // The same for the first knife's picture.
+    std::string KnifePictureProblem() const;
+    // The same, as "<file>: <what to do>", for the first other SVG of the art folder: those are
+    // the pictures the game names itself (the target, the buttons, ...).
+    std::string ArtFolderProblem() const;
     // assets/data of the game's own assets, found from where the program lies: the installed
     // tree's, else the source tree's for a program run from its build folder. Never a folder
     // under the working folder. Empty, with `error` naming the places looked at, when neither

@@ -31,6 +31,18 @@ TEST(SvgInfo, NaturalSizeIsReadAsTheRasteriserReadsIt) {
         {R"(<svg viewBox="0 0 0 10">)", std::nullopt},
         {R"(<svgx viewBox="0 0 1 1">)", std::nullopt},
         {"not an svg at all", std::nullopt},
+        // Not sizes, though from_chars reads them as numbers, and sizes past any picture's.
+        {R"(<svg width="inf" height="10">)", std::nullopt},
+        {R"(<svg width="10" height="-inf">)", std::nullopt},
+        {R"(<svg width="nan" height="10">)", std::nullopt},
+        {R"(<svg width="10" height="NaN">)", std::nullopt},
+        {R"(<svg viewBox="0 0 inf 10">)", std::nullopt},
+        {R"(<svg viewBox="0 0 10 nan">)", std::nullopt},
+        {R"(<svg width="1e39" height="10">)", std::nullopt},
+        {R"(<svg width="16384" height="16384">)", Vector2{16384, 16384}},
+        {R"(<svg width="16385" height="10">)", std::nullopt},
+        {R"(<svg width="10" height="171in">)", std::nullopt},
+        {R"(<svg width="0" height="10">)", std::nullopt},
     };
     for (const Case& c : cases) {
         auto size = SvgInfo::NaturalSize(std::string(c.root) + "<rect width='1' height='1'/></svg>");

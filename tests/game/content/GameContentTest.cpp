@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 using content_cases::LineOf;
 
+constexpr std::string_view kPicture = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'></svg>";
+
 // A content folder of its own: data/stages.toml, data/knives.toml (one knife, whose picture is
 // there) and an art folder beside it.
 class GameContentTest : public TempFolderTest {
@@ -27,7 +29,7 @@ protected:
         TempFolderTest::SetUp();
         fs::create_directories(folder / "data");
         fs::create_directories(folder / "art");
-        std::ofstream(folder / "art" / "knife.svg") << "<svg/>";
+        std::ofstream(folder / "art" / "knife.svg") << kPicture;
         std::ofstream(folder / "data" / "knives.toml") << KnifeToml("Plain", "knife", 0, true);
     }
 
@@ -44,7 +46,7 @@ protected:
 };
 
 TEST_F(GameContentTest, APictureThatIsThereLoads) {
-    std::ofstream(folder / "art" / "boss_x.svg") << "<svg/>";
+    std::ofstream(folder / "art" / "boss_x.svg") << kPicture;
     for (std::string_view line : {R"(BossSprite = "boss_x")", "BossSprite = 'boss_x'"}) {
         SCOPED_TRACE(line);
         WriteStages(line);
