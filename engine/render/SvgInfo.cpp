@@ -2,9 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
 #include <map>
-#include <sstream>
 
 namespace engine {
 
@@ -93,13 +92,24 @@ std::optional<Vector2> SvgInfo::NaturalSize(std::string_view svgText) {
     return Vector2{*width, *height};
 }
 
+std::optional<std::string> SvgInfo::ReadFile(const std::filesystem::path& file, FileReader::Status& status,
+                                             std::string& reason) {
+    std::string text;
+    status = FileReader::Read(file, FileReader::kPictureBytes, text, reason);
+    if (status != FileReader::Status::Read) return std::nullopt;
+    return text;
+}
+
 std::optional<std::string> SvgInfo::ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    FileReader::Status status{};
+    std::string reason;
+    auto text = ReadFile(file, status, reason);
+    // A missing picture is drawn as the placeholder it always was; one that is there and cannot
+    // be read says why.
+    if (status == FileReader::Status::Unreadable || status == FileReader::Status::TooLarge) {
+        std::fprintf(stderr, "picture: not reading %s: %s\n", file.c_str(), reason.c_str());
+    }
+    return text;
 }
 
 }  // namespace engine

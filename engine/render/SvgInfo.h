@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/math/Vector2.h"
+#include "engine/platform/FileReader.h"
 
 namespace engine {
 
@@ -14,7 +15,12 @@ namespace engine {
 class SvgInfo {
 public:
     static std::optional<Vector2> NaturalSize(std::string_view svgText);
+    // The picture's text, read as a picture is (FileReader, at most kPictureBytes); a refusal
+    // other than a missing file is said in one line on standard error.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
+    // The same, silent, with what became of the read and why it was refused.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file, FileReader::Status& status,
+                                               std::string& reason);
 };
 
 }  // namespace engine

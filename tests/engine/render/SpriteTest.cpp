@@ -1,6 +1,11 @@
 #include "engine/render/Sprite.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "engine/platform/PlatformTestFolder.h"
 
 #include "render/SvgInfo.h"
+#include "support/BoundedChild.h"
 
 using namespace engine;
 
@@ -56,4 +62,61 @@ TEST(Sprite, SizeIsGivenOrTakenFromTheSvg) {
     EXPECT_FALSE(Sprite::FromSvg("missing").Empty());  // still drawn, as the placeholder
     EXPECT_EQ(Sprite("knife", {1, 1}).Path(), folder / "knife.svg");
     Sprite::SetArtFolder(before);
+}
+
+// A picture's file is read only when it is a regular file of at most a picture's size: a pipe
+// named as the picture, a link to a device or a file far too large is refused at once, with the
+// reason, and never waited on or swallowed.
+TEST(SvgInfo, ReadFileRefusesAtOnceWhatIsNoPictureFile) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& file);
+        const char* said;  // "" when it reads
+    };
+    const Case cases[] = {
+        {"a picture", [](const auto& file) { std::ofstream(file) << R"(<svg width="4" height="2"></svg>)"; },
+         ""},
+        {"a link to a picture",
+         [](const auto& file) {
+             std::ofstream(file.string() + ".real") << R"(<svg width="4" height="2"></svg>)";
+             std::filesystem::create_symlink(file.string() + ".real", file);
+         },
+         ""},
+        {"named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "named pipe"},
+        {"link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "device"},
+        {"link to /dev/urandom",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/urandom", file); }, "device"},
+        {"a gigabyte",
+         [](const auto& file) {
+             std::ofstream(file).close();
+             std::filesystem::resize_file(file, uint64_t{1} << 30);
+         },
+         "more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatformTestFolder folder;
+        const std::filesystem::path file = folder / "target.svg";
+        c.make(file);
+        const std::filesystem::path said = folder / "said.txt";
+        const std::string outcome = InBoundedChild(
+            [&] {
+                if (!std::freopen(said.c_str(), "w", stderr)) return 2;
+                const auto text = SvgInfo::ReadFile(file);
+                if (*c.said == '\0') return text && SvgInfo::NaturalSize(*text) ? 0 : 1;
+                return text ? 1 : 0;
+            },
+            3, rlim_t{512} << 20);
+        EXPECT_EQ(outcome, "exit 0");
+        std::ifstream in(said);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (*c.said == '\0') {
+            EXPECT_EQ(line, "");
+        } else {
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+            EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+            EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        }
+    }
 }
