@@ -122,8 +122,8 @@ bool FileReader::ReadExactly(void* into, size_t count, std::string& reason) {
     return true;
 }
 
-FileReader::Status FileReader::Read(const fs::path& path, uint64_t most, std::string& bytes, std::string& reason,
-                                    Links links) {
+FileReader::Status FileReader::Read(const fs::path& path, uint64_t most, std::string& bytes,
+                                    std::string& reason, Links links) {
     bytes.clear();
     FileReader file;
     const Status opened = file.Open(path, most, reason, links);
@@ -136,7 +136,8 @@ FileReader::Status FileReader::Read(const fs::path& path, uint64_t most, std::st
     char buffer[16384];
     for (;;) {
         const uint64_t room = most - std::min<uint64_t>(most, bytes.size()) + 1;
-        const ssize_t count = ::read(file.fd_, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
+        const ssize_t count =
+            ::read(file.fd_, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
         if (count < 0 && errno == EINTR) {
             continue;
         }

@@ -55,14 +55,14 @@ TEST(FileReader, ReadAnswersAtOnceWhateverStandsAtThePath) {
              return file;
          },
          Links::Follow, Status::TooLarge, "it holds 2147483648 bytes, more than the 100"},
-        {"link to a regular file", [](const auto& f) { return LinkTo(f, Regular(f, "linked")); }, Links::Follow,
-         Status::Read, "linked"},
+        {"link to a regular file", [](const auto& f) { return LinkTo(f, Regular(f, "linked")); },
+         Links::Follow, Status::Read, "linked"},
         {"link where links are not followed", [](const auto& f) { return LinkTo(f, Regular(f, "linked")); },
          Links::Refuse, Status::Unreadable, "link"},
         {"link to nothing", [](const auto& f) { return LinkTo(f, f / "missing"); }, Links::Follow,
          Status::Missing, ""},
-        {"link to nothing where links are not followed", [](const auto& f) { return LinkTo(f, f / "missing"); },
-         Links::Refuse, Status::Unreadable, "link"},
+        {"link to nothing where links are not followed",
+         [](const auto& f) { return LinkTo(f, f / "missing"); }, Links::Refuse, Status::Unreadable, "link"},
         {"nothing", [](const auto& f) { return f / "missing"; }, Links::Follow, Status::Missing, ""},
         {"folder", [](const auto& f) { return f.Path(); }, Links::Follow, Status::Unreadable, "folder"},
         {"named pipe",
@@ -100,7 +100,8 @@ TEST(FileReader, ReadAnswersAtOnceWhateverStandsAtThePath) {
                 if (FileReader::Read(path, 100, bytes, reason, c.links) != c.status) return 1;
                 if (c.status == Status::Read) return bytes == c.bytesOrReason ? 0 : 2;
                 if (!bytes.empty()) return 3;
-                if (reason.find(c.bytesOrReason) == std::string::npos || reason.find('\n') != std::string::npos)
+                if (reason.find(c.bytesOrReason) == std::string::npos ||
+                    reason.find('\n') != std::string::npos)
                     return 4;
                 return 0;
             },
