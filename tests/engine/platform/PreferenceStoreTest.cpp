@@ -675,3 +675,32 @@ TEST(PreferenceStore, AGiantFileIsSetAsideUnreadAndTheStartGoesOn) {
         EXPECT_EQ(source, withBackup ? Source::Backup : Source::Defaults);
     }
 }
+
+// The game never writes a store that a start would refuse: a save of more than a megabyte fails
+// with one line and leaves the good file on the disk as it was.
+TEST(PreferenceStore, AStoreLargerThanAStartReadsIsNotWritten) {
+    for (const size_t value : {size_t{1000}, size_t{1} << 20}) {
+        SCOPED_TRACE(value);
+        PlatformTestFolder folder;
+        const fs::path file = folder / "prefs.txt";
+        SaveTwoVersions(file);
+        const std::string before = ReadText(file);
+        PreferenceStore store(file);
+        Source source{};
+        LoadCapturingErrors(store, source);
+        store.SetString("name", std::string(value, 'k'));
+        testing::internal::CaptureStderr();
+        const bool saved = store.Save();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (value < 1000000) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(errors, "");
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        EXPECT_EQ(LineCount(errors), 1u) << errors;
+        EXPECT_NE(errors.find("more than the 1048576 a store may hold"), std::string::npos) << errors;
+        EXPECT_EQ(ReadText(file), before);
+    }
+}
