@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <map>
 
 namespace engine {
@@ -103,13 +102,7 @@ std::optional<std::string> SvgInfo::ReadFile(const std::filesystem::path& file, 
 std::optional<std::string> SvgInfo::ReadFile(const std::filesystem::path& file) {
     FileReader::Status status{};
     std::string reason;
-    auto text = ReadFile(file, status, reason);
-    // A missing picture is drawn as the placeholder it always was; one that is there and cannot
-    // be read says why.
-    if (status == FileReader::Status::Unreadable || status == FileReader::Status::TooLarge) {
-        std::fprintf(stderr, "picture: not reading %s: %s\n", file.c_str(), reason.c_str());
-    }
-    return text;
+    return ReadFile(file, status, reason);
 }
 
 }  // namespace engine

@@ -15,10 +15,10 @@ namespace engine {
 class SvgInfo {
 public:
     static std::optional<Vector2> NaturalSize(std::string_view svgText);
-    // The picture's text, read as a picture is (FileReader, at most kPictureBytes); a refusal
-    // other than a missing file is said in one line on standard error.
+    // The picture's text, read as a picture is (FileReader, at most kPictureBytes): nothing when
+    // it is missing, is no regular file or is larger. Whoever reports the picture says why.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
-    // The same, silent, with what became of the read and why it was refused.
+    // The same, with what became of the read and why it was refused.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file, FileReader::Status& status,
                                                std::string& reason);
 };

@@ -68,55 +68,61 @@ TEST(Sprite, SizeIsGivenOrTakenFromTheSvg) {
 // named as the picture, a link to a device or a file far too large is refused at once, with the
 // reason, and never waited on or swallowed.
 TEST(SvgInfo, ReadFileRefusesAtOnceWhatIsNoPictureFile) {
+    using Status = FileReader::Status;
     struct Case {
         const char* what;
         void (*make)(const std::filesystem::path& file);
-        const char* said;  // "" when it reads
+        Status status;
+        const char* says;
     };
     const Case cases[] = {
         {"a picture", [](const auto& file) { std::ofstream(file) << R"(<svg width="4" height="2"></svg>)"; },
-         ""},
+         Status::Read, ""},
         {"a link to a picture",
          [](const auto& file) {
              std::ofstream(file.string() + ".real") << R"(<svg width="4" height="2"></svg>)";
              std::filesystem::create_symlink(file.string() + ".real", file);
          },
-         ""},
-        {"named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "named pipe"},
+         Status::Read, ""},
+        {"nothing", [](const auto&) {}, Status::Missing, ""},
+        {"named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         Status::Unreadable, "named pipe"},
         {"link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
-         "device"},
+         Status::Unreadable, "device"},
         {"link to /dev/urandom",
-         [](const auto& file) { std::filesystem::create_symlink("/dev/urandom", file); }, "device"},
-        {"a gigabyte",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/urandom", file); }, Status::Unreadable,
+         "device"},
+        {"a picture's most bytes",
+         [](const auto& file) {
+             std::ofstream(file) << R"(<svg width="4" height="2"></svg>)";
+             std::filesystem::resize_file(file, uint64_t{4} << 20);
+         },
+         Status::Read, ""},
+        {"one byte more",
          [](const auto& file) {
              std::ofstream(file).close();
-             std::filesystem::resize_file(file, uint64_t{1} << 30);
+             std::filesystem::resize_file(file, (uint64_t{4} << 20) + 1);
          },
-         "more than"},
+         Status::TooLarge, "more than the 4194304"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlatformTestFolder folder;
         const std::filesystem::path file = folder / "target.svg";
         c.make(file);
-        const std::filesystem::path said = folder / "said.txt";
+        // Bounded: a read that waits or swallows ends the child, not the test run.
         const std::string outcome = InBoundedChild(
             [&] {
-                if (!std::freopen(said.c_str(), "w", stderr)) return 2;
-                const auto text = SvgInfo::ReadFile(file);
-                if (*c.said == '\0') return text && SvgInfo::NaturalSize(*text) ? 0 : 1;
-                return text ? 1 : 0;
+                const bool reads = c.status == Status::Read;
+                if (SvgInfo::ReadFile(file).has_value() != reads) return 1;
+                Status status{};
+                std::string reason;
+                const auto text = SvgInfo::ReadFile(file, status, reason);
+                if (status != c.status || text.has_value() != reads) return 2;
+                if (reads) return SvgInfo::NaturalSize(*text) ? 0 : 3;
+                return reason.find(c.says) != std::string::npos ? 0 : 4;
             },
             3, rlim_t{512} << 20);
         EXPECT_EQ(outcome, "exit 0");
-        std::ifstream in(said);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (*c.said == '\0') {
-            EXPECT_EQ(line, "");
-        } else {
-            EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-            EXPECT_NE(line.find(file.string()), std::string::npos) << line;
-            EXPECT_NE(line.find(c.said), std::string::npos) << line;
-        }
     }
 }
