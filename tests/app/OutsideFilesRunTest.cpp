@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t LineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Bounded: a start that waits for good ends as `timeout` ends it (exit 124, or 137 when the
 // game takes SIGTERM for a request to quit and is still waiting), not the test run.
@@ -71,10 +73,10 @@ TEST(OutsideFilesRun, NamedPipesInTheRasterCacheNeitherHangTheWindowNorStay) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     const fs::path dir = game_process::Scratch("outside", "raster-pipes");
     const fs::path data = dir / "data";
-    const std::string window = "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 HOME=" + dir.string() +
-                               " XDG_CONFIG_HOME=" + (dir / "config").string() +
-                               " XDG_DATA_HOME=" + (dir / "share").string() +
-                               " XDG_CACHE_HOME=" + (dir / "cache").string();
+    const std::string window =
+        "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 HOME=" + dir.string() +
+        " XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_DATA_HOME=" + (dir / "share").string() +
+        " XDG_CACHE_HOME=" + (dir / "cache").string();
     const std::string args = "--frames 5 --data-dir " + data.string();
     const auto first = RunBounded(window, args, dir);
     ASSERT_EQ(first.exitCode, 0) << first.err;
