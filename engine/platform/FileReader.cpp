@@ -150,7 +150,8 @@ FileReader::Status FileReader::Read(const fs::path& path, uint64_t most, std::st
             return Status::Read;
         }
         if (bytes.size() + static_cast<size_t>(count) > most) {
-            reason = TooLarge(bytes.size() + static_cast<size_t>(count), most) + " (it grew while read)";
+            reason = "it grew past the " + std::to_string(most) +
+                     " bytes a file of its kind may hold while it was read";
             bytes.clear();
             bytes.shrink_to_fit();
             return Status::TooLarge;

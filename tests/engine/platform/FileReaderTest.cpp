@@ -55,6 +55,11 @@ TEST(FileReader, ReadAnswersAtOnceWhateverStandsAtThePath) {
              return file;
          },
          Links::Follow, Status::TooLarge, "it holds 2147483648 bytes, more than the 100"},
+        // Its size says nothing of what it holds, as a file growing while it is read: the read
+        // stops one byte past the bound.
+        {"a file of the kernel's, larger than it says",
+         [](const auto&) { return fs::path("/proc/self/status"); }, Links::Follow, Status::TooLarge,
+         "it grew past the 100 bytes"},
         {"link to a regular file", [](const auto& f) { return LinkTo(f, Regular(f, "linked")); },
          Links::Follow, Status::Read, "linked"},
         {"link where links are not followed", [](const auto& f) { return LinkTo(f, Regular(f, "linked")); },
