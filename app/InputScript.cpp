@@ -1,10 +1,11 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-#include "engine/platform/DurableFile.h"
+#include "engine/platform/FileReader.h"
 
 namespace whirlwood {
 
@@ -54,6 +55,13 @@ const char* WordOf(engine::InputEvent::Kind kind) {
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
                                               std::string& error) {
+    // Counted before anything is parsed: ten million lines would otherwise take gigabytes.
+    const auto lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lineCount > kMostLines) {
+        error = fileName + ": the input file has " + std::to_string(lineCount) + " lines, more than " +
+                std::to_string(kMostLines) + " lines an input file may have";
+        return std::nullopt;
+    }
     InputScript script;
     std::istringstream lines(text);
     std::string line;
@@ -112,13 +120,16 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
     // empty script or waited on.
     std::string text;
     std::string reason;
-    switch (engine::DurableFile::Read(file, text, reason)) {
-        case engine::DurableFile::ReadStatus::Read:
+    switch (engine::FileReader::Read(file, engine::FileReader::kInputBytes, text, reason)) {
+        case engine::FileReader::Status::Read:
             return Parse(text, file, error);
-        case engine::DurableFile::ReadStatus::Missing:
+        case engine::FileReader::Status::Missing:
             error = file + ": no such input file";
             return std::nullopt;
-        case engine::DurableFile::ReadStatus::Unreadable:
+        case engine::FileReader::Status::TooLarge:
+            error = file + ": the input file is too large (" + reason + ")";
+            return std::nullopt;
+        case engine::FileReader::Status::Unreadable:
             break;
     }
     error = file + ": cannot read the input file (" + reason + ")";

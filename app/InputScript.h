@@ -22,7 +22,13 @@ namespace whirlwood {
 // effect in the order of their lines.
 class InputScript {
 public:
-    // Empty and one error line ("FILE:LINE: what is wrong") when a line is malformed.
+    // The most lines of an input file: a million is hours of recorded play, and as many of its
+    // longest lines (a move with nine decimals a coordinate) fit in FileReader::kInputBytes with
+    // room to spare. A file past either bound is refused before any of it is parsed.
+    static constexpr size_t kMostLines = 1000000;
+
+    // Empty and one error line ("FILE:LINE: what is wrong") when a line is malformed, or
+    // ("FILE: what is wrong") when there are more than kMostLines lines.
     static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName,
                                             std::string& error);
     static std::optional<InputScript> Load(const std::string& file, std::string& error);

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <random>
 
-#include "engine/platform/DurableFile.h"
+#include "engine/platform/FileReader.h"
 
 #include "platform/OwnFolder.h"
 #include "platform/WholeFile.h"
@@ -179,10 +179,10 @@ bool Folders::EnsureOne(const fs::path& folder, const char* what, std::string& e
 
 bool Folders::Ensure(std::string& error) const { return EnsureData(error) && EnsureCache(error); }
 
-std::optional<std::vector<uint8_t>> Folders::ReadAllBytes(const fs::path& file) {
+std::optional<std::vector<uint8_t>> Folders::ReadAllBytes(const fs::path& file, uint64_t most) {
     std::string bytes;
     std::string reason;
-    if (DurableFile::Read(file, bytes, reason) != DurableFile::ReadStatus::Read) return std::nullopt;
+    if (FileReader::Read(file, most, bytes, reason) != FileReader::Status::Read) return std::nullopt;
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 

@@ -1,9 +1,11 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "engine/platform/DurableFile.h"
+#include "engine/platform/FileReader.h"
 
 #include "platform/WholeFile.h"
 
@@ -56,13 +58,16 @@ PreferenceStore::Attempt PreferenceStore::TryLoad(const fs::path& path, Preferen
                                                   std::string& reason) {
     std::string bytes;
     std::string why;
-    switch (DurableFile::Read(path, bytes, why)) {
-        case DurableFile::ReadStatus::Missing:
+    switch (FileReader::Read(path, FileReader::kStoreBytes, bytes, why)) {
+        case FileReader::Status::Missing:
             return Attempt::Missing;
-        case DurableFile::ReadStatus::Unreadable:
+        case FileReader::Status::Unreadable:
             reason = "cannot be read (" + why + ")";
             return Attempt::Damaged;
-        case DurableFile::ReadStatus::Read:
+        case FileReader::Status::TooLarge:
+            reason = "is far larger than any store (" + why + ")";
+            return Attempt::Damaged;
+        case FileReader::Status::Read:
             break;
     }
     auto decoded = PreferenceFormat::Decode(bytes, why);
@@ -155,15 +160,17 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::KeepBackup(std::string& reason) const {
     std::string current;
     std::string why;
-    const auto status = DurableFile::Read(file, current, why);
-    if (status == DurableFile::ReadStatus::Missing) {
+    const auto status = FileReader::Read(file, FileReader::kStoreBytes, current, why);
+    if (status == FileReader::Status::Missing) {
         return true;
     }
-    if (status == DurableFile::ReadStatus::Read && PreferenceFormat::Decode(current, why)) {
+    if (status == FileReader::Status::Read && PreferenceFormat::Decode(current, why)) {
         return LinkAsBackup(reason);
     }
-    const std::string problem =
-        status == DurableFile::ReadStatus::Read ? "is damaged (" + why + ")" : "cannot be read (" + why + ")";
+    const std::string problem = status == FileReader::Status::Read ? "is damaged (" + why + ")"
+                                : status == FileReader::Status::TooLarge
+                                    ? "is far larger than any store (" + why + ")"
+                                    : "cannot be read (" + why + ")";
     const SetAsideResult setAside = SetAside(file, "the file", problem);
     if (!setAside.moved) {
         reason = setAside.line;
@@ -194,7 +201,14 @@ bool PreferenceStore::LinkAsBackup(std::string& reason) const {
 
 bool PreferenceStore::WriteToDisk(const std::string& bytes, std::string& reason) const {
     if (writeWatch.begins) writeWatch.begins(bytes);
-    const bool saved = WriteSteps(bytes, reason);
+    // A store larger than a start will read would be set aside by the next start: it is not
+    // written, and what is on the disk stays.
+    const bool fits = bytes.size() <= FileReader::kStoreBytes;
+    if (!fits) {
+        reason = "the preferences take " + std::to_string(bytes.size()) + " bytes, more than the " +
+                 std::to_string(FileReader::kStoreBytes) + " a store may hold";
+    }
+    const bool saved = fits && WriteSteps(bytes, reason);
     if (writeWatch.ends) writeWatch.ends(saved);
     return saved;
 }

@@ -1,6 +1,8 @@
 #include "engine/render/PictureFile.h"
 
-#include "engine/platform/DurableFile.h"
+#include <string>
+
+#include "engine/platform/FileReader.h"
 
 #include "render/SvgInfo.h"
 
@@ -22,12 +24,21 @@ std::string Hex(unsigned char byte) {
 PictureFile::Check PictureFile::Inspect(const std::filesystem::path& file) {
     std::string bytes;
     std::string reason;
-    switch (DurableFile::Read(file, bytes, reason)) {
-        case DurableFile::ReadStatus::Missing:
+    switch (FileReader::Read(file, kMostBytes, bytes, reason)) {
+        case FileReader::Status::Missing:
             return {Verdict::Missing, "is not there"};
-        case DurableFile::ReadStatus::Unreadable:
+        case FileReader::Status::Unreadable:
             return {Verdict::Unreadable, "cannot be read (" + reason + ")"};
-        case DurableFile::ReadStatus::Read:
+        case FileReader::Status::TooLarge: {
+            // Nothing of it was read: its size says enough.
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(file, ec);
+            std::string why = "is ";
+            if (!ec) why.append(std::to_string(size)).append(" bytes, ");
+            why.append("more than the ").append(std::to_string(kMostBytes)).append(" a picture may be");
+            return Unusable(std::move(why));
+        }
+        case FileReader::Status::Read:
             break;
     }
     return InspectText(bytes);

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "engine/platform/FileReader.h"
 #include "platform/OwnFolder.h"
 #include "platform/WholeFile.h"
 
@@ -25,6 +26,10 @@ constexpr uint32_t kVersion = 2;  // 2: the pixels' checksum taken eight bytes a
 // then the pixels; then their checksum.
 constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 4 + 4;
 constexpr size_t kTrailerBytes = 8;
+// The largest file a raster of the largest size makes.
+constexpr uint64_t kLargestFileBytes =
+    kHeaderBytes + uint64_t{RasterFileCache::kLargestSide} * RasterFileCache::kLargestSide * 4 +
+    kTrailerBytes;
 
 uint64_t Fnv(const uint8_t* data, size_t size) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -80,10 +85,23 @@ std::filesystem::path RasterFileCache::FileFor(uint64_t contentHash, int width, 
 std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHash, int width,
                                                              int height) const {
     if (!SizeFits(width, height)) return std::nullopt;
-    std::ifstream in(FileFor(contentHash, width, height), std::ios::binary);
-    if (!in) return std::nullopt;
+    const std::filesystem::path file = FileFor(contentHash, width, height);
+    // The cache's own files only: never a link out of it, and nothing larger than the largest
+    // raster. A file that is not there is the ordinary case; anything else in its place says so.
+    FileReader in;
+    std::string reason;
+    switch (in.Open(file, kLargestFileBytes, reason, FileReader::Links::Refuse)) {
+        case FileReader::Status::Read:
+            break;
+        case FileReader::Status::Missing:
+            return std::nullopt;
+        case FileReader::Status::Unreadable:
+        case FileReader::Status::TooLarge:
+            std::fprintf(stderr, "raster cache: not reading %s: %s\n", file.c_str(), reason.c_str());
+            return std::nullopt;
+    }
     uint8_t h[kHeaderBytes];
-    if (!in.read(reinterpret_cast<char*>(h), static_cast<std::streamsize>(kHeaderBytes))) return std::nullopt;
+    if (in.Size() < kHeaderBytes || !in.ReadExactly(h, kHeaderBytes, reason)) return std::nullopt;
     if (std::memcmp(h, kMagic.data(), kMagic.size()) != 0) return std::nullopt;
     if (Get(h + 8, 4) != kVersion || Get(h + 12, 4) != static_cast<uint32_t>(width) ||
         Get(h + 16, 4) != static_cast<uint32_t>(height) || Get(h + 20, 8) != contentHash) {
@@ -97,14 +115,10 @@ std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHas
     }
     const size_t pixels = static_cast<size_t>(ownWidth) * static_cast<size_t>(ownHeight) * 4;
     // The length before the pixels: a file of any other length is read no further.
-    in.seekg(0, std::ios::end);
-    if (!in || static_cast<uint64_t>(in.tellg()) != kHeaderBytes + pixels + kTrailerBytes)
-        return std::nullopt;
-    in.seekg(static_cast<std::streamoff>(kHeaderBytes), std::ios::beg);
+    if (in.Size() != kHeaderBytes + pixels + kTrailerBytes) return std::nullopt;
     Pixels out{static_cast<int>(ownWidth), static_cast<int>(ownHeight), std::vector<uint8_t>(pixels)};
     uint8_t trailer[kTrailerBytes];
-    if (!in.read(reinterpret_cast<char*>(out.rgba.data()), static_cast<std::streamsize>(pixels)) ||
-        !in.read(reinterpret_cast<char*>(trailer), static_cast<std::streamsize>(kTrailerBytes))) {
+    if (!in.ReadExactly(out.rgba.data(), pixels, reason) || !in.ReadExactly(trailer, kTrailerBytes, reason)) {
         return std::nullopt;
     }
     if (Get(trailer, 8) != PixelChecksum(out.rgba.data(), pixels)) return std::nullopt;

@@ -3,9 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace engine {
 
@@ -99,13 +97,18 @@ std::optional<Vector2> SvgInfo::NaturalSize(std::string_view svgText) {
     return Vector2{*width, *height};
 }
 
+std::optional<std::string> SvgInfo::ReadFile(const std::filesystem::path& file, FileReader::Status& status,
+                                             std::string& reason) {
+    std::string text;
+    status = FileReader::Read(file, FileReader::kPictureBytes, text, reason);
+    if (status != FileReader::Status::Read) return std::nullopt;
+    return text;
+}
+
 std::optional<std::string> SvgInfo::ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    FileReader::Status status{};
+    std::string reason;
+    return ReadFile(file, status, reason);
 }
 
 }  // namespace engine

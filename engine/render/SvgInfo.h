@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/math/Vector2.h"
+#include "engine/platform/FileReader.h"
 
 namespace engine {
 
@@ -19,7 +20,12 @@ public:
 
     // Empty unless both sides are finite, above 0 and at most kLargestSide.
     static std::optional<Vector2> NaturalSize(std::string_view svgText);
+    // The picture's text, read as a picture is (FileReader, at most kPictureBytes): nothing when
+    // it is missing, is no regular file or is larger. Whoever reports the picture says why.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
+    // The same, with what became of the read and why it was refused.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file, FileReader::Status& status,
+                                               std::string& reason);
 };
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/window/WindowPlacementFile.h"
 
 #include <charconv>
-#include <system_error>
+#include <cstdio>
 #include <vector>
 
-#include "engine/platform/DurableFile.h"
+#include "engine/platform/FileReader.h"
 
 #include "platform/WholeFile.h"
 
@@ -60,14 +60,18 @@ std::optional<WindowPlacement> WindowPlacementFile::Decode(std::string_view text
 }
 
 std::optional<WindowPlacement> WindowPlacementFile::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    // A regular file of a sensible size only: a huge or odd file there is nobody's window.
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kLargestFile) return std::nullopt;
+    // A regular file of a sensible size, made by the game: a huge or odd file there, or a link,
+    // is nobody's window. Nothing there is the first start, and says nothing.
     std::string bytes;
     std::string reason;
-    if (DurableFile::Read(file, bytes, reason) != DurableFile::ReadStatus::Read) return std::nullopt;
+    const FileReader::Status status =
+        FileReader::Read(file, kLargestFile, bytes, reason, FileReader::Links::Refuse);
+    if (status == FileReader::Status::Missing) return std::nullopt;
+    if (status != FileReader::Status::Read) {
+        std::fprintf(stderr, "window: not reading the window's place from %s: %s\n", file.c_str(),
+                     reason.c_str());
+        return std::nullopt;
+    }
     return Decode(bytes);
 }
 

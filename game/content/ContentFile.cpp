@@ -1,7 +1,6 @@
 #include "game/content/ContentFile.h"
 
-#include <fstream>
-#include <system_error>
+#include "engine/platform/FileReader.h"
 
 namespace VarnelGames {
 namespace {
@@ -15,25 +14,22 @@ ContentError FileError(const std::string& file, std::string message) {
 std::variant<std::string, ContentError> ContentFile::Read(const std::filesystem::path& file,
                                                           const Kind& kind) {
     const std::string name = file.string();
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) {
-        return FileError(name,
-                         "not found; check the path (the game reads " + std::string(kind.usualPath) + ")");
-    }
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        return FileError(name,
-                         "is not a file; point to the " + std::string(kind.name) + " .toml file itself");
-    }
-    std::ifstream in(file, std::ios::binary);
     std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    std::string reason;
+    switch (engine::FileReader::Read(file, engine::FileReader::kContentBytes, text, reason)) {
+        case engine::FileReader::Status::Read:
+            return text;
+        case engine::FileReader::Status::Missing:
+            return FileError(
+                name, "not found; check the path (the game reads " + std::string(kind.usualPath) + ")");
+        case engine::FileReader::Status::TooLarge:
+            return FileError(name, "is far larger than any " + std::string(kind.name) + " file (" + reason +
+                                       "); point to the " + std::string(kind.name) + " .toml file itself");
+        case engine::FileReader::Status::Unreadable:
+            break;
     }
-    if (!in.is_open() || in.bad()) {
-        return FileError(name, "cannot be read; check that the game may read it");
-    }
-    return text;
+    return FileError(name, "is not a file the game can read (" + reason + "); point to the " +
+                               std::string(kind.name) + " .toml file itself");
 }
 
 }  // namespace VarnelGames

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/platform/DurableFile.h"
+#include "engine/platform/FileReader.h"
 
 namespace VarnelGames {
 
@@ -18,13 +19,18 @@ constexpr size_t kMostPictureBytes = 256u * 1024u * 1024u;
 std::optional<fs::path> PictureCopy::Keep(const fs::path& picture, const fs::path& folder,
                                           const std::string& stem, std::string& reason) {
     std::string bytes;
-    if (engine::DurableFile::Read(picture, bytes, reason) != engine::DurableFile::ReadStatus::Read) {
-        if (reason.empty()) reason = "no picture at " + picture.string();
-        return std::nullopt;
-    }
-    if (bytes.size() > kMostPictureBytes) {
-        reason = picture.string() + " is too large to be a picture of the screen";
-        return std::nullopt;
+    switch (engine::FileReader::Read(picture, kMostPictureBytes, bytes, reason)) {
+        case engine::FileReader::Status::Read:
+            break;
+        case engine::FileReader::Status::Missing:
+            reason = "no picture at " + picture.string();
+            return std::nullopt;
+        case engine::FileReader::Status::TooLarge:
+            reason = picture.string() + " is too large to be a picture of the screen (" + reason + ")";
+            return std::nullopt;
+        case engine::FileReader::Status::Unreadable:
+            reason = "cannot read the picture " + picture.string() + " (" + reason + ")";
+            return std::nullopt;
     }
     std::error_code error;
     fs::create_directories(folder, error);

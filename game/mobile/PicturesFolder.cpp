@@ -1,10 +1,11 @@
 #include "game/mobile/PicturesFolder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
 
-#include "engine/platform/DurableFile.h"
+#include "engine/platform/FileReader.h"
 
 namespace VarnelGames {
 
@@ -38,9 +39,12 @@ std::optional<fs::path> Expand(std::string value, const fs::path& home) {
 std::optional<std::string> FromUserDirs(const fs::path& file) {
     std::string bytes;
     std::string reason;
-    if (engine::DurableFile::Read(file, bytes, reason) != engine::DurableFile::ReadStatus::Read)
+    const auto status = engine::FileReader::Read(file, kMostUserDirsBytes, bytes, reason);
+    if (status == engine::FileReader::Status::Missing) return std::nullopt;
+    if (status != engine::FileReader::Status::Read) {
+        std::fprintf(stderr, "pictures folder: not reading %s: %s\n", file.c_str(), reason.c_str());
         return std::nullopt;
-    if (bytes.size() > kMostUserDirsBytes) return std::nullopt;
+    }
     std::istringstream lines(bytes);
     std::string line;
     std::optional<std::string> found;

@@ -507,10 +507,7 @@ engine::Image GameManager::LoadedScrenshot() const {
     // the file again inside the frame that shows it.
     if (engine::Image kept = share->KeptScreenshot(); !kept.Empty()) return kept;
     std::filesystem::path file = share->ScreenshotPath();
-    std::error_code error;
-    auto size = std::filesystem::file_size(file, error);
-    if (error || size > kLargestScreenshotBytes) return {};
-    auto bytes = engine::Folders::ReadAllBytes(file);
+    auto bytes = engine::Folders::ReadAllBytes(file, kLargestScreenshotBytes);
     if (!bytes) return {};
     return engine::Image::FromPngBytes(*bytes);
 }

@@ -1,10 +1,17 @@
 #include "app/InputScript.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/BoundedChild.h"
 
 using engine::InputEvent;
 using whirlwood::InputScript;
@@ -91,4 +98,65 @@ TEST(InputScript, AMalformedLineIsAnErrorNamingItsLine) {
     std::string error;
     EXPECT_FALSE(InputScript::Parse(std::string("0\0\0W 0.5 0.15\n", 14), "taps.txt", error).has_value());
     EXPECT_EQ(error.rfind("taps.txt:1: '0\\x00\\x00W' is not a frame number (expected ", 0), 0u) << error;
+}
+
+// An input file is read only up to its kind's bounds, in bytes and in lines, and one past either
+// is refused at once with one line saying so, before any of it is parsed. (Ten million lines
+// once took 1.6 GB and half a minute to load.)
+TEST(InputScript, AFileBeyondTheBoundsIsRefusedAtOnceWithOneLine) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& file);
+        const char* says;  // "" when it loads
+    };
+    const Case cases[] = {
+        {"a million lines",
+         [](const auto& file) { std::ofstream(file, std::ios::binary) << std::string(1000000, '\n'); }, ""},
+        {"a million and one lines",
+         [](const auto& file) { std::ofstream(file, std::ios::binary) << std::string(1000001, '\n'); },
+         "more than 1000000 lines"},
+        {"ten million taps",
+         [](const auto& file) {
+             std::ofstream out(file, std::ios::binary);
+             const std::string block = [] {
+                 std::string b;
+                 for (int i = 0; i < 10000; ++i) b += "0 tap\n";
+                 return b;
+             }();
+             for (int i = 0; i < 1000; ++i) out << block;
+         },
+         "more than 1000000 lines"},
+        {"a hundred megabytes",
+         [](const auto& file) {
+             std::ofstream(file).close();
+             std::filesystem::resize_file(file, uint64_t{100} << 20);
+         },
+         "104857600 bytes, more than the 67108864"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("whirlwood-InputScriptBounds-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        const auto file = folder / "taps.txt";
+        c.make(file);
+        const auto said = folder / "said.txt";
+        const std::string outcome = InBoundedChild(
+            [&] {
+                std::string error;
+                const auto script = InputScript::Load(file.string(), error);
+                std::ofstream(said) << error;
+                return script.has_value() == (*c.says == '\0') ? 0 : 1;
+            },
+            10, rlim_t{1} << 30);
+        EXPECT_EQ(outcome, "exit 0");
+        std::ifstream in(said);
+        const std::string error((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (*c.says != '\0') {
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
+        std::filesystem::remove_all(folder);
+    }
 }

@@ -8,9 +8,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/platform/FileReader.h"
+
 namespace engine::detail {
 
 namespace {
+
+// A picture file larger than this is no picture of the game's (a picture of the whole screen
+// at the largest size is a few tens of megabytes).
+constexpr uint64_t kMostFileBytes = uint64_t{256} << 20;
 
 void Say(std::string* error, std::string what) {
     if (error) *error = std::move(what);
@@ -89,7 +95,17 @@ struct MemoryFile {
 void PngCodec::Prepare() { IMG_Init(IMG_INIT_PNG); }
 
 Image PngCodec::Load(const std::filesystem::path& file, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    // Read as every outside file is: a pipe or a device in its place is refused at once.
+    std::string bytes;
+    std::string reason;
+    const FileReader::Status status = FileReader::Read(file, kMostFileBytes, bytes, reason);
+    if (status != FileReader::Status::Read) {
+        Say(error, "cannot read the picture " + file.string() + " (" +
+                       (status == FileReader::Status::Missing ? std::string("no such file") : reason) + ")");
+        return {};
+    }
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = in ? IMG_Load_RW(in, 1) : nullptr;
     if (!loaded) {
         Say(error, "cannot read the picture " + file.string() + " (" + IMG_GetError() + ")");
         return {};

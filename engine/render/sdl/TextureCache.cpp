@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/jobs/JobPool.h"
+#include "engine/platform/FileReader.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 
@@ -148,8 +149,15 @@ const TextureCache::Raster* TextureCache::Get(const DrawItem& item) {
 
 const std::optional<std::string>& TextureCache::Source(uint32_t picture) {
     auto it = sources_.find(picture);
-    if (it == sources_.end())
-        it = sources_.emplace(picture, SvgInfo::ReadFile(Sprite::PathOf(Sprite::NameOf(picture)))).first;
+    if (it == sources_.end()) {
+        FileReader::Status status{};
+        std::string reason;
+        it = sources_
+                 .emplace(picture, SvgInfo::ReadFile(Sprite::PathOf(Sprite::NameOf(picture)), status, reason))
+                 .first;
+        if (status == FileReader::Status::Unreadable || status == FileReader::Status::TooLarge)
+            unreadable_.emplace(picture, std::move(reason));
+    }
     return it->second;
 }
 
@@ -165,7 +173,10 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
             what = "picture " + Sprite::PathOf(Sprite::NameOf(item.picture)).string();
             const auto& source = Source(item.picture);
             if (!source) {
-                ReportOnce(what, "is missing; drawing a placeholder");
+                const auto unreadable = unreadable_.find(item.picture);
+                ReportOnce(what, unreadable == unreadable_.end()
+                                     ? "is missing; drawing a placeholder"
+                                     : "cannot be read (" + unreadable->second + "); drawing a placeholder");
                 return std::nullopt;
             }
             surface = PictureSurface(item, *source);

@@ -125,6 +125,7 @@ private:
     std::unordered_map<Key, Entry, KeyHash> textures_;
     std::unordered_set<Key, KeyHash> failed_;  // not tried again
     std::unordered_map<uint32_t, std::optional<std::string>> sources_;
+    std::unordered_map<uint32_t, std::string> unreadable_;  // why a picture that is there was not read
     std::unordered_set<std::string> reported_;
     SDL_Texture* placeholder_ = nullptr;
     uint64_t frame_ = 0;

@@ -123,19 +123,19 @@ TEST(Folders, WholeFileBytesRoundTrip) {
     }
     const fs::path file = root / "blob.bin";
     ASSERT_TRUE(Folders::WriteAllBytes(file, everyByte));
-    EXPECT_EQ(Folders::ReadAllBytes(file), everyByte);
+    EXPECT_EQ(Folders::ReadAllBytes(file, 1024), everyByte);
     // A shorter write replaces the whole content.
     ASSERT_TRUE(Folders::WriteAllBytes(file, {1, 2}));
-    EXPECT_EQ(Folders::ReadAllBytes(file), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(Folders::ReadAllBytes(file, 1024), (std::vector<uint8_t>{1, 2}));
     ASSERT_TRUE(Folders::WriteAllBytes(file, {}));
-    EXPECT_EQ(Folders::ReadAllBytes(file), std::vector<uint8_t>{});
+    EXPECT_EQ(Folders::ReadAllBytes(file, 1024), std::vector<uint8_t>{});
 }
 
 TEST(Folders, WholeFileHelpersReportWhatCannotBeDone) {
     PlatformTestFolder root;
     WriteTextFile(root / "file", "x");
-    EXPECT_EQ(Folders::ReadAllBytes(root / "missing"), std::nullopt);
-    EXPECT_EQ(Folders::ReadAllBytes(root.Path()), std::nullopt);  // a folder
+    EXPECT_EQ(Folders::ReadAllBytes(root / "missing", 1024), std::nullopt);
+    EXPECT_EQ(Folders::ReadAllBytes(root.Path(), 1024), std::nullopt);  // a folder
     EXPECT_FALSE(Folders::WriteAllBytes(root / "file" / "inside", {1}));
     EXPECT_FALSE(Folders::WriteAllBytes(root.Path(), {1}));
 }
@@ -152,7 +152,7 @@ TEST(Folders, AWriteThatDoesNotFitLeavesTheOldContentWhole) {
         check.That(Folders::WriteAllBytes(file, old), "the first write failed");
         check.That(!Folders::WriteAllBytes(file, std::vector<uint8_t>(300 * 1024, 9)),
                    "a write larger than the room left said it landed");
-        check.That(Folders::ReadAllBytes(file) == old, "the old content is not whole");
+        check.That(Folders::ReadAllBytes(file, old.size()) == old, "the old content is not whole");
         check.That(fs::directory_iterator(root.Path()) != fs::directory_iterator() &&
                        std::next(fs::directory_iterator(root.Path())) == fs::directory_iterator(),
                    "something beside the file was left");

@@ -18,6 +18,7 @@
 
 #include "PlatformTestFolder.h"
 #include "platform/WholeFile.h"
+#include "support/BoundedChild.h"
 
 using engine::PreferenceFormat;
 using engine::PreferenceStore;
@@ -632,4 +633,74 @@ TEST(PreferenceStore, AnOrdinarySaveWaitsForTheBackgroundAndWritesLast) {
     EXPECT_EQ(disk.Load(), PreferenceStore::Source::File);
     EXPECT_EQ(disk.GetInt("stage"), 49);
     EXPECT_EQ(FileNames(folder.Path()), (std::set<std::string>{"prefs.txt", "prefs.txt.bak"}));
+}
+
+// A store far larger than any the game writes is refused before it is read, set aside once as a
+// damaged one is, and the game starts from the backup or the defaults; the next start finds
+// nothing in the way. (It was read whole: two gigabytes ended every start in std::bad_alloc.)
+TEST(PreferenceStore, AGiantFileIsSetAsideUnreadAndTheStartGoesOn) {
+    for (const bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup ? "with backup" : "without backup");
+        PlatformTestFolder folder;
+        const fs::path file = folder / "prefs.txt";
+        SaveTwoVersions(file);
+        if (!withBackup) fs::remove(PreferenceStore(file).BackupFile());
+        // Sparse: two gigabytes of nothing take no room on the disk.
+        fs::resize_file(file, uint64_t{2} << 30);
+        const fs::path said = folder / "said.txt";
+        const std::string outcome = InBoundedChild(
+            [&] {
+                if (!std::freopen(said.c_str(), "w", stderr)) return 2;
+                PreferenceStore store(file);
+                const Source source = store.Load();
+                return source == (withBackup ? Source::Backup : Source::Defaults) &&
+                               store.GetInt("version", -1) == (withBackup ? 1 : -1)
+                           ? 0
+                           : 1;
+            },
+            10, rlim_t{1} << 30);
+        EXPECT_EQ(outcome, "exit 0");
+        const std::string errors = ReadText(said);
+        const fs::path aside = folder / "prefs.txt.damaged-1";
+        EXPECT_EQ(LineCount(errors), 1u) << errors;
+        EXPECT_NE(errors.find(file.string()), std::string::npos) << errors;
+        EXPECT_NE(errors.find("2147483648 bytes"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(aside.string()), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(fs::file_size(aside), uint64_t{2} << 30);
+
+        PreferenceStore again(file);
+        Source source{};
+        EXPECT_EQ(LoadCapturingErrors(again, source), "");
+        EXPECT_EQ(source, withBackup ? Source::Backup : Source::Defaults);
+    }
+}
+
+// The game never writes a store that a start would refuse: a save of more than a megabyte fails
+// with one line and leaves the good file on the disk as it was.
+TEST(PreferenceStore, AStoreLargerThanAStartReadsIsNotWritten) {
+    for (const size_t value : {size_t{1000}, size_t{1} << 20}) {
+        SCOPED_TRACE(value);
+        PlatformTestFolder folder;
+        const fs::path file = folder / "prefs.txt";
+        SaveTwoVersions(file);
+        const std::string before = ReadText(file);
+        PreferenceStore store(file);
+        Source source{};
+        LoadCapturingErrors(store, source);
+        store.SetString("name", std::string(value, 'k'));
+        testing::internal::CaptureStderr();
+        const bool saved = store.Save();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (value < 1000000) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(errors, "");
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        EXPECT_EQ(LineCount(errors), 1u) << errors;
+        EXPECT_NE(errors.find("more than the 1048576 a store may hold"), std::string::npos) << errors;
+        EXPECT_EQ(ReadText(file), before);
+    }
 }

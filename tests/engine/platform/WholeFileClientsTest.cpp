@@ -91,7 +91,7 @@ std::vector<Client> Clients() {
         {"bytes", "blob.bin",
          [](const fs::path& file) {
              return Folders::WriteAllBytes(file, {1, 2, 3}) &&
-                    Folders::ReadAllBytes(file) == std::vector<uint8_t>{1, 2, 3};
+                    Folders::ReadAllBytes(file, 1024) == std::vector<uint8_t>{1, 2, 3};
          }},
     };
 }

@@ -1,5 +1,7 @@
 #include "engine/render/PngFileWriter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include "engine/jobs/JobPool.h"
 #include "engine/platform/PlatformTestFolder.h"
 #include "engine/render/Image.h"
+
+#include "support/BoundedChild.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -142,4 +146,37 @@ TEST(PngFileWriter, OnAPoolWithoutThreadsABackgroundWriteLandsBeforeWriteReturns
         EXPECT_TRUE(Decoded(file) == WithoutAlpha(picture)) << int{i};
     }
     EXPECT_EQ(pool.Started(), 0u);
+}
+
+// A picture file is read as every outside file is: a pipe or a device in its place is refused at
+// once with the reason, never waited on or read without end.
+TEST(PngFileWriter, ReadingBackRefusesAPipeOrADeviceAtOnce) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& file);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nothing", [](const auto&) {}, "no such file"},
+        {"named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "named pipe"},
+        {"link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatformTestFolder folder;
+        const std::filesystem::path file = folder / "end.png";
+        c.make(file);
+        const std::string outcome = InBoundedChild(
+            [&] {
+                std::string error;
+                if (!Image::FromPng(file, &error).Empty()) return 1;
+                return error.find(file.string()) != std::string::npos &&
+                               error.find(c.says) != std::string::npos
+                           ? 0
+                           : 2;
+            },
+            3, rlim_t{1} << 30);
+        EXPECT_EQ(outcome, "exit 0");
+    }
 }

@@ -1,6 +1,10 @@
 #include "render/RasterFileCache.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +16,8 @@
 
 #include "engine/platform/PlatformTestFolder.h"
 #include "engine/render/HeadlessCanvas.h"
+
+#include "support/BoundedChild.h"
 
 using namespace engine;
 
@@ -247,5 +253,46 @@ TEST(RasterFileCache, AFolderThatIsALinkOrIsReachedThroughOneIsNeitherWrittenNor
         canvas.AddSprite("dot", "dot", {0.0f, 0.0f}, {1.0f, 1.0f});
         canvas.Draw();
         EXPECT_EQ(Names(victim / "rasters"), std::set<std::string>{theirs.filename().string()});
+
+// Whatever stands under a raster's name that is not a raster file of the cache's own reads as
+// missing at once, and says so in one line: nothing waits for a writer to a pipe or reads a
+// device, and no link is followed out of the cache.
+TEST(RasterFileCache, APipeADeviceOrALinkUnderARastersNameReadsAsMissingAtOnce) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& file, const std::filesystem::path& elsewhere);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const auto& file, const auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         "named pipe"},
+        {"link to /dev/zero",
+         [](const auto& file, const auto&) { std::filesystem::create_symlink("/dev/zero", file); }, "link"},
+        {"link to a good raster elsewhere",
+         [](const auto& file, const auto& elsewhere) { std::filesystem::create_symlink(elsewhere, file); },
+         "link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatformTestFolder folder;
+        const uint64_t picture = RasterFileCache::HashOf("knife");
+        RasterFileCache other(folder / "other");
+        ASSERT_TRUE(other.Write(picture, 6, 4, Pixels(6, 4)));
+        RasterFileCache cache(folder / "rasters");
+        std::filesystem::create_directories(cache.Folder());
+        c.make(cache.FileFor(picture, 6, 4), other.FileFor(picture, 6, 4));
+        const std::filesystem::path said = folder / "said.txt";
+        const std::string outcome = InBoundedChild(
+            [&] {
+                if (!std::freopen(said.c_str(), "w", stderr)) return 2;
+                return cache.Read(picture, 6, 4) ? 1 : 0;
+            },
+            3, rlim_t{1} << 30);
+        EXPECT_EQ(outcome, "exit 0");
+        const std::vector<char> written = Bytes(said);
+        const std::string line(written.begin(), written.end());
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_NE(line.find(cache.FileFor(picture, 6, 4).string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
     }
 }

@@ -1,6 +1,11 @@
 #include "engine/render/Sprite.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "engine/platform/PlatformTestFolder.h"
 
 #include "render/SvgInfo.h"
+#include "support/BoundedChild.h"
 
 using namespace engine;
 
@@ -68,4 +74,67 @@ TEST(Sprite, SizeIsGivenOrTakenFromTheSvg) {
     EXPECT_FALSE(Sprite::FromSvg("missing").Empty());  // still drawn, as the placeholder
     EXPECT_EQ(Sprite("knife", {1, 1}).Path(), folder / "knife.svg");
     Sprite::SetArtFolder(before);
+}
+
+// A picture's file is read only when it is a regular file of at most a picture's size: a pipe
+// named as the picture, a link to a device or a file far too large is refused at once, with the
+// reason, and never waited on or swallowed.
+TEST(SvgInfo, ReadFileRefusesAtOnceWhatIsNoPictureFile) {
+    using Status = FileReader::Status;
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& file);
+        Status status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a picture", [](const auto& file) { std::ofstream(file) << R"(<svg width="4" height="2"></svg>)"; },
+         Status::Read, ""},
+        {"a link to a picture",
+         [](const auto& file) {
+             std::ofstream(file.string() + ".real") << R"(<svg width="4" height="2"></svg>)";
+             std::filesystem::create_symlink(file.string() + ".real", file);
+         },
+         Status::Read, ""},
+        {"nothing", [](const auto&) {}, Status::Missing, ""},
+        {"named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         Status::Unreadable, "named pipe"},
+        {"link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         Status::Unreadable, "device"},
+        {"link to /dev/urandom",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/urandom", file); }, Status::Unreadable,
+         "device"},
+        {"a picture's most bytes",
+         [](const auto& file) {
+             std::ofstream(file) << R"(<svg width="4" height="2"></svg>)";
+             std::filesystem::resize_file(file, uint64_t{2} << 20);
+         },
+         Status::Read, ""},
+        {"one byte more",
+         [](const auto& file) {
+             std::ofstream(file).close();
+             std::filesystem::resize_file(file, (uint64_t{2} << 20) + 1);
+         },
+         Status::TooLarge, "more than the 2097152"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatformTestFolder folder;
+        const std::filesystem::path file = folder / "target.svg";
+        c.make(file);
+        // Bounded: a read that waits or swallows ends the child, not the test run.
+        const std::string outcome = InBoundedChild(
+            [&] {
+                const bool reads = c.status == Status::Read;
+                if (SvgInfo::ReadFile(file).has_value() != reads) return 1;
+                Status status{};
+                std::string reason;
+                const auto text = SvgInfo::ReadFile(file, status, reason);
+                if (status != c.status || text.has_value() != reads) return 2;
+                if (reads) return SvgInfo::NaturalSize(*text) ? 0 : 3;
+                return reason.find(c.says) != std::string::npos ? 0 : 4;
+            },
+            3, rlim_t{512} << 20);
+        EXPECT_EQ(outcome, "exit 0");
+    }
 }

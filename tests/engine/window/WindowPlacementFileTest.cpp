@@ -1,7 +1,9 @@
 #include "engine/window/WindowPlacementFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,4 +91,46 @@ TEST(WindowPlacementFile, OnlyAWellFormedFileIsAPlacement) {
         EXPECT_EQ(WindowPlacementFile::Decode(c.text).has_value(), c.good) << c.text;
     }
     EXPECT_EQ(WindowPlacementFile::Decode(cases[0].text), (WindowPlacement{{673, 90, 574, 1020}, false}));
+}
+
+// The window's place is the game's own file: a link there, or a pipe, is not read, and one line
+// says why; nothing there at all is a first start and says nothing.
+TEST(WindowPlacementFile, ALinkOrAPipeInItsPlaceIsNotReadAndSaysSo) {
+    const fs::path dir = fs::temp_directory_path() / ("whirlwood-place-odd-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const WindowPlacement placement{{10, 20, 574, 1020}, false};
+    std::string reason;
+    ASSERT_TRUE(WindowPlacementFile::Save(dir / "elsewhere.txt", placement, reason)) << reason;
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file, const fs::path& elsewhere);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"nothing", [](const fs::path&, const fs::path&) {}, ""},
+        {"a link to a good placement",
+         [](const fs::path& file, const fs::path& elsewhere) { fs::create_symlink(elsewhere, file); },
+         "link"},
+        {"a named pipe",
+         [](const fs::path& file, const fs::path&) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         "named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / "window.txt";
+        fs::remove(file);
+        c.make(file, dir / "elsewhere.txt");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WindowPlacementFile::Load(file), std::nullopt);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (*c.said == '\0') {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+    }
+    fs::remove_all(dir);
 }

@@ -9,16 +9,9 @@
 namespace engine {
 
 // The POSIX steps that make a save survive a crash or a power cut, with a reason in words for
-// every failure (strerror of the call that failed).
+// every failure (strerror of the call that failed). Files are read through FileReader.
 class DurableFile {
 public:
-    enum class ReadStatus { Read, Missing, Unreadable };
-
-    // Reads a whole regular file. Missing only when nothing at all is at `path`; a folder, a
-    // named pipe, a socket, a device or anything else that is not a regular file is Unreadable
-    // at once: nothing here waits for a writer or opens a device.
-    static ReadStatus Read(const std::filesystem::path& path, std::string& bytes, std::string& reason);
-
     // Creates `path`, which must not exist yet (O_EXCL) and is never followed if a link
     // (O_NOFOLLOW), writes `bytes` and flushes them. `taken` tells a name already in use from
     // other failures; a file this call made and could not finish is removed again.

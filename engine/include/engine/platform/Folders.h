@@ -59,8 +59,9 @@ public:
     // when the target's folder is not the game's own (see IsOwnFolder). Answers how many went.
     size_t RemoveLeftoversOf(const std::filesystem::path& target) const;
 
-    // The whole content of a regular file; empty when it cannot be read.
-    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file);
+    // The whole content of a regular file of at most `most` bytes (FileReader); nothing when it
+    // cannot be read or is larger.
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file, uint64_t most);
 
     // Replaces the file with one holding `bytes`, written whole (WholeFile): a failure leaves the
     // old file as it was. False when it cannot be written completely.

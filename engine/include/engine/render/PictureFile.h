@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/FileReader.h"
+
 namespace engine {
 
 // Whether an SVG file is one the rasteriser can draw, told before anything is drawn: a picture
@@ -11,8 +13,9 @@ namespace engine {
 class PictureFile {
 public:
     // The largest shipped picture is under 7 KB; a few hundred times that is still a picture,
-    // while the rasteriser spends seconds on tens of megabytes of paths.
-    static constexpr std::size_t kMostBytes = 2 * 1024 * 1024;
+    // while the rasteriser spends seconds on tens of megabytes of paths. It is the most the
+    // reader reads of a picture, so a picture the check passes is one the game will draw.
+    static constexpr std::size_t kMostBytes = FileReader::kPictureBytes;
 
     enum class Verdict { Usable, Missing, Unreadable, Unusable };
     struct Check {
