@@ -9,7 +9,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
-#include "core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "game/playfield/DynamicKnifeController.h"

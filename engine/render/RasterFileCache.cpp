@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/platform/FileReader.h"
+
 #include "platform/OwnFolder.h"
 #include "platform/WholeFile.h"
 

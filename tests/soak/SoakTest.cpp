@@ -11,7 +11,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
-#include "core/FramePhases.h"
 #include "engine/render/Renderer2D.h"
 
 #include "app/ScreenTour.h"

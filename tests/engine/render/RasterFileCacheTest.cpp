@@ -253,6 +253,8 @@ TEST(RasterFileCache, AFolderThatIsALinkOrIsReachedThroughOneIsNeitherWrittenNor
         canvas.AddSprite("dot", "dot", {0.0f, 0.0f}, {1.0f, 1.0f});
         canvas.Draw();
         EXPECT_EQ(Names(victim / "rasters"), std::set<std::string>{theirs.filename().string()});
+    }
+}
 
 // Whatever stands under a raster's name that is not a raster file of the cache's own reads as
 // missing at once, and says so in one line: nothing waits for a writer to a pipe or reads a
