@@ -16,6 +16,8 @@
 #   make format-check             fail on C++ that .clang-format would change (make format fixes)
 #   make check-boundaries         fail on an include that crosses a layer's or SDL's boundary
 #   make deps / bench-deps / dev-deps  install the game's packages / with the benchmarks' / all
+#   make web                      the browser build: a static page in build/web (emscripten)
+#   make web-serve [WEB_PORT=8000] make web, then serve build/web on 127.0.0.1 (Python's server)
 #   make clean                    remove every build folder
 
 SHELL := bash
@@ -34,7 +36,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps bench-deps dev-deps play test bench install asan-test clang-build soak asan-soak format format-check check-boundaries clean crash-test release-check
+.PHONY: help deps bench-deps dev-deps web-deps web web-serve play test bench install asan-test clang-build soak asan-soak format format-check check-boundaries clean crash-test release-check
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -138,3 +140,20 @@ clean:
 crash-test: dev-deps build/dev/build.ninja
 	cmake --build --preset dev --target whirlwood whirlwood_crash_test whirlwood_crash_shim
 	bash scripts/crash-test.sh
+
+# The browser build. Its libraries are built once from Debian's source packages into
+# build/web-deps (scripts/web-deps.sh, which installs emscripten first); the page is build/web.
+WEB_PORT ?= 8000
+web-deps:
+	@bash scripts/web-deps.sh
+
+build/web-build/build.ninja: CMakePresets.json | web-deps
+	cmake --preset web
+	@touch $@
+
+web: web-deps build/web-build/build.ninja
+	cmake --build --preset web --target whirlwood
+
+web-serve: web
+	@echo "Whirlwood in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/NoticeBox.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/window/MainLoop.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowPlacementFile.h"
 
@@ -103,22 +103,19 @@ int WindowRunner::Run() {
     bool scripted = options_.bot != "none" || options_.taps || options_.frames || options_.seconds;
     PauseControl pause(engine, &renderer, scripted);
     auto last = std::chrono::steady_clock::now();
-    while (!driver.Done()) {
+    auto step = [&]() -> engine::MainLoop::Step {
+        if (driver.Done()) return engine::MainLoop::Step::Done;
         engine::WindowSignals signals = window->PumpEvents(engine.GetInput());
         if (signals.quit) {
             driver.Quit();
-            break;
+            return engine::MainLoop::Step::Done;
         }
         // Leaving is the last sure moment to save on a phone.
         if ((signals.focusLost || signals.willEnterBackground) && !pause.Paused()) session->Prefs().Save();
         const bool wasPaused = pause.Paused();
         pause.Follow(signals);
-        if (pause.Paused() && !(wasPaused && pause.TakeInput())) {
-            // Nothing runs and nothing is spent; the overlay stays on screen.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            window->PaceFrame();
-            continue;
-        }
+        // Nothing runs and nothing is spent; the overlay stays on screen.
+        if (pause.Paused() && !(wasPaused && pause.TakeInput())) return engine::MainLoop::Step::Paused;
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -129,15 +126,19 @@ int WindowRunner::Run() {
         engine.RunFrame(std::clamp(dt, 0.0, kLongestFrame));
         driver.AfterFrame(frame);
         renderer.Present();
-        window->PaceFrame();
-    }
-    int code = driver.Finish();
-    // Where the player left the window is where it opens next time. Losing it costs nothing,
-    // and the data folder's trouble, if any, has been told at the start.
-    std::string ignored;
-    engine::WindowPlacementFile::Save(placeFile, window->Placement(), ignored);
-    session.reset();  // the engine's textures belong to the window's renderer
-    return code;
+        return engine::MainLoop::Step::Frame;
+    };
+    auto finish = [&] {
+        int code = driver.Finish();
+        // Where the player left the window is where it opens next time. Losing it costs nothing,
+        // and the data folder's trouble, if any, has been told at the start.
+        std::string ignored;
+        engine::WindowPlacementFile::Save(placeFile, window->Placement(), ignored);
+        session.reset();  // the engine's textures belong to the window's renderer
+        return code;
+    };
+    return engine::MainLoop::Run(
+        step, [&] { window->PaceFrame(); }, finish);
 }
 
 }  // namespace whirlwood

@@ -5,10 +5,11 @@
 # when something is missing, so the usual run (everything present) is silent
 # and takes well under a second. The Makefile runs this before every build.
 #
-# Usage: scripts/install-deps.sh [--bench | --dev] [--check]
+# Usage: scripts/install-deps.sh [--bench | --dev | --web] [--check]
 #   (none)    the game's group: what building and running the game needs
 #   --bench   the game's and the benchmarks' groups
-#   --dev     every group: the tests, clang, formatting and the sanitizers too
+#   --dev     the game's, the benchmarks' and the tests' groups: clang, formatting, sanitizers
+#   --web     the game's and the browser build's groups (emscripten)
 #   --check   only report missing packages; exit 1 if any are missing.
 set -euo pipefail
 
@@ -21,9 +22,10 @@ for arg in "$@"; do
     case "$arg" in
         --bench) groups=(game bench) ;;
         --dev) groups=(game bench dev) ;;
+        --web) groups=(game web) ;;
         --check) check_only=1 ;;
         -h | --help)
-            sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+            sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
             exit 0
             ;;
         *)
@@ -53,7 +55,7 @@ wanted_packages() {
         if [[ "$line" =~ ^\[(.*)\]$ ]]; then
             group="${BASH_REMATCH[1]}"
             case "$group" in
-                game | bench | dev) ;;
+                game | bench | dev | web) ;;
                 *)
                     echo "install-deps: unknown group [$group] in $list" >&2
                     return 1

@@ -79,6 +79,12 @@ JobPool::JobPool(Mode mode, unsigned workers) : state_(std::make_unique<State>()
 JobPool::~JobPool() { Shutdown(); }
 
 JobPool& JobPool::Shared() {
+#if defined(__EMSCRIPTEN__)
+    // The one place the browser build differs here: a page served without cross-origin isolation
+    // has no shared memory, hence no threads, and every job runs inline.
+    static JobPool pool(Mode::Inline);
+    return pool;
+#else
     static JobPool pool;
     // A forked child (the tests' isolated runs) has none of the workers: it starts its own as its
     // jobs need them, and leaves the parent's queued jobs to the parent, which runs them. The
@@ -88,6 +94,7 @@ JobPool& JobPool::Shared() {
                        [] { pool.state_->ForgetTheParentsWorkers(); });
     (void)forkWatch;
     return pool;
+#endif
 }
 
 unsigned JobPool::DefaultWorkers() {
