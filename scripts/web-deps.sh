@@ -31,7 +31,7 @@ sources=(
     "box2d 2.4.1"
 )
 # Bump when the build steps below change, so that an old prefix is rebuilt.
-recipe=1
+recipe=2
 
 force=0
 for arg in "$@"; do
@@ -151,6 +151,11 @@ build_cmake "$img" sdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+
+# Its installed config asks for libpng whenever PNG is on, though stb_image and miniz do the work
+# and the library links no libpng: that request goes.
+sed -i 's/^\([[:space:]]*\)find_dependency(PNG)/\1# stb_image and miniz read and write PNG here, not libpng/' \
+    "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 
 # The game's clips are synthesised: WAV is the only format it needs.
 mix="$(source_folder libsdl2-mixer 2.6.2)"
