@@ -3,7 +3,8 @@
 #   - a file of game/ or app/ includes SDL (SDL2, SDL_image, SDL_ttf, SDL_mixer) or Box2D: the
 #     engine wraps them, and only the engine links them; or it includes a header of an sdl/
 #     folder of the engine, which a platform without SDL does not have;
-#   - a file of engine/ includes SDL outside an sdl/ folder: a platform without SDL replaces
+#   - a file of engine/ includes SDL outside an sdl/ folder (or a web/ one beside it, the
+#     browser build's stand-ins for desktop pieces, on SDL too): a platform without SDL replaces
 #     those folders and nothing else;
 #   - a file of engine/ includes game/ or app/, or a file of game/ includes app/: the layers go
 #     app -> game -> engine and never back.
@@ -20,7 +21,7 @@ cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}"
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 sdl="${include}(SDL2/)?SDL[A-Za-z0-9_]*\.h[>\"]"
 box2d="${include}box2d/"
-engine_sdl="${include}engine/([^>\"]*/)?sdl/"
+engine_sdl="${include}engine/([^>\"]*/)?(sdl|web)/"
 layer_game="${include}game/"
 layer_app="${include}app/"
 
@@ -50,7 +51,7 @@ sources() {
 
 mapfile -t upper < <(sources game app)
 mapfile -t engine < <(sources engine)
-mapfile -t engine_outside_sdl < <(sources engine | grep -v '/sdl/' || true)
+mapfile -t engine_outside_sdl < <(sources engine | grep -v -E '/(sdl|web)/' || true)
 mapfile -t game < <(sources game)
 mapfile -t front_door < <(sources engine/include)
 
