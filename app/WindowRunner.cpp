@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/jobs/JobPool.h"
@@ -36,19 +38,32 @@ void SayFolderInUse(const std::filesystem::path& dataFolder) {
     std::cerr << "whirlwood: " << text << std::endl;
     engine::NoticeBox::Show("Whirlwood", text);
 }
+
+// What the frames of a run use. It lives on the heap, owned by the loop's steps: in a browser
+// the steps run after Run has returned to the page.
+struct Loop {
+    RunDriver driver;
+    std::filesystem::path placeFile;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<GameSession> session;
+    std::optional<PauseControl> pause;
+    std::chrono::steady_clock::time_point last;
+};
 }  // namespace
 
 int WindowRunner::Run() {
     // Before the sounds' job starts: the name goes through the environment.
     engine::Window::NameApplication(WHIRLWOOD_APP_ID);
-    RunDriver driver;
+    auto loop = std::make_shared<Loop>();
+    RunDriver& driver = loop->driver;
     if (int code = driver.Prepare(options_)) return code;
     // The window's place is kept beside the preferences, in the same folder the session uses.
     std::optional<std::filesystem::path> dataDir;
     if (options_.dataDir) dataDir = *options_.dataDir;
     const engine::Folders folders = engine::Folders::Resolve(dataDir);
     const std::filesystem::path dataFolder = folders.DataFolder();
-    const std::filesystem::path placeFile = dataFolder / kPlacementFileName;
+    loop->placeFile = dataFolder / kPlacementFileName;
+    const std::filesystem::path& placeFile = loop->placeFile;
     // Before the window opens: a second copy shows none. A folder not made yet is locked by the
     // session, once it has made it.
     engine::FolderLock lock = engine::FolderLock::Take(dataFolder);
@@ -63,8 +78,9 @@ int WindowRunner::Run() {
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
     // The sounds take as long to make as the window to open, and need nothing from it.
     auto sounds = engine::JobPool::Shared().Async(&VarnelGames::SoundSynth::Synthesise);
-    auto window = engine::Window::Open(windowOptions, error_);
-    if (!window) return -1;
+    loop->window = engine::Window::Open(windowOptions, error_);
+    if (!loop->window) return -1;
+    engine::Window* window = loop->window.get();
 
     SessionOptions so;
     if (options_.contentDir) so.contentFolder = *options_.contentDir;
@@ -81,8 +97,9 @@ int WindowRunner::Run() {
     so.window = true;
     so.sounds = std::move(sounds);
     int exitCode = 0;
-    auto session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
-    if (!session) return exitCode;
+    loop->session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
+    if (!loop->session) return exitCode;
+    GameSession* session = loop->session.get();
     if (int code = driver.Attach(*session)) return code;
     // A window without its icon is still a window.
     window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
@@ -101,9 +118,15 @@ int WindowRunner::Run() {
     session->Begin();
 
     bool scripted = options_.bot != "none" || options_.taps || options_.frames || options_.seconds;
-    PauseControl pause(engine, &renderer, scripted);
-    auto last = std::chrono::steady_clock::now();
-    auto step = [&]() -> engine::MainLoop::Step {
+    loop->pause.emplace(engine, &renderer, scripted);
+    loop->last = std::chrono::steady_clock::now();
+    // The steps own the loop; what they use is reached through it.
+    auto step = [loop, window, session]() -> engine::MainLoop::Step {
+        RunDriver& driver = loop->driver;
+        engine::Engine& engine = session->Engine();
+        engine::Renderer2D& renderer = *session->Renderer();
+        PauseControl& pause = *loop->pause;
+        auto& last = loop->last;
         if (driver.Done()) return engine::MainLoop::Step::Done;
         engine::WindowSignals signals = window->PumpEvents(engine.GetInput());
         if (signals.quit) {
@@ -128,17 +151,18 @@ int WindowRunner::Run() {
         renderer.Present();
         return engine::MainLoop::Step::Frame;
     };
-    auto finish = [&] {
-        int code = driver.Finish();
+    auto finish = [loop] {
+        int code = loop->driver.Finish();
         // Where the player left the window is where it opens next time. Losing it costs nothing,
         // and the data folder's trouble, if any, has been told at the start.
         std::string ignored;
-        engine::WindowPlacementFile::Save(placeFile, window->Placement(), ignored);
-        session.reset();  // the engine's textures belong to the window's renderer
+        engine::WindowPlacementFile::Save(loop->placeFile, loop->window->Placement(), ignored);
+        loop->session.reset();  // the engine's textures belong to the window's renderer
+        loop->window.reset();
         return code;
     };
     return engine::MainLoop::Run(
-        step, [&] { window->PaceFrame(); }, finish);
+        std::move(step), [window] { window->PaceFrame(); }, std::move(finish));
 }
 
 }  // namespace whirlwood

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-int MainLoop::Run(const std::function<Step()>& step, const std::function<void()>& pace,
-                  const std::function<int()>& finish) {
+int MainLoop::Run(std::function<Step()> step, std::function<void()> pace, std::function<int()> finish) {
     for (;;) {
         const Step next = step();
         if (next == Step::Done) break;

@@ -16,10 +16,10 @@ public:
     };
 
     // Runs `step` until it says Done, then `finish`, whose code is the run's exit code. On the
-    // desktop that is what Run returns. In a browser Run never returns: the caller's stack stays
-    // as it is while the page runs the steps, and the page ends with finish's code.
-    static int Run(const std::function<Step()>& step, const std::function<void()>& pace,
-                   const std::function<int()>& finish);
+    // desktop that is what Run returns. In a browser Run never returns, and the page ends with
+    // finish's code; the caller's stack is gone by the first step, so the three must own what
+    // they use.
+    static int Run(std::function<Step()> step, std::function<void()> pace, std::function<int()> finish);
 };
 
 }  // namespace engine
