@@ -58,19 +58,44 @@ bool WholeFile::IsTemporary(const fs::path& path) {
            AllDigits(rest.substr(dash + 1));
 }
 
+namespace {
+
+// The process id of `<target>.part-<pid>-<serial>`, and its target; nothing for any other name.
+std::optional<pid_t> LeftoverOf(std::string_view name, std::string_view& target) {
+    const size_t mark = name.rfind(kPartMark);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    const std::string_view rest = name.substr(mark + kPartMark.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view pid = rest.substr(0, dash);
+    if (!AllDigits(pid) || !AllDigits(rest.substr(dash + 1)) || pid.size() > 10 || pid[0] == '0')
+        return std::nullopt;
+    uint64_t value = 0;
+    for (const char c : pid) value = value * 10 + static_cast<uint64_t>(c - '0');
+    // No process has such an id: not a name this process's kind ever made.
+    if (value > static_cast<uint64_t>(std::numeric_limits<pid_t>::max())) return std::nullopt;
+    target = name.substr(0, mark);
+    return static_cast<pid_t>(value);
+}
+
+bool Alive(pid_t pid) {
+    // Signal 0 only asks whether the process is there; EPERM is a living process of someone else.
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
 size_t WholeFile::RemoveLeftovers(const fs::path& target) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string ours = std::to_string(::getpid()) + "-";
-    const std::string prefix = target.filename().string() + std::string(kPartMark);
+    const std::string own = target.filename().string();
     size_t removed = 0;
     std::error_code failure;
     for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure)) {
-        const std::string name = it->path().filename().string();
         // Exactly `<target>.part-<pid>-<serial>`, of a process other than this one.
-        if (name.rfind(prefix, 0) != 0 || !IsTemporary(name) ||
-            name.find('.', prefix.size()) != std::string::npos ||
-            name.compare(prefix.size(), ours.size(), ours) == 0)
-            continue;
+        std::string_view of;
+        const std::string name = it->path().filename().string();
+        const std::optional<pid_t> pid = LeftoverOf(name, of);
+        if (!pid || of != own || *pid == ::getpid()) continue;
         std::error_code ignored;
         if (it->is_regular_file(ignored) && !it->is_symlink(ignored) && fs::remove(it->path(), ignored))
             ++removed;
@@ -103,33 +128,6 @@ bool WholeFile::Write(const fs::path& target, std::span<const std::string_view> 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     return DurableFile::SyncFolder(folder, reason);
 }
-
-namespace {
-
-// The process id of `<target>.part-<pid>-<serial>`, and its target; nothing for any other name.
-std::optional<pid_t> LeftoverOf(std::string_view name, std::string_view& target) {
-    const size_t mark = name.rfind(kPartMark);
-    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
-    const std::string_view rest = name.substr(mark + kPartMark.size());
-    const size_t dash = rest.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view pid = rest.substr(0, dash);
-    if (!AllDigits(pid) || !AllDigits(rest.substr(dash + 1)) || pid.size() > 10 || pid[0] == '0')
-        return std::nullopt;
-    uint64_t value = 0;
-    for (const char c : pid) value = value * 10 + static_cast<uint64_t>(c - '0');
-    // No process has such an id: not a name this process's kind ever made.
-    if (value > static_cast<uint64_t>(std::numeric_limits<pid_t>::max())) return std::nullopt;
-    target = name.substr(0, mark);
-    return static_cast<pid_t>(value);
-}
-
-bool Alive(pid_t pid) {
-    // Signal 0 only asks whether the process is there; EPERM is a living process of someone else.
-    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
-}
-
-}  // namespace
 
 size_t WholeFile::RemoveDeadLeftovers(const fs::path& folder, const OwnedName& owned) {
     // The folder is opened once, never followed if a link, and each file looked at and removed

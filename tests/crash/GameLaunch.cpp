@@ -33,7 +33,13 @@ std::optional<pid_t> GameLaunch::Start(const std::filesystem::path& game,
         }
         if (!replaced) env.emplace_back(*e);
     }
-    if (watchSocket >= 0) env.push_back(std::string(kWatchVariable) + "=" + std::to_string(kWatchFd));
+    if (watchSocket >= 0) {
+        // Appended piece by piece: g++ 12 at -O3 takes a short literal joined to a new string for
+        // an overflow (-Warray-bounds), which the release check stops on.
+        std::string watch(kWatchVariable);
+        watch.append("=").append(std::to_string(kWatchFd));
+        env.push_back(std::move(watch));
+    }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());

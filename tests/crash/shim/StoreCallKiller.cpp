@@ -240,8 +240,15 @@ int DoRename(const char* from, const char* to, int (*real)(const char*, const ch
 
 int RealRename(const char* from, const char* to) { return R().rename(from, to); }
 
-int OpenCounted(const char*, int fd) {
+// Opens through `open` (the real call); a file of the store's counts as a call, and its
+// descriptor is tracked for the calls that follow on it.
+template <class Open>
+int CountOpen(const char* path, Open open) {
+    if (!Ours(path)) return open();
+    const long n = Before("open", path);
+    const int fd = open();
     Track(fd);
+    After(n);
     return fd;
 }
 
@@ -249,65 +256,37 @@ int OpenCounted(const char*, int fd) {
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
+// The mode an open call carries only when it may create a file.
+#define WHIRLWOOD_OPEN_MODE(flags, mode)   \
+    mode_t mode = 0;                       \
+    if ((flags) & (O_CREAT | O_TMPFILE)) { \
+        va_list args;                      \
+        va_start(args, flags);             \
+        mode = va_arg(args, mode_t);       \
+        va_end(args);                      \
     }
-    if (!Ours(path)) return R().open(path, flags, mode);
-    const long n = Before("open", path);
-    const int fd = OpenCounted(path, R().open(path, flags, mode));
-    After(n);
-    return fd;
+
+int open(const char* path, int flags, ...) {
+    WHIRLWOOD_OPEN_MODE(flags, mode)
+    return CountOpen(path, [&] { return R().open(path, flags, mode); });
 }
 
 int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    if (!Ours(path)) return R().open64(path, flags, mode);
-    const long n = Before("open", path);
-    const int fd = OpenCounted(path, R().open64(path, flags, mode));
-    After(n);
-    return fd;
+    WHIRLWOOD_OPEN_MODE(flags, mode)
+    return CountOpen(path, [&] { return R().open64(path, flags, mode); });
 }
 
 int openat(int dir, const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    if (!Ours(path)) return R().openat(dir, path, flags, mode);
-    const long n = Before("open", path);
-    const int fd = OpenCounted(path, R().openat(dir, path, flags, mode));
-    After(n);
-    return fd;
+    WHIRLWOOD_OPEN_MODE(flags, mode)
+    return CountOpen(path, [&] { return R().openat(dir, path, flags, mode); });
 }
 
 int openat64(int dir, const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    if (!Ours(path)) return R().openat64(dir, path, flags, mode);
-    const long n = Before("open", path);
-    const int fd = OpenCounted(path, R().openat64(dir, path, flags, mode));
-    After(n);
-    return fd;
+    WHIRLWOOD_OPEN_MODE(flags, mode)
+    return CountOpen(path, [&] { return R().openat64(dir, path, flags, mode); });
 }
+
+#undef WHIRLWOOD_OPEN_MODE
 
 int close(int fd) {
     if (fd >= 0 && fd < kMostFds) tracked[fd] = false;

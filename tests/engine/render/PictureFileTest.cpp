@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,19 @@ constexpr std::string_view kRoot = "<svg xmlns='http://www.w3.org/2000/svg' view
 
 // A picture of exactly `bytes` bytes: the root, a comment to fill, the end.
 std::string PictureOf(size_t bytes) {
-    const std::string end = "--></svg>";
-    std::string text = std::string(kRoot) + "<!--";
+    const std::string_view end = "--></svg>";
+    std::string text(kRoot);
+    text.append("<!--");
     text.append(bytes - text.size() - end.size(), ' ');
-    return text + end;
+    return text.append(end);
+}
+
+// The pieces one after the other. Built by appends: g++ 12 at -O3 takes a literal joined to a new
+// string for an overflow (-Warray-bounds), which the release check stops on.
+std::string Join(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
 }
 
 }  // namespace
@@ -37,20 +47,21 @@ TEST(PictureFile, TextIsUsableOnlyAsSvgTextWithASizeAndWithinTheCap) {
     };
     const std::string body = "<rect width='10' height='10'/></svg>";
     const Case cases[] = {
-        {"a picture", std::string(kRoot) + body, ""},
-        {"tabs and both line ends", std::string(kRoot) + "\r\n\t" + body + "\n", ""},
-        {"UTF-8 in a comment", std::string(kRoot) + "<!-- \xc3\xa9t\xc3\xa9 -->" + body, ""},
+        {"a picture", Join({kRoot, body}), ""},
+        {"tabs and both line ends", Join({kRoot, "\r\n\t", body, "\n"}), ""},
+        {"UTF-8 in a comment", Join({kRoot, "<!-- \xc3\xa9t\xc3\xa9 -->", body}), ""},
         {"at the cap", PictureOf(PictureFile::kMostBytes), ""},
         {"one byte past the cap", PictureOf(PictureFile::kMostBytes + 1),
          "is 2097153 bytes, more than the 2097152"},
         {"empty", "", "is empty"},
-        {"a NUL byte", std::string(kRoot) + std::string(1, '\0') + body, "holds the byte 0x00"},
-        {"DEL", std::string(kRoot) + "\x7f" + body, "holds the byte 0x7f"},
-        {"an escape", std::string(kRoot) + "\x1b[2J" + body, "holds the byte 0x1b"},
-        {"no root", "<html>" + body, "has no <svg> element with a size"},
-        {"a root without a size", "<svg xmlns='http://www.w3.org/2000/svg'>" + body, "has no <svg> element"},
-        {"an infinite side", "<svg width='inf' height='1'>" + body, "has no <svg> element"},
-        {"past the largest side", "<svg width='16385' height='1'>" + body, "at most 16384 pixels"},
+        {"a NUL byte", Join({kRoot, std::string_view("\0", 1), body}), "holds the byte 0x00"},
+        {"DEL", Join({kRoot, "\x7f", body}), "holds the byte 0x7f"},
+        {"an escape", Join({kRoot, "\x1b[2J", body}), "holds the byte 0x1b"},
+        {"no root", Join({"<html>", body}), "has no <svg> element with a size"},
+        {"a root without a size", Join({"<svg xmlns='http://www.w3.org/2000/svg'>", body}),
+         "has no <svg> element"},
+        {"an infinite side", Join({"<svg width='inf' height='1'>", body}), "has no <svg> element"},
+        {"past the largest side", Join({"<svg width='16385' height='1'>", body}), "at most 16384 pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
