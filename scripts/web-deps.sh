@@ -117,54 +117,90 @@ source_folder() {
 }
 
 # One CMake project, configured by emcmake into its own build folder and installed into the prefix.
+# Its output goes to its own log, which is shown when it fails: projects build side by side.
 build_cmake() {
-    local src="$1" name="$2"
+    local src="$1" name="$2" log="$work/build/$2.log"
     shift 2
-    echo "web-deps: building $name"
     rm -rf "$work/build/$name"
-    emcmake cmake -S "$src" -B "$work/build/$name" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        -DBUILD_SHARED_LIBS=OFF \
-        "$@"
-    cmake --build "$work/build/$name"
-    cmake --install "$work/build/$name"
+    mkdir -p "$work/build"
+    if ! {
+        emcmake cmake -S "$src" -B "$work/build/$name" -G Ninja \
+            -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$prefix" \
+            -DCMAKE_PREFIX_PATH="$prefix" \
+            -DCMAKE_FIND_ROOT_PATH="$prefix" \
+            -DBUILD_SHARED_LIBS=OFF \
+            "$@" &&
+            cmake --build "$work/build/$name" &&
+            cmake --install "$work/build/$name"
+    } >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "web-deps: building $name failed (whole log: $log)" >&2
+        return 1
+    fi
+    echo "web-deps: built $name"
 }
 
+# Runs the named build steps side by side and fails if any of them failed. Each project's
+# configure step is one compiler run after another, so two of them share two cores well.
+side_by_side() {
+    local pids=() failed=0 pid
+    for step in "$@"; do
+        "$step" &
+        pids+=("$!")
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" || failed=1
+    done
+    return "$failed"
+}
+
+# Every source first, one apt run at a time.
 sdl="$(source_folder libsdl2 2.26.5)"
-# No threads: a plain static host cannot send the headers that shared memory needs.
-build_cmake "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-
 ft="$(source_folder freetype 2.12.1)"
-build_cmake "$ft" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-
 ttf="$(source_folder libsdl2-ttf 2.20.1)"
-build_cmake "$ttf" sdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-
-# Pictures are SVG (nanosvg) and PNG (stb_image to read, miniz to write), all inside SDL2_image.
 img="$(source_folder libsdl2-image 2.6.3)"
-build_cmake "$img" sdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_JPG=OFF \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-    -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
-    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+mix="$(source_folder libsdl2-mixer 2.6.2)"
+box="$(source_folder box2d 2.4.1)"
+
+# No threads: a plain static host cannot send the headers that shared memory needs.
+build_sdl2() {
+    build_cmake "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+}
+build_freetype() {
+    build_cmake "$ft" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+build_box2d() {
+    build_cmake "$box" box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+}
+build_sdl2_ttf() {
+    build_cmake "$ttf" sdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+}
+# Pictures are SVG (nanosvg) and PNG (stb_image to read, miniz to write), all inside SDL2_image.
+build_sdl2_image() {
+    build_cmake "$img" sdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+        -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_JPG=OFF \
+        -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+        -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+        -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+}
+# The game's clips are synthesised: WAV is the only format it needs.
+build_sdl2_mixer() {
+    build_cmake "$mix" sdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+        -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+        -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+}
+
+echo "web-deps: building SDL2, FreeType and Box2D, then SDL2_ttf, SDL2_image and SDL2_mixer on them"
+side_by_side build_sdl2 build_freetype build_box2d
+side_by_side build_sdl2_ttf build_sdl2_image build_sdl2_mixer
 
 # Its installed config asks for libpng whenever PNG is on, though stb_image and miniz do the work
 # and the library links no libpng: that request goes.
 sed -i 's/^\([[:space:]]*\)find_dependency(PNG)/\1# stb_image and miniz read and write PNG here, not libpng/' \
     "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 
-# The game's clips are synthesised: WAV is the only format it needs.
-mix="$(source_folder libsdl2-mixer 2.6.2)"
-build_cmake "$mix" sdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
-
-box="$(source_folder box2d 2.4.1)"
-build_cmake "$box" box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 # The desktop build finds Box2D through pkg-config, as Debian's package offers it.
 if [ ! -f "$prefix/lib/pkgconfig/box2d.pc" ]; then
     cat >"$prefix/lib/pkgconfig/box2d.pc" <<EOF
