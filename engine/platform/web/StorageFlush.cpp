@@ -9,13 +9,18 @@ namespace engine {
 namespace {
 
 // The flush itself is the page's (web/DataFolder.js): FS.syncfs copies the folder into IndexedDB,
-// and its end, kept or not, comes back through whirlwood_flush_ended.
-EM_JS(void, BeginPageFlush, (),
-      { WhirlwoodStorage.flush(function(reason) { _whirlwood_flush_ended(reason == = null ? 1 : 0); }); });
+// and its end, kept or not, comes back through whirlwood_flush_ended. (JavaScript, which
+// clang-format would take for C++.)
+// clang-format off
+EM_JS(void, BeginPageFlush, (), {
+    WhirlwoodStorage.flush(function(reason) { _whirlwood_flush_ended(reason === null ? 1 : 0); });
+});
 
 // Why the last flush failed, into `buffer`.
-EM_JS(void, LastFlushFailure, (char* buffer, int size),
-      { stringToUTF8(WhirlwoodStorage.lastFailure, buffer, size); });
+EM_JS(void, LastFlushFailure, (char* buffer, int size), {
+    stringToUTF8(WhirlwoodStorage.lastFailure, buffer, size);
+});
+// clang-format on
 
 // Never destroyed: a flush may end after the run has exited.
 FlushQueue& Queue() {

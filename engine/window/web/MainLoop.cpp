@@ -30,23 +30,22 @@ void OneFrame(void* arg) {
 // the background is a phone's app going there (the run pauses and saves, as on a lost focus),
 // told by one step now. A page about to go sends what was saved on to the browser's storage.
 // An exit that the step ends in leaves the handler as it leaves a frame.
+// clang-format off
 EM_JS(void, ListenToThePage, (), {
     function hear(what) {
         try {
             what();
         } catch (e) {
-            if (e != = 'unwind' && !(e instanceof ExitStatus)) throw e;
+            if (e !== 'unwind' && !(e instanceof ExitStatus)) throw e;
         }
     }
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden') hear(_whirlwood_page_hidden);
-        });
-    window.addEventListener(
-        'pagehide', function() { hear(_whirlwood_page_leaving); });
-    window.addEventListener(
-        'beforeunload', function() { hear(_whirlwood_page_leaving); });
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') hear(_whirlwood_page_hidden);
+    });
+    window.addEventListener('pagehide', function() { hear(_whirlwood_page_leaving); });
+    window.addEventListener('beforeunload', function() { hear(_whirlwood_page_leaving); });
 });
+// clang-format on
 }  // namespace
 
 // The browser paces the frames: `pace` is not called.
