@@ -88,6 +88,8 @@ var WhirlwoodStorage = {
 };
 
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+  // Only a page has storage of its own; under Node (headless runs) the folders stay in memory.
+  if (typeof window != 'object') return;
   var S = WhirlwoodStorage;
   FS.mkdirTree(S.folder);
   addRunDependency('whirlwood-data-folder');
