@@ -9,6 +9,8 @@ var WhirlwoodStorage = {
   folder: '/home/web_user/.local/share/whirlwood',
   // IndexedDB that neither answers nor fails counts as refused after this long.
   patience: 5000,
+  // Mounted and loaded: the folder's writes are flushed to IndexedDB.
+  kept: false,
   lastFailure: '',
   // How the flush that runs ends early, when one of its transactions is aborted.
   abortRunning: null,
@@ -106,6 +108,8 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
       // Read-only for everyone (0555): the game's write probe finds it unwritable.
       FS.chmod(S.folder, 365);
       console.warn('whirlwood: the browser keeps no data for this page: ' + S.describe(refusal));
+    } else {
+      S.kept = true;
     }
     removeRunDependency('whirlwood-data-folder');
   }

@@ -268,12 +268,13 @@ void PreferenceStore::Land(bool written, const std::string& reason, uint64_t ver
         FinishSave(false, reason, version);
         return;
     }
-    flushSaved([weak = std::weak_ptr<PreferenceStore*>(self), version](bool kept, const std::string& why) {
-        const std::shared_ptr<PreferenceStore*> store = weak.lock();
-        if (!store) return;
-        (*store)->FinishSave(kept, kept ? std::string() : "the storage did not keep it (" + why + ")",
-                             version);
-    });
+    flushSaved(FolderOf(file),
+               [weak = std::weak_ptr<PreferenceStore*>(self), version](bool kept, const std::string& why) {
+                   const std::shared_ptr<PreferenceStore*> store = weak.lock();
+                   if (!store) return;
+                   (*store)->FinishSave(
+                       kept, kept ? std::string() : "the storage did not keep it (" + why + ")", version);
+               });
 }
 
 bool PreferenceStore::Save() {

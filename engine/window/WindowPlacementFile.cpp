@@ -80,7 +80,7 @@ bool WindowPlacementFile::Save(const std::filesystem::path& file, const WindowPl
                                std::string& reason) {
     if (!WholeFile::Write(file, Encode(placement), reason)) return false;
     // Written as the run ends: nothing waits for it to be kept, but it is sent on its way.
-    StorageFlush::Request({});
+    StorageFlush::Request(file.has_parent_path() ? file.parent_path() : ".", {});
     return true;
 }
 

@@ -3,8 +3,10 @@
 namespace engine {
 
 // WholeFile has flushed the file and its folder to the device before the write returned.
-void StorageFlush::Request(Done done) {
+void StorageFlush::Request(const std::filesystem::path&, Done done) {
     if (done) done(true, {});
 }
+
+void StorageFlush::RequestAll() {}
 
 }  // namespace engine

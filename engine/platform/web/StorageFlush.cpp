@@ -16,6 +16,13 @@ EM_JS(void, BeginPageFlush, (), {
     WhirlwoodStorage.flush(function(reason) { _whirlwood_flush_ended(reason === null ? 1 : 0); });
 });
 
+// Whether `folder` lies in the data folder that IndexedDB keeps (not when the browser refused it).
+EM_JS(int, IsKeptFolder, (const char* folder), {
+    var path = UTF8ToString(folder);
+    var kept = WhirlwoodStorage.folder;
+    return WhirlwoodStorage.kept && (path === kept || path.startsWith(kept + '/')) ? 1 : 0;
+});
+
 // Why the last flush failed, into `buffer`.
 EM_JS(void, LastFlushFailure, (char* buffer, int size), {
     stringToUTF8(WhirlwoodStorage.lastFailure, buffer, size);
@@ -30,7 +37,15 @@ FlushQueue& Queue() {
 
 }  // namespace
 
-void StorageFlush::Request(Done done) { Queue().Request(std::move(done)); }
+void StorageFlush::Request(const std::filesystem::path& folder, Done done) {
+    if (!IsKeptFolder(folder.lexically_normal().c_str())) {
+        if (done) done(true, {});
+        return;
+    }
+    Queue().Request(std::move(done));
+}
+
+void StorageFlush::RequestAll() { Queue().Request({}); }
 
 }  // namespace engine
 

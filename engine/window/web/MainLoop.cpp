@@ -69,4 +69,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void whirlwood_page_hidden() {
     if (SDL_PushEvent(&background) == 1) engine::OneFrame(engine::running);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void whirlwood_page_leaving() { engine::StorageFlush::Request({}); }
+extern "C" EMSCRIPTEN_KEEPALIVE void whirlwood_page_leaving() { engine::StorageFlush::RequestAll(); }

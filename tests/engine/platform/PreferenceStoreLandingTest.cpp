@@ -25,7 +25,7 @@ struct Deferred {
     int landed = 0;
 
     Deferred() {
-        store.SetFlush([this](FlushQueue::Done done) { queue.Request(std::move(done)); });
+        store.SetFlush([this](const fs::path&, FlushQueue::Done done) { queue.Request(std::move(done)); });
         store.SetOnSaved([this] { ++landed; });
     }
 };
@@ -102,7 +102,7 @@ TEST(PreferenceStoreLanding, AFlushThatEndsAfterTheStoreIsGoneTellsNobody) {
     int landed = 0;
     {
         PreferenceStore store(folder / "prefs.txt");
-        store.SetFlush([&queue](FlushQueue::Done done) { queue.Request(std::move(done)); });
+        store.SetFlush([&queue](const fs::path&, FlushQueue::Done done) { queue.Request(std::move(done)); });
         store.SetOnSaved([&landed] { ++landed; });
         store.SetInt("stage", 2);
         ASSERT_TRUE(store.Save());

@@ -91,11 +91,11 @@ public:
     // True when the latest Save() failed; a successful Save() clears it.
     bool LastSaveFailed() const { return lastSaveFailed; }
 
-    // Called after every Save() that reached the disk.
+    // Called after every save that landed (see Save()).
     void SetOnSaved(std::function<void()> observer) { onSaved = std::move(observer); }
 
     // How a written save is kept: StorageFlush::Request unless a test stands in for the storage.
-    using Flush = std::function<void(StorageFlush::Done done)>;
+    using Flush = std::function<void(const std::filesystem::path& folder, StorageFlush::Done done)>;
     void SetFlush(Flush flush) { flushSaved = std::move(flush); }
 
     // The steps of a write to the disk, in order; a crash after any of them leaves a good copy.
