@@ -242,6 +242,7 @@ void PreferenceStore::StepDone(WriteStep step) const {
 }
 
 void PreferenceStore::FinishSave(bool written, const std::string& reason, uint64_t version) {
+    ++finishedSaves;
     if (!written) {
         // A folder that cannot be written is retried often; one line says so, not every retry.
         if (!failureReported) {
@@ -262,6 +263,20 @@ void PreferenceStore::FinishSave(bool written, const std::string& reason, uint64
     }
 }
 
+void PreferenceStore::Land(bool written, const std::string& reason, uint64_t version) {
+    if (!written) {
+        FinishSave(false, reason, version);
+        return;
+    }
+    flushSaved(FolderOf(file),
+               [weak = std::weak_ptr<PreferenceStore*>(self), version](bool kept, const std::string& why) {
+                   const std::shared_ptr<PreferenceStore*> store = weak.lock();
+                   if (!store) return;
+                   (*store)->FinishSave(
+                       kept, kept ? std::string() : "the storage did not keep it (" + why + ")", version);
+               });
+}
+
 bool PreferenceStore::Save() {
     // Never two writers on the same temporary file; what the background did counts first.
     if (writer) {
@@ -270,8 +285,10 @@ bool PreferenceStore::Save() {
     }
     std::string reason;
     const bool saved = WriteToDisk(PreferenceFormat::Encode(entries), reason);
-    FinishSave(saved, reason, changeVersion);
-    return saved;
+    const uint64_t finishedBefore = finishedSaves;
+    Land(saved, reason, changeVersion);
+    // Landed (or refused) already, as on the desktop; or written, with the landing to come.
+    return finishedSaves != finishedBefore ? !lastSaveFailed : saved;
 }
 
 void PreferenceStore::SaveInBackground() {
@@ -295,8 +312,7 @@ void PreferenceStore::SetBackgroundSaving(bool enabled) {
 
 void PreferenceStore::CollectBackgroundSaves() {
     if (!writer) return;
-    for (const BackgroundWriter::Result& r : writer->TakeResults())
-        FinishSave(r.written, r.reason, r.version);
+    for (const BackgroundWriter::Result& r : writer->TakeResults()) Land(r.written, r.reason, r.version);
 }
 
 }  // namespace engine

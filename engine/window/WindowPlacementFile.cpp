@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/FileReader.h"
+#include "engine/platform/StorageFlush.h"
 
 #include "platform/WholeFile.h"
 
@@ -77,7 +78,10 @@ std::optional<WindowPlacement> WindowPlacementFile::Load(const std::filesystem::
 
 bool WindowPlacementFile::Save(const std::filesystem::path& file, const WindowPlacement& placement,
                                std::string& reason) {
-    return WholeFile::Write(file, Encode(placement), reason);
+    if (!WholeFile::Write(file, Encode(placement), reason)) return false;
+    // Written as the run ends: nothing waits for it to be kept, but it is sent on its way.
+    StorageFlush::Request(file.has_parent_path() ? file.parent_path() : ".", {});
+    return true;
 }
 
 }  // namespace engine

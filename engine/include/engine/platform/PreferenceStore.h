@@ -9,6 +9,7 @@
 
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/PreferenceFormat.h"
+#include "engine/platform/StorageFlush.h"
 
 namespace engine {
 
@@ -58,6 +59,10 @@ public:
     // is kept either way, so a later Save() can try again. A folder that has gone missing is made
     // again first. One line on standard error tells of a run of failed saves, at its first
     // failure: retrying into a folder that stays unwritable is quiet.
+    //
+    // A save lands when the storage keeps it (StorageFlush): at once on the desktop; in a browser
+    // once the page's IndexedDB has it, after Save() returned true. The flags below and the
+    // observer follow the landing, and a storage that does not keep it fails the save then.
     bool Save();
 
     // Standard error has already said that the folder cannot be written (the app checks it at
@@ -86,8 +91,12 @@ public:
     // True when the latest Save() failed; a successful Save() clears it.
     bool LastSaveFailed() const { return lastSaveFailed; }
 
-    // Called after every Save() that reached the disk.
+    // Called after every save that landed (see Save()).
     void SetOnSaved(std::function<void()> observer) { onSaved = std::move(observer); }
+
+    // How a written save is kept: StorageFlush::Request unless a test stands in for the storage.
+    using Flush = std::function<void(const std::filesystem::path& folder, StorageFlush::Done done)>;
+    void SetFlush(Flush flush) { flushSaved = std::move(flush); }
 
     // The steps of a write to the disk, in order; a crash after any of them leaves a good copy.
     // Replaced is told once the folder is flushed too.
@@ -118,6 +127,8 @@ private:
     bool WriteSteps(const std::string& bytes, std::string& reason) const;
     void StepDone(WriteStep step) const;
     void FinishSave(bool written, const std::string& reason, uint64_t version);
+    // A written snapshot is finished once the storage has kept it; one not written at once.
+    void Land(bool written, const std::string& reason, uint64_t version);
     void Changed();
     bool LinkAsBackup(std::string& reason) const;
 
@@ -129,6 +140,10 @@ private:
     bool lastSaveFailed = false;
     bool failureReported = false;  // the current run of failed saves has had its line
     uint64_t changeVersion = 0;    // counts the changes; a snapshot saves the count it was taken at
+    uint64_t finishedSaves = 0;    // landed or failed
+    Flush flushSaved = StorageFlush::Request;
+    // A flush may end after the store is gone (a page's run has ended): it finds this expired.
+    std::shared_ptr<PreferenceStore*> self = std::make_shared<PreferenceStore*>(this);
     std::unique_ptr<BackgroundWriter> writer;
 };
 
