@@ -24,6 +24,7 @@
 
 #include "app/GameSession.h"
 #include "app/PauseControl.h"
+#include "app/PlatformShareSheet.h"
 #include "app/RunDriver.h"
 
 namespace whirlwood {
@@ -104,6 +105,7 @@ int WindowRunner::Run() {
     if (int code = driver.Attach(*session)) return code;
     // A window without its icon is still a window.
     window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
+    InstallPlatformShareSheet();
     // A window on the player's own folders keeps what the player shares among their pictures;
     // one given --data-dir is a trial run, and writes nowhere else.
     auto* sheet = dynamic_cast<VarnelGames::DesktopShareSheet*>(&VarnelGames::ShareSheet::Current());

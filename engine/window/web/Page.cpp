@@ -12,16 +12,16 @@ namespace {
 // #safe-area probe's padding holds it: the page sets that padding from env(safe-area-inset-*),
 // which only CSS can read. -1 when there is no probe or no canvas to measure by.
 EM_JS(double, whirlwood_page_inset, (int side), {
-    var probe = document.getElementById('safe-area');
+    var probe = document.getElementById("safe-area");
     if (!probe) return -1;
-    var names = [ 'paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft' ];
+    var names = [ "paddingTop", "paddingRight", "paddingBottom", "paddingLeft" ];
     var value = parseFloat(getComputedStyle(probe)[names[side]]);
     return isFinite(value) ? value : -1;
 });
 
 // The canvas's width (0) or height (1) in CSS pixels, as laid out; 0 without one.
 EM_JS(double, whirlwood_canvas_css_size, (int axis), {
-    var canvas = Module['canvas'];
+    var canvas = Module["canvas"];
     if (!canvas) return 0;
     var box = canvas.getBoundingClientRect();
     return axis == 0 ? box.width : box.height;
