@@ -28,6 +28,7 @@ enum Way { kNothing = 0, kSheet = 1, kDownload = 2 };
 // Hands the PNG to the browser's share sheet where it can take a file, else downloads it.
 // The sheet answers later: a refusal other than the player's own cancel (a browser that offers
 // the sheet and then declines it) downloads the picture after all.
+// clang-format off
 EM_JS(int, whirlwood_share, (const uint8_t* bytes, int size, const char* name, const char* subject,
                              const char* text),
       {
@@ -65,8 +66,11 @@ EM_JS(int, whirlwood_share, (const uint8_t* bytes, int size, const char* name, c
           download();
           return 2;
       });
+// clang-format on
 
+// clang-format off
 EM_JS(void, whirlwood_share_said, (const char* line), { console.info(UTF8ToString(line)); });
+// clang-format on
 
 }  // namespace
 
@@ -84,8 +88,9 @@ void WebShareSheet::Open(const VarnelGames::ShareRequest& request) {
     int way = kNothing;
     if (engine::FileReader::Read(request.file, kMostPictureBytes, picture, reason,
                                  engine::FileReader::Links::Refuse) == engine::FileReader::Status::Read) {
-        way = whirlwood_share(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()),
-                              kFileName, request.subject.c_str(), request.text.c_str());
+        way = whirlwood_share(reinterpret_cast<const uint8_t*>(picture.data()),
+                              static_cast<int>(picture.size()), kFileName, request.subject.c_str(),
+                              request.text.c_str());
     } else {
         std::cerr << "whirlwood: the picture to share cannot be read: " << reason << "\n";
     }
@@ -107,7 +112,8 @@ void WebShareSheet::Open(const VarnelGames::ShareRequest& request) {
 
     // A second share replaces the first one's notice rather than stacking on it.
     if (engine::SceneObject* old = notice_.Get()) e.DestroyNow(*old);
-    notice_ = &VarnelGames::ScreenNotice::Show("ShareNotice", std::move(lines), VarnelGames::ScreenNotice::Place::Top);
+    notice_ = &VarnelGames::ScreenNotice::Show("ShareNotice", std::move(lines),
+                                               VarnelGames::ScreenNotice::Place::Top);
 }
 
 }  // namespace whirlwood

@@ -9,6 +9,7 @@ namespace {
 // Opens a new tab on an http or https address, the page's own tab out of its reach; 0 when the
 // address is no such URL or the browser blocked the tab. SDL's own opener says it opened a tab
 // either way, and leaves the page reachable from it.
+// clang-format off
 EM_JS(int, whirlwood_open_tab, (const char* address), {
     if (typeof window === "undefined") return 0;
     var url;
@@ -24,6 +25,7 @@ EM_JS(int, whirlwood_open_tab, (const char* address), {
     tab.location.href = url.href;
     return 1;
 });
+// clang-format on
 
 }  // namespace
 

@@ -12,6 +12,7 @@ namespace {
 // reached the system's clipboard (the asynchronous clipboard API answers frames later). SDL's
 // browser build keeps the text to itself and says it copied it. The browser allows it shortly
 // after a tap or a key, as a press of the game's buttons is; 0 when it refuses.
+// clang-format off
 EM_JS(int, whirlwood_copy_text, (const char* text), {
     if (typeof document === "undefined" || !document.body) return 0;
     var field = document.createElement("textarea");
@@ -33,6 +34,7 @@ EM_JS(int, whirlwood_copy_text, (const char* text), {
     if (focused && focused.focus) focused.focus();
     return copied ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -10,7 +10,8 @@ namespace {
 
 // The page's inset on one side (0 top, 1 right, 2 bottom, 3 left) in CSS pixels, as the
 // #safe-area probe's padding holds it: the page sets that padding from env(safe-area-inset-*),
-// which only CSS can read. -1 when there is no probe or no canvas to measure by.
+// which only CSS can read. -1 when there is no probe.
+// clang-format off
 EM_JS(double, whirlwood_page_inset, (int side), {
     var probe = document.getElementById("safe-area");
     if (!probe) return -1;
@@ -18,14 +19,17 @@ EM_JS(double, whirlwood_page_inset, (int side), {
     var value = parseFloat(getComputedStyle(probe)[names[side]]);
     return isFinite(value) ? value : -1;
 });
+// clang-format on
 
 // The canvas's width (0) or height (1) in CSS pixels, as laid out; 0 without one.
+// clang-format off
 EM_JS(double, whirlwood_canvas_css_size, (int axis), {
     var canvas = Module["canvas"];
     if (!canvas) return 0;
     var box = canvas.getBoundingClientRect();
     return axis == 0 ? box.width : box.height;
 });
+// clang-format on
 
 // CSS pixels to whole output pixels, rounded up: an inset keeps clear at least what it asks.
 // Anything the page gives that is no length (negative, not a number, more than the output)
