@@ -13,6 +13,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/NoticeBox.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/window/MainLoop.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowPlacementFile.h"
@@ -23,6 +24,7 @@
 
 #include "app/GameSession.h"
 #include "app/PauseControl.h"
+#include "app/PlatformShareSheet.h"
 #include "app/RunDriver.h"
 
 namespace whirlwood {
@@ -103,6 +105,7 @@ int WindowRunner::Run() {
     if (int code = driver.Attach(*session)) return code;
     // A window without its icon is still a window.
     window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
+    InstallPlatformShareSheet();
     // A window on the player's own folders keeps what the player shares among their pictures;
     // one given --data-dir is a trial run, and writes nowhere else.
     auto* sheet = dynamic_cast<VarnelGames::DesktopShareSheet*>(&VarnelGames::ShareSheet::Current());
@@ -115,6 +118,7 @@ int WindowRunner::Run() {
     // A screenshot's PNG is encoded as a job of the pool, so the frame of a lost throw does not
     // stall for it; the renderer waits for it before it goes.
     renderer.SetBackgroundPngWrites(true);
+    engine::UIEventSystem::Of(engine).SetSafeArea(window->SafeArea());
     session->Begin();
 
     bool scripted = options_.bot != "none" || options_.taps || options_.frames || options_.seconds;
@@ -133,6 +137,9 @@ int WindowRunner::Run() {
             driver.Quit();
             return engine::MainLoop::Step::Done;
         }
+        // A rotation or a resized page may move the notch and the home bar, and the screens
+        // lay themselves out on the next frame.
+        if (signals.resized) engine::UIEventSystem::Of(engine).SetSafeArea(window->SafeArea());
         // Leaving is the last sure moment to save on a phone.
         if ((signals.focusLost || signals.willEnterBackground) && !pause.Paused()) session->Prefs().Save();
         const bool wasPaused = pause.Paused();

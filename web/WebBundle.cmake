@@ -16,6 +16,8 @@ target_link_options(whirlwood PRIVATE
   # The data folder is kept in the browser's IndexedDB, loaded before main() and flushed after saves.
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/DataFolder.js"
+  # The canvas's density, the device's own up to what a frame can fill in time.
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/screen-density.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/art@${web_assets}/art"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/data@${web_assets}/data"
   "SHELL:--exclude-file *.md"
@@ -23,5 +25,5 @@ target_link_options(whirlwood PRIVATE
   "SHELL:--preload-file ${WHIRLWOOD_FONT_BOLD}@${web_fonts}/DejaVuSans-Bold.ttf")
 # A change of the packed files must pack them again.
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/data/*)
-set_property(TARGET whirlwood APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${CMAKE_SOURCE_DIR}/web/DataFolder.js ${web_packed} ${WHIRLWOOD_FONT_REGULAR} ${WHIRLWOOD_FONT_BOLD})
+set_property(TARGET whirlwood APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${CMAKE_SOURCE_DIR}/web/DataFolder.js ${CMAKE_SOURCE_DIR}/web/screen-density.js ${web_packed} ${WHIRLWOOD_FONT_REGULAR} ${WHIRLWOOD_FONT_BOLD})
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${WHIRLWOOD_WEB_OUTPUT}/index.html COPYONLY)

@@ -14,6 +14,7 @@
 #include "window/WindowFit.h"
 #include "window/sdl/BareX11.h"
 #include "window/sdl/Displays.h"
+#include "window/sdl/Page.h"
 #include "window/sdl/SoftwareGl.h"
 #include "window/sdl/WindowState.h"
 
@@ -115,13 +116,16 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     // No gamepads is no reason to go without a window.
     st.padSubsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
+    // A page sizes its canvas to itself, and lays it out again on a resize or a rotation: a size
+    // given to SDL there would only stretch the canvas's pixels over the page.
+    const bool pageSized = detail::Page::SizesWindow();
+    const bool fitDisplay = options.fitDisplay && !pageSized;
     Fit fit;
     fit.placement.area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
     fit.display = {0, 0, options.width, options.height};
-    if (options.fitDisplay) fit = FitToDisplays(options, 1.0);
+    if (fitDisplay) fit = FitToDisplays(options, 1.0);
     // Hidden until it stands where it belongs: its size can depend on the renderer's pixels.
-    Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fitDisplay ? SDL_WINDOW_HIDDEN : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fitDisplay ? SDL_WINDOW_HIDDEN : 0);
     const ScreenArea& at = fit.placement.area;
     st.window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height, flags);
     if (!st.window) {
@@ -167,7 +171,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         st.rendererName = info.name;
     }
 
-    if (options.fitDisplay) {
+    if (fitDisplay) {
         // A system that scales windows itself (Wayland, macOS) gives more pixels than points:
         // its points are already the size a person sees.
         WindowGeometry g = w->Geometry();
@@ -178,9 +182,9 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         }
     }
     WindowFit::Size least = WindowFit::Minimum(fit.display, fit.density);
-    if (!options.fitDisplay) least = WindowFit::Minimum({0, 0, options.width, options.height}, 1.0);
-    SDL_SetWindowMinimumSize(st.window, least.width, least.height);
-    if (options.fitDisplay) {
+    if (!fitDisplay) least = WindowFit::Minimum({0, 0, options.width, options.height}, 1.0);
+    if (!pageSized) SDL_SetWindowMinimumSize(st.window, least.width, least.height);
+    if (fitDisplay) {
         SDL_ShowWindow(st.window);
         if (fit.placement.fullScreen) w->ToggleFullScreen();
     }
@@ -205,6 +209,11 @@ bool Window::VsyncActive() const { return state_->vsync; }
 bool Window::Accelerated() const { return state_->accelerated; }
 
 const std::string& Window::RendererName() const { return state_->rendererName; }
+
+SafeAreaInsets Window::SafeArea() const {
+    WindowGeometry g = Geometry();
+    return detail::Page::SafeArea(g.pixelWidth, g.pixelHeight);
+}
 
 WindowGeometry Window::Geometry() const {
     WindowGeometry g;

@@ -49,6 +49,8 @@ TEST(Window, DrawsTheLetterboxedViewAndDeliversItsEvents) {
     EXPECT_EQ(g.pointWidth, 450);
     EXPECT_EQ(g.pointHeight, 800);
     EXPECT_GE(g.pixelWidth, g.pointWidth);
+    // A desktop window has no notch or home bar: the widgets may use all of it.
+    EXPECT_EQ(window->SafeArea(), SafeAreaInsets{});
     {
         Engine engine;
         engine.CreateObject("camera").AddComponent<Camera>().backgroundColor = {1, 0, 0, 1};

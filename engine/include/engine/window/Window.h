@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/ui/SafeAreaInsets.h"
 #include "engine/window/WindowGeometry.h"
 #include "engine/window/WindowPlacement.h"
 #include "engine/window/WindowSignals.h"
@@ -65,6 +66,10 @@ public:
     // The window's renderer for a Renderer2D; the window keeps owning it.
     RenderTarget Target() const;
     WindowGeometry Geometry() const;
+    // The edges of the output the widgets keep clear of, in its pixels: in a browser the page's
+    // safe-area insets (a notch, rounded corners, the home bar); none on a desktop. It changes
+    // with the output's size, so ask again after a resize.
+    SafeAreaInsets SafeArea() const;
     bool VsyncActive() const;
     bool Accelerated() const;
     // SDL's name of the renderer drawing the window ("software", "opengl", ...).

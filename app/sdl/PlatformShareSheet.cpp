@@ -1,0 +1,7 @@
+#include "app/PlatformShareSheet.h"
+
+namespace whirlwood {
+
+void InstallPlatformShareSheet() {}
+
+}  // namespace whirlwood
