@@ -9,7 +9,7 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 
 const root = path.resolve(__dirname, '..', '..');
-const webFolder = path.join(root, 'build', 'web');
+const webFolder = process.env.WHIRLWOOD_WEB || path.join(root, 'build', 'web');
 const desktopGame = process.env.WHIRLWOOD_DESKTOP || path.join(root, 'build', 'dev', 'whirlwood');
 
 // A phone held upright: an ordinary 6.1-inch screen in CSS pixels at its real density.
@@ -125,6 +125,7 @@ class GamePage {
     constructor(page) {
         this.page = page;
         this.events = [];
+        this.lines = [];
         this.messages = [];
         this.waiters = new Set();
         page.on('console', (msg) => {
@@ -138,6 +139,7 @@ class GamePage {
                     return;
                 }
                 this.events.push(event);
+                this.lines.push(text);
                 for (const w of this.waiters) w();
                 return;
             }
@@ -220,7 +222,8 @@ class GamePage {
 
     // Taps the button by touch once it shows, can be pressed and has stopped moving (panels pop
     // up: the button's events stop when it comes to rest).
-    async tapButton(name, { seconds = 30 } = {}) {
+    // With `tapped: false` it only waits for the button to come to rest (a settled screen).
+    async tapButton(name, { seconds = 30, tapped = true } = {}) {
         const usable = (e) => e.event === 'button' && e.name === name;
         await this.waitFor(() => {
             const b = this.button(name);
@@ -233,6 +236,7 @@ class GamePage {
         }
         const b = this.button(name);
         if (!b.visible || !b.interactable) throw new Error(`button ${name} went away before the tap`);
+        if (!tapped) return b;
         const p = await this.toPage(b.x + b.w / 2, b.y + b.h / 2);
         await this.page.touchscreen.tap(p.x, p.y);
         return b;

@@ -2,58 +2,13 @@
 // A run played by touch in the phone's browser, and the browser's trace against the desktop's.
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { serve, launch, phone, GamePage, runDesktop, temporaryFolder } = require('./harness');
+const { serve, launch, phone, GamePage } = require('./harness');
 const { pending } = require('./pending');
+const { Thrower, steadyTarget } = require('./thrower');
 
 // Until the page links its own icon the browser asks for /favicon.ico and logs the 404.
 const tolerated = pending.icons ? [(m) => m.type === 'error' && /\/favicon\.ico$/.test(m.url || '')] : [];
 
-// The target turns one way for ten whole turns before it first changes direction, so within a
-// stage's first seconds a knife lands where the target has turned to by then, and throws spaced
-// evenly in game time stick evenly round the rim.
-const steadyTarget = '&set=TargetController.minRotatingAngle%3D3600&set=TargetController.maxRotatingAngle%3D3600';
-
-// Throws by touch so that knife i sticks at game time firstStick + i * spacing: the tap goes in
-// once the game's clock (read in the page) says the knife, flying as long as the last one did,
-// will stick then.
-class Thrower {
-    constructor(game) {
-        this.game = game;
-        this.flight = 0;
-        this.lags = [];
-    }
-
-    // One tap that throws (tapped again if the knife was not ready yet); the throw and the stick
-    // or fail that ends it.
-    async throwOnce() {
-        for (let attempt = 0; attempt < 10; attempt++) {
-            const from = this.game.mark();
-            const tappedAt = await this.game.page.evaluate(() => window.__whirlwoodGameTime());
-            await this.game.tapField();
-            let thrown;
-            try {
-                thrown = await this.game.waitForEvent('throw', {}, { from, seconds: 2 });
-            } catch {
-                continue;
-            }
-            const landed = await this.game.waitFor((e) => e.event === 'stick' || e.event === 'fail',
-                { from, seconds: 10, what: 'the knife landing' });
-            this.flight = landed.time - thrown.time;
-            // From the tap to the frame that takes it (the touch's way through the browser): the
-            // next throw goes in that much sooner.
-            if (tappedAt !== null && attempt === 0) this.lags.push(thrown.time - tappedAt);
-            return { thrown, landed };
-        }
-        throw new Error('ten taps on the field threw no knife');
-    }
-
-    async throwToStickAt(stickAt) {
-        const lags = [...this.lags].sort((a, b) => a - b);
-        const lag = lags.length ? lags[Math.floor(lags.length / 2)] : 0;
-        await this.game.waitForGameTime(stickAt - this.flight - lag);
-        return this.throwOnce();
-    }
-}
 
 describe('a run played by touch', () => {
     let site;
