@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { pending } = require('./pending');
 
 const root = path.resolve(__dirname, '..', '..');
 const webFolder = process.env.WHIRLWOOD_WEB || path.join(root, 'build', 'web');
@@ -34,6 +35,9 @@ const knownNoise = [
     /^The ScriptProcessorNode is deprecated\. Use AudioWorkletNode instead\. \(https:\/\/bit\.ly\/audio-worklet\)$/,
     /^\[\.WebGL-0x[0-9a-f]+\]GL Driver Message \(OpenGL, Performance, GL_CLOSE_PATH_NV, High\): GPU stall due to ReadPixels( \(this message will no longer repeat\))?$/,
 ];
+
+// Until the page links its own icon the browser asks for /favicon.ico and logs the 404.
+const missingIcon = (m) => pending.icons && m.type === 'error' && /\/favicon\.ico$/.test(m.url || '');
 
 function chromiumPath() {
     if (process.env.WHIRLWOOD_CHROMIUM) return process.env.WHIRLWOOD_CHROMIUM;
@@ -229,10 +233,12 @@ class GamePage {
             const b = this.button(name);
             return b && b.visible && b.interactable;
         }, { seconds, what: `button ${name} shown and pressable` });
+        const restBy = Date.now() + seconds * 1000;
         for (;;) {
             const count = this.events.filter(usable).length;
             await this.page.waitForTimeout(300);
             if (this.events.filter(usable).length === count) break;
+            if (Date.now() > restBy) throw new Error(`button ${name} never came to rest within ${seconds} s`);
         }
         const b = this.button(name);
         if (!b.visible || !b.interactable) throw new Error(`button ${name} went away before the tap`);
@@ -253,9 +259,18 @@ class GamePage {
     unexpectedMessages(alsoTolerate = []) {
         return this.messages.filter((m) => {
             if (m.type !== 'error' && m.type !== 'warning' && m.type !== 'pageerror') return false;
-            if (knownNoise.some((re) => re.test(m.text))) return false;
+            if (knownNoise.some((re) => re.test(m.text)) || missingIcon(m)) return false;
             return !alsoTolerate.some((t) => t(m));
         });
+    }
+
+    // Fails, naming them, on unexpected console lines (see unexpectedMessages).
+    expectQuietConsole(alsoTolerate = []) {
+        const unexpected = this.unexpectedMessages(alsoTolerate);
+        if (unexpected.length) {
+            const list = unexpected.map((m) => `${m.type}: ${m.text}${m.url ? ` (${m.url})` : ''}`).join(' | ');
+            throw new Error(`${unexpected.length} unexpected console line(s): ${list}`);
+        }
     }
 }
 

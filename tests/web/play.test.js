@@ -3,11 +3,7 @@
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { serve, launch, phone, GamePage } = require('./harness');
-const { pending } = require('./pending');
 const { Thrower, steadyTarget } = require('./thrower');
-
-// Until the page links its own icon the browser asks for /favicon.ico and logs the 404.
-const tolerated = pending.icons ? [(m) => m.type === 'error' && /\/favicon\.ico$/.test(m.url || '')] : [];
 
 
 describe('a run played by touch', () => {
@@ -76,7 +72,7 @@ describe('a run played by touch', () => {
             await game.waitForEvent('stage', { number: 1 }, { from, what: 'stage 1 again after Restart' });
             await game.waitForEvent('state', { state: 'Playing' }, { from });
 
-            assert.deepEqual(game.unexpectedMessages(tolerated), []);
+            game.expectQuietConsole();
             await context.close();
         });
 });

@@ -9,6 +9,8 @@ const { needs } = require('./pending');
 // The perfect bot wins stages on its own; a run far enough to pass a stage's record of progress.
 const botRun = '?trace=console&bot=perfect&seed=1';
 const notice = /^whirlwood: progress cannot be saved for now: /;
+// The page's own word of why, before the game's notice.
+const refusedWarning = /^whirlwood: the browser keeps no data for this page: /;
 
 // The home screen's first stage event says the highest stage the kept progress holds.
 async function highestKept(game, from) {
@@ -53,38 +55,46 @@ describe('progress in the browser', () => {
     test('progress survives a reload and the browser closed and opened again', { skip: needs('storage') }, async () => {
         const profile = temporaryFolder('profile');
         let context = await launchPersistent(profile);
-        let game = await GamePage.open(context, site, botRun);
-        assert.equal(await highestKept(game, 0), 1, 'a fresh profile starts at stage 1');
-        await playTwoStages(game);
-
-        let from = game.mark();
-        await game.goto(site, '?trace=console');
-        assert.ok(await highestKept(game, from) >= 3, 'the stages won before the reload are kept');
-        await context.close();
-
+        try {
+            const game = await GamePage.open(context, site, botRun);
+            assert.equal(await highestKept(game, 0), 1, 'a fresh profile starts at stage 1');
+            await playTwoStages(game);
+            const from = game.mark();
+            await game.goto(site, '?trace=console');
+            assert.ok(await highestKept(game, from) >= 3, 'the stages won before the reload are kept');
+            game.expectQuietConsole();
+        } finally {
+            await context.close();
+        }
         context = await launchPersistent(profile);
-        game = await GamePage.open(context, site, '?trace=console');
-        assert.ok(await highestKept(game, 0) >= 3, 'the stages won are kept with the browser closed and opened');
-        assert.deepEqual(game.unexpectedMessages(), []);
-        await context.close();
+        try {
+            const game = await GamePage.open(context, site, '?trace=console');
+            assert.ok(await highestKept(game, 0) >= 3, 'the stages won are kept with the browser closed and opened');
+            game.expectQuietConsole();
+        } finally {
+            await context.close();
+        }
     });
 
     for (const [name, refuse] of refusals) {
         test(`where ${name}, play goes on and the notice shows once`, { skip: needs('storage') }, async () => {
             const browser = await launch();
-            const context = await browser.newContext(phone);
-            await context.addInitScript(refuse);
-            const game = await GamePage.open(context, site, '?trace=console');
-            await game.waitForEvent('panel', { name: 'home', visible: true });
-            const from = game.mark();
-            await game.tapButton('PlayBtn');
-            await game.waitForEvent('state', { state: 'Playing' }, { from });
-            await game.tapField();
-            await game.waitForEvent('throw', {}, { from });
-            const notices = game.messages.filter((m) => notice.test(m.text));
-            assert.equal(notices.length, 1, 'one notice that progress cannot be kept');
-            assert.deepEqual(game.unexpectedMessages([(m) => notice.test(m.text)]), []);
-            await browser.close();
+            try {
+                const context = await browser.newContext(phone);
+                await context.addInitScript(refuse);
+                const game = await GamePage.open(context, site, '?trace=console');
+                await game.waitForEvent('panel', { name: 'home', visible: true });
+                const from = game.mark();
+                await game.tapButton('PlayBtn');
+                await game.waitForEvent('state', { state: 'Playing' }, { from });
+                await game.tapField();
+                await game.waitForEvent('throw', {}, { from });
+                const notices = game.messages.filter((m) => notice.test(m.text));
+                assert.equal(notices.length, 1, 'one notice that progress cannot be kept');
+                game.expectQuietConsole([(m) => notice.test(m.text) || refusedWarning.test(m.text)]);
+            } finally {
+                await browser.close();
+            }
         });
     }
 });

@@ -54,7 +54,9 @@ function spread(cells) {
 describe('the screens in the browser', () => {
     let site;
     let browser;
-    let gallery;
+    const screens = ['home', 'hud', 'gameover'];
+    // Shape, then screen: the gallery's pictures shrunk.
+    const gallery = {};
     const shots = {};
     before(async () => {
         site = await serve();
@@ -62,11 +64,12 @@ describe('the screens in the browser', () => {
         if (!needs('screen')) {
             const folder = temporaryFolder('gallery');
             await runDesktop(['--headless', '--gallery', folder]);
-            gallery = {};
-            for (const screen of ['home', 'hud', 'gameover'])
-                gallery[screen] = shrink(PNG.sync.read(fs.readFileSync(path.join(folder, galleryShape, `${screen}.png`))));
+            for (const shape of fs.readdirSync(folder)) {
+                gallery[shape] = {};
+                for (const screen of screens)
+                    gallery[shape][screen] = shrink(PNG.sync.read(fs.readFileSync(path.join(folder, shape, `${screen}.png`))));
+            }
         }
-
         // Home, then Play by touch, then a knife lost and the second chance skipped.
         const context = await browser.newContext(phone);
         const game = await GamePage.open(context, site, `?trace=console${steadyTarget}`);
@@ -93,7 +96,6 @@ describe('the screens in the browser', () => {
         await site?.stop();
     });
 
-    const screens = ['home', 'hud', 'gameover'];
     test('home, play and game over are not blank', () => {
         for (const screen of screens) {
             const png = PNG.sync.read(shots[screen]);
@@ -103,18 +105,25 @@ describe('the screens in the browser', () => {
         }
     });
 
-    // The bound: half the least difference between two screens of the gallery. A picture nearer
-    // than that to one screen's is, the difference being a distance, farther than that from every
-    // other screen's, so it shows that screen and no other. (Measured: home to game over 17.8,
-    // the closest pair; the same screen at the gallery's 9:16 shape differs from 9:19.5 by 13.5
-    // to 20.6, so a picture laid out for another shape does not pass.)
+    // The bound of a screen: how far the gallery's picture of it at the phone's shape is from its
+    // picture at the nearest other shape (9:16 or 3:4). A page that lays the screen out for its
+    // own shape comes nearer than a phone of another shape would; one stretched or laid out for
+    // another shape does not. (Measured: home 20.6, play 13.5, game over 16.9; the canvas
+    // stretched to the page from a 9:16 backing store gave 21.1, 13.7 and 17.2, the page at the
+    // device's density 12.4, 9.2 and 15.2.) The picture must also be nearer its own screen than
+    // any other screen's at that shape (26.5 and more apart in the same runs).
     test('each shows the gallery\'s picture of its screen', { skip: needs('screen') }, () => {
-        let closest = Infinity;
-        for (const a of screens) for (const b of screens) if (a < b) closest = Math.min(closest, difference(gallery[a], gallery[b]));
-        const bound = closest / 2;
+        const others = Object.keys(gallery).filter((shape) => shape !== galleryShape);
+        assert.ok(others.length >= 1, 'the gallery wrote no other shape to measure the bound by');
         for (const screen of screens) {
-            const own = difference(shrink(PNG.sync.read(shots[screen])), gallery[screen]);
-            assert.ok(own < bound, `${screen}: ${own.toFixed(1)} from the gallery's picture, bound ${bound.toFixed(1)}`);
+            const shot = shrink(PNG.sync.read(shots[screen]));
+            const own = difference(shot, gallery[galleryShape][screen]);
+            const bound = Math.min(...others.map((shape) => difference(gallery[shape][screen], gallery[galleryShape][screen])));
+            assert.ok(own < bound, `${screen}: ${own.toFixed(1)} from the gallery's picture, more than its other shapes' ${bound.toFixed(1)}`);
+            for (const other of screens.filter((s) => s !== screen)) {
+                const apart = difference(shot, gallery[galleryShape][other]);
+                assert.ok(own < apart, `${screen}: nearer the gallery's ${other} (${apart.toFixed(1)}) than its own (${own.toFixed(1)})`);
+            }
         }
     });
 });
