@@ -18,6 +18,7 @@
 #   make deps / bench-deps / dev-deps  install the game's packages / with the benchmarks' / all
 #   make web                      the browser build: a static page in build/web (emscripten)
 #   make web-serve [WEB_PORT=8000] make web, then serve build/web on 127.0.0.1 (Python's server)
+#   make web-test                 make web, then the tests in headless chromium as a phone (tests/web)
 #   make clean                    remove every build folder
 
 SHELL := bash
@@ -36,7 +37,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps bench-deps dev-deps web-deps web web-serve play test bench install asan-test clang-build soak asan-soak format format-check check-boundaries clean crash-test release-check
+.PHONY: help deps bench-deps dev-deps web-deps web web-serve web-test play test bench install asan-test clang-build soak asan-soak format format-check check-boundaries clean crash-test release-check
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -157,3 +158,9 @@ web: web-deps build/web-build/build.ninja
 web-serve: web
 	@echo "Whirlwood in a browser: http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
+
+# The browser tests compare the page with the desktop game's headless runs and gallery, so the
+# dev build's game is built too; scripts/web-test.sh installs the pinned npm packages.
+web-test: web dev-deps build/dev/build.ninja
+	cmake --build --preset dev --target whirlwood
+	bash scripts/web-test.sh
