@@ -3,10 +3,8 @@
 // is skipped with the part's name as its reason, so the run stays green and says what it did not
 // try; when a part lands, delete its line here and its tests run.
 const pending = {
-    storage: 'progress kept in IndexedDB (the data folder on IDBFS, refused storage as an unwritable folder)',
     offline: 'the service worker that caches the bundle',
     icons: 'the favicon and install icons linked from the page',
-    screen: 'the canvas filling the page at the device pixel density',
 };
 
 // The `skip` option of node:test for a test that needs these parts: false when all are here.
