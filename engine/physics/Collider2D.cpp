@@ -121,6 +121,7 @@ void Collider2D::Rebuild(bool activeAndEnabled) {
         if (!ownBody_) {
             DestroyFixtures();
             stamp_ = TransformStamp::Of(GetTransform());
+            placement_ = {};
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = ToB2(stamp_.position);
@@ -218,6 +219,7 @@ void Collider2D::DestroyOwnBody() {
     world_->World().DestroyBody(Get(ownBody_));
     ownBody_ = {};
     stamp_ = {};
+    placement_ = {};
 }
 
 void Collider2D::Release() {
@@ -230,6 +232,12 @@ void Collider2D::FollowTransform() {
     TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
     if (stamp_.Matches(now)) return;
     stamp_ = now;
+    placement_ = PlacementAt(stamp_.position, stamp_.angle * kDegToRad);
+}
+
+void Collider2D::Place() {
+    if (!ownBody_ || !placement_.pending) return;
+    placement_.pending = false;
     Get(ownBody_)->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/Placement.h"
 #include "engine/physics/TransformStamp.h"
 
 namespace engine {
@@ -66,7 +67,9 @@ private:
     void Release();
     // The world is going away first: forget it without touching Box2D.
     void Forget();
+    // Notes where the own body should stand; Place() moves it there (see RigidBody2D).
     void FollowTransform();
+    void Place();
 
     PhysicsWorld* world_ = nullptr;
     uint64_t serial_ = 0;
@@ -78,6 +81,7 @@ private:
     Vector2 builtScale_;
     bool builtTrigger_ = false;
     TransformStamp stamp_;  // of the own body
+    detail::Placement placement_;
     // The world's version and the activity at the last Refresh: while both read the same, the
     // body the shapes hang on is still the right one, and only the plain settings and the scale
     // need a look.

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/math/Vector2.h"
+
+namespace engine::detail {
+
+// Where a body that follows its transform stands, while the physics library has not been told
+// yet: its position and the sine and cosine of its angle, worked out exactly as the library
+// would when moved there. Rays and trigger overlaps read it instead of the library's body.
+struct Placement {
+    Vector2 position;
+    float sin = 0.0f;
+    float cos = 1.0f;
+    bool pending = false;  // the library's body still stands where it was last moved
+};
+
+}  // namespace engine::detail
