@@ -9,12 +9,10 @@
 // these definitions in the program take its place: a timer that reads no clock and says that
 // no time has passed (GetProfile reads zeros). They live in this file, which every program with
 // physics links, so that the linker always takes them.
-b2Timer::b2Timer() { Reset(); }
+// The start is never read, so it is never set (its fields differ from system to system).
+b2Timer::b2Timer() {}
 
-void b2Timer::Reset() {
-    m_start_sec = 0;
-    m_start_usec = 0;
-}
+void b2Timer::Reset() {}
 
 float b2Timer::GetMilliseconds() const { return 0.0f; }
 
