@@ -1,5 +1,7 @@
 #include "app/ButtonPress.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -26,16 +28,32 @@ bool GoesTo(engine::SceneObject* hit, const engine::UIButton& button) {
 }  // namespace
 
 engine::UIButton* PressableButton(engine::Engine& engine, std::string_view traceName) {
+    engine::UIButton* button = nullptr;
+    PressableButtons(engine, {&traceName, 1}, {&button, 1});
+    return button;
+}
+
+void PressableButtons(engine::Engine& engine, std::span<const std::string_view> traceNames,
+                      std::span<engine::UIButton*> out) {
+    std::fill(out.begin(), out.end(), nullptr);
+    size_t left = traceNames.size();
     engine::UIEventSystem& ui = engine::UIEventSystem::Of(engine);
     for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
         for (const auto& o : scene->Objects()) {
-            if (!o->IsAlive() || !o->ActiveInHierarchy()) continue;
+            // The button first: most objects have none, and the walk up for activity is dearer.
             auto* button = o->GetComponent<engine::UIButton>();
-            if (!button || button->traceName != traceName || !button->IsInteractableNow()) continue;
-            if (GoesTo(ui.HitTest(button->ViewCentre()), *button)) return button;
+            if (!button || !o->IsAlive()) continue;
+            for (size_t i = 0; i < traceNames.size(); ++i) {
+                if (out[i] || button->traceName != traceNames[i]) continue;
+                if (!o->ActiveInHierarchy() || !button->IsInteractableNow()) break;
+                if (GoesTo(ui.HitTest(button->ViewCentre()), *button)) {
+                    out[i] = button;
+                    if (--left == 0) return;
+                }
+                break;
+            }
         }
     }
-    return nullptr;
 }
 
 void TapButton(engine::Engine& engine, const engine::UIButton& button) {
