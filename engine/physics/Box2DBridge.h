@@ -29,14 +29,20 @@ inline constexpr float kSmallestExtent = b2_linearSlop;
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
-// A placement for a body moved to `position` and `radians`, with the very arithmetic of
-// b2Body::SetTransform, so that a ray met in it is met exactly as in the moved body.
+// A placement for a body moved to `position` and `radians`; its turn is worked out when needed.
 inline detail::Placement PlacementAt(Vector2 position, float radians) {
-    b2Rot q(radians);
-    return {position, q.s, q.c, true};
+    return {position, radians, 0.0f, 1.0f, false, true};
 }
 
-inline b2Transform ToB2(const detail::Placement& p) {
+// The placement as a transform, with the very arithmetic of b2Body::SetTransform, so that a ray
+// met in it is met exactly as in the moved body.
+inline b2Transform ToB2(detail::Placement& p) {
+    if (!p.turned) {
+        b2Rot q(p.radians);
+        p.sin = q.s;
+        p.cos = q.c;
+        p.turned = true;
+    }
     b2Transform xf;
     xf.p = ToB2(p.position);
     xf.q.s = p.sin;

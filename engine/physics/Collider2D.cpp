@@ -160,6 +160,7 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
         fixtures_.push_back(Hold(Get(body)->CreateFixture(&def)));
     };
     Vector2 centre = Scaled(g.offset, scale);
+    float reach = 0.0f;
     switch (g.kind) {
         case ColliderGeometry::Kind::Box: {
             float hx = std::fabs(g.size.x * scale.x) / 2.0f;
@@ -168,6 +169,7 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
             b2PolygonShape box;
             box.SetAsBox(hx, hy, ToB2(centre), 0.0f);
             add(box);
+            reach = centre.Magnitude() + std::sqrt(hx * hx + hy * hy);
             break;
         }
         case ColliderGeometry::Kind::Circle: {
@@ -177,6 +179,7 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
             circle.m_p = ToB2(centre);
             circle.m_radius = r;
             add(circle);
+            reach = centre.Magnitude() + r;
             break;
         }
         case ColliderGeometry::Kind::Edge: {
@@ -187,10 +190,13 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
                 b2EdgeShape edge;
                 edge.SetTwoSided(ToB2(a), ToB2(b));
                 add(edge);
+                reach = std::max({reach, a.Magnitude(), b.Magnitude()});
             }
             break;
         }
     }
+    // Room for the rounding of the tests and for the thin skin Box2D keeps around polygons.
+    reach_ = reach * 1.001f + 4.0f * b2_polygonRadius;
 }
 
 void Collider2D::DestroyFixtures(bool reweigh) {

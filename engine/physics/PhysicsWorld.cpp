@@ -130,17 +130,18 @@ void PhysicsWorld::FollowTransforms() {
     followedAt_ = Now();
 }
 
-detail::Placement PhysicsWorld::PlacementOf(const Collider2D& c) {
+detail::Placement& PhysicsWorld::PlacementOf(Collider2D& c) {
     b2Body* body = Get(c.body_);
-    const detail::Placement* noted = nullptr;
+    detail::Placement* noted = nullptr;
     if (c.body_ == c.ownBody_) {
         noted = &c.placement_;
-    } else if (auto* rigid = reinterpret_cast<const RigidBody2D*>(body->GetUserData().pointer)) {
+    } else if (auto* rigid = reinterpret_cast<RigidBody2D*>(body->GetUserData().pointer)) {
         noted = &rigid->placement_;
     }
     if (noted && noted->pending) return *noted;
     const b2Transform& xf = body->GetTransform();
-    return {FromB2(xf.p), xf.q.s, xf.q.c, false};
+    c.seen_ = {FromB2(xf.p), 0.0f, xf.q.s, xf.q.c, true, false};
+    return c.seen_;
 }
 
 bool PhysicsWorld::ContactsMayPush() const {
@@ -195,7 +196,7 @@ void PhysicsWorld::FindEntries() {
     for (Collider2D* c : colliders_) {
         if (!c->IsSimulated()) continue;
         if (c->isTrigger) triggers.push_back(live.size());
-        live.push_back({c, {}, {}, {}, false});
+        live.push_back({c, {}, {}, nullptr, false});
     }
     std::vector<Pair>& now = overlapBuffer_;
     now.clear();
@@ -215,16 +216,19 @@ void PhysicsWorld::FindEntries() {
 }
 
 void PhysicsWorld::TryPair(size_t i, size_t j) {
-    LiveCollider& first = Bounded(liveBuffer_[i]);
-    Collider2D* a = first.collider;
+    Collider2D* a = liveBuffer_[i].collider;
     Collider2D* b = liveBuffer_[j].collider;
     if (&a->Owner() == &b->Owner()) return;
+    // Shapes farther apart than their reaches cannot overlap: no turn or bounds worked out.
+    const float reach = a->reach_ + b->reach_;
+    if ((PlacementOf(*a).position - PlacementOf(*b).position).SqrMagnitude() > reach * reach) return;
+    LiveCollider& first = Bounded(liveBuffer_[i]);
     LiveCollider& second = Bounded(liveBuffer_[j]);
     if (first.upper.x < second.lower.x || second.upper.x < first.lower.x || first.upper.y < second.lower.y ||
         second.upper.y < first.lower.y) {
         return;
     }
-    if (!FixturesOverlap(a->fixtures_, ToB2(first.placement), b->fixtures_, ToB2(second.placement))) return;
+    if (!FixturesOverlap(a->fixtures_, ToB2(*first.placement), b->fixtures_, ToB2(*second.placement))) return;
     Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
     overlapBuffer_.push_back(key);
     if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
@@ -235,8 +239,8 @@ void PhysicsWorld::TryPair(size_t i, size_t j) {
 
 PhysicsWorld::LiveCollider& PhysicsWorld::Bounded(LiveCollider& live) {
     if (!live.bounded) {
-        live.placement = PlacementOf(*live.collider);
-        b2AABB box = Bounds(live.collider->fixtures_, ToB2(live.placement));
+        live.placement = &PlacementOf(*live.collider);
+        b2AABB box = Bounds(live.collider->fixtures_, ToB2(*live.placement));
         live.lower = FromB2(box.lowerBound);
         live.upper = FromB2(box.upperBound);
         live.bounded = true;
@@ -286,9 +290,15 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direct
     Collider2D* best = nullptr;
     float fraction = 0.0f;
     b2Vec2 normal = b2Vec2_zero;
+    const Vector2 along = d * distance;
     for (Collider2D* c : colliders_) {
         if (!MayMeet(*c, ignore)) continue;
-        const b2Transform xf = ToB2(PlacementOf(*c));
+        detail::Placement& at = PlacementOf(*c);
+        // A ray that passes farther from the body's origin than the shapes reach meets none.
+        const float t =
+            std::clamp(Vector2::Dot(at.position - origin, along) / (distance * distance), 0.0f, 1.0f);
+        if ((origin + along * t - at.position).SqrMagnitude() > c->reach_ * c->reach_) continue;
+        const b2Transform xf = ToB2(at);
         for (detail::ShapeHandle h : c->fixtures_) {
             const b2Shape* shape = Get(h)->GetShape();
             for (int32 child = 0; child < shape->GetChildCount(); ++child) {

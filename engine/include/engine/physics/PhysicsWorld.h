@@ -83,7 +83,7 @@ private:
         Collider2D* collider;
         Vector2 lower;  // its shapes' bounding box in the world, once `bounded`
         Vector2 upper;
-        detail::Placement placement;  // once `bounded`
+        detail::Placement* placement;  // the collider's, once `bounded`
         bool bounded;
     };
 
@@ -110,8 +110,9 @@ private:
     // Forgets the overlaps of every collider whose shapes hang on `body`.
     void ForgetOverlapsOn(detail::BodyHandle body);
 
-    // Where the collider's shapes stand now: its body's noted placement, or Box2D's body.
-    static detail::Placement PlacementOf(const Collider2D& collider);
+    // Where the collider's shapes stand now: its body's noted placement, or Box2D's body (then
+    // already turned).
+    static detail::Placement& PlacementOf(Collider2D& collider);
     // Whether the step could feel where the bodies that only follow their transforms stand: some
     // body that moves itself has a solid shape (only such a body makes contacts that push).
     bool ContactsMayPush() const;
