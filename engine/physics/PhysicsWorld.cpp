@@ -168,7 +168,10 @@ void PhysicsWorld::FixedStep(double fixedDeltaTime) {
     std::vector<std::pair<int, RigidBody2D*>>& moved = movedBuffer_;
     moved.clear();
     for (RigidBody2D* b : bodies_) {
-        if (b->MovesItself()) moved.emplace_back(Depth(b->GetTransform()), b);
+        if (!b->MovesItself()) continue;
+        // A follower given a speed since it last moved steps on from where its transform put it.
+        b->Place();
+        moved.emplace_back(Depth(b->GetTransform()), b);
     }
     if (!moved.empty()) {
         world_->Step(static_cast<float>(fixedDeltaTime), kVelocityIterations, kPositionIterations);

@@ -1,6 +1,7 @@
+#include "app/ButtonPress.h"
+
 #include <gtest/gtest.h>
 
-#include "app/ButtonPress.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -246,6 +246,24 @@ TEST(RigidBody, AFloorMovedWhileNothingSolidFallsIsWhereItsTransformSays) {
     }
 }
 
+// A kinematic body set by its transform, then given a speed, moves on from where it was set.
+TEST(RigidBody, AKinematicBodyGivenASpeedMovesOnFromWhereItWasSet) {
+    const Vector2 speeds[] = {{60, 0}, {0, -30}};
+    for (Vector2 speed : speeds) {
+        PhysicsScene s;
+        RigidBody2D& carried = Body(s, "carried", {0, 0}, BodyType::Kinematic);
+        carried.Owner().AddComponent<BoxCollider2D>();
+        s.Frames(1);
+        carried.GetTransform().SetPosition({5, 5, 0});
+        s.Frames(3);  // nothing moves itself: no step
+        carried.SetVelocity(speed);
+        s.Frames(1);
+        const Vector2 at = s.Position(carried.Owner());
+        EXPECT_NEAR(at.x, 5.0f + speed.x / 60.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 5.0f + speed.y / 60.0f, 1e-4f);
+    }
+}
+
 TEST(RigidBody, ChildBodiesWriteTheirWorldPlacement) {
     PhysicsScene s;
     RigidBody2D& piece = Body(s, "piece", {0, 0});  // made first: its body writes first unless sorted
