@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// The objects still here go with the scene: a walk kept from before must not outlive them, even
+// should another scene come to stand at the same address.
+Scene::~Scene() { SceneObject::TreeChanged(); }
+
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> roots;
     for (const auto& o : objects_) {
