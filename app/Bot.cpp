@@ -1,5 +1,8 @@
 #include "app/Bot.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
@@ -31,8 +34,7 @@ std::unique_ptr<Bot> Bot::Create(const std::string& name, int32_t seed) {
     return nullptr;
 }
 
-bool Bot::PressAfterWait(engine::Engine& engine, const char* name) {
-    engine::UIButton* button = PressableButton(engine, name);
+bool Bot::PressAfterWait(engine::Engine& engine, engine::UIButton* button, const char* name) {
     if (!button) return false;
     const double now = engine.GameTime();
     if (!waiting_ || waiting_->name != name) waiting_ = Waiting{name, now};
@@ -44,26 +46,31 @@ bool Bot::PressAfterWait(engine::Engine& engine, const char* name) {
 }
 
 void Bot::BeforeFrame(engine::Engine& engine) {
+    // The buttons it looks for, found in one walk of the objects each frame.
+    static constexpr std::string_view kNames[] = {"CloseAdvertBtn", "PlayBtn", "SkipBtn", "RestartBtn"};
+    engine::UIButton* found[std::size(kNames)];
+    PressableButtons(engine, kNames, found);
+    auto [close, play, skip, restart] = found;
     // A full-screen advert covers everything: nothing else can be pressed until it goes.
-    if (PressableButton(engine, "CloseAdvertBtn")) {
+    if (close) {
         if (InterstitialShowing()) {
-            PressAfterWait(engine, "CloseAdvertBtn");
+            PressAfterWait(engine, close, "CloseAdvertBtn");
         } else {
             waiting_.reset();
         }
         return;
     }
-    if (engine::UIButton* play = PressableButton(engine, "PlayBtn")) {
+    if (play) {
         waiting_.reset();
         TapButton(engine, *play);
         return;
     }
-    if (engine::UIButton* skip = PressableButton(engine, "SkipBtn")) {
+    if (skip) {
         waiting_.reset();
         TapButton(engine, *skip);
         return;
     }
-    if (PressAfterWait(engine, "RestartBtn")) return;
+    if (PressAfterWait(engine, restart, "RestartBtn")) return;
     waiting_.reset();
     VarnelGames::GameManager* run = VarnelGames::GameManager::Instance();
     if (run && run->ThrowableKnife() && WantsThrow())

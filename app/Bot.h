@@ -8,7 +8,8 @@
 
 namespace engine {
 class Engine;
-}
+class UIButton;
+}  // namespace engine
 
 namespace whirlwood {
 
@@ -43,8 +44,8 @@ private:
         std::string name;
         double since = 0.0;
     };
-    // Presses the button once it has shown for kPressAfterSeconds; whether it shows.
-    bool PressAfterWait(engine::Engine& engine, const char* name);
+    // Presses the button (shown when not null) once it has shown for kPressAfterSeconds; whether it shows.
+    bool PressAfterWait(engine::Engine& engine, engine::UIButton* button, const char* name);
 
     std::optional<Waiting> waiting_;
 };

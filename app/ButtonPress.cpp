@@ -1,5 +1,10 @@
 #include "app/ButtonPress.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -23,19 +28,62 @@ bool GoesTo(engine::SceneObject* hit, const engine::UIButton& button) {
     return false;
 }
 
+// The objects with a button, in the order of a walk of the active scene's objects and then the
+// persistent scene's, each with its first button; kept while no object tree changes. Most
+// objects have no button: the bot asks every frame.
+struct ButtonList {
+    const engine::Engine* engine = nullptr;
+    const engine::Scene* active = nullptr;
+    const engine::Scene* persistent = nullptr;
+    uint64_t treeAt = 0;
+    std::vector<std::pair<engine::SceneObject*, engine::UIButton*>> buttons;
+
+    void Refresh(engine::Engine& e) {
+        const uint64_t tree = engine::SceneObject::TreeChanges();
+        if (engine == &e && active == &e.ActiveScene() && persistent == &e.PersistentScene() &&
+            treeAt == tree && treeAt != 0) {
+            return;
+        }
+        engine = &e;
+        active = &e.ActiveScene();
+        persistent = &e.PersistentScene();
+        treeAt = tree;
+        buttons.clear();
+        for (engine::Scene* scene : {&e.ActiveScene(), &e.PersistentScene()}) {
+            for (const auto& o : scene->Objects()) {
+                if (auto* button = o->GetComponent<engine::UIButton>()) buttons.emplace_back(o.get(), button);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 engine::UIButton* PressableButton(engine::Engine& engine, std::string_view traceName) {
+    engine::UIButton* button = nullptr;
+    PressableButtons(engine, {&traceName, 1}, {&button, 1});
+    return button;
+}
+
+void PressableButtons(engine::Engine& engine, std::span<const std::string_view> traceNames,
+                      std::span<engine::UIButton*> out) {
+    std::fill(out.begin(), out.end(), nullptr);
+    size_t left = traceNames.size();
     engine::UIEventSystem& ui = engine::UIEventSystem::Of(engine);
-    for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-        for (const auto& o : scene->Objects()) {
-            if (!o->IsAlive() || !o->ActiveInHierarchy()) continue;
-            auto* button = o->GetComponent<engine::UIButton>();
-            if (!button || button->traceName != traceName || !button->IsInteractableNow()) continue;
-            if (GoesTo(ui.HitTest(button->ViewCentre()), *button)) return button;
+    thread_local ButtonList list;
+    list.Refresh(engine);
+    for (auto [o, button] : list.buttons) {
+        if (!o->IsAlive()) continue;
+        for (size_t i = 0; i < traceNames.size(); ++i) {
+            if (out[i] || button->traceName != traceNames[i]) continue;
+            if (!o->ActiveInHierarchy() || !button->IsInteractableNow()) break;
+            if (GoesTo(ui.HitTest(button->ViewCentre()), *button)) {
+                out[i] = button;
+                if (--left == 0) return;
+            }
+            break;
         }
     }
-    return nullptr;
 }
 
 void TapButton(engine::Engine& engine, const engine::UIButton& button) {

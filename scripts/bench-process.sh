@@ -21,3 +21,8 @@ read -r wall user sys peak < <(run --bot perfect --seconds 600)
 awk -v u="$user" -v s="$sys" -v w="$wall" -v p="$peak" 'BEGIN {
     printf "undrawn 600 s bot run: wall %s s, processor %.2f s, peak resident %d MiB, %.0f frames per processor second\n",
         w, u + s, p / 1024, 36000 / (u + s) }'
+# The headless speed's own figure: long enough that start-up is a small part of it.
+read -r wall user sys peak < <(run --bot perfect --seconds 6000)
+awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
+    printf "undrawn 6000 s bot run: wall %s s, processor %.2f s (user %s, system %s), %.0f frames per processor second\n",
+        w, u + s, u, s, 360000 / (u + s) }'

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// The objects still here go with the scene: a walk kept from before must not outlive them, even
+// should another scene come to stand at the same address.
+Scene::~Scene() { SceneObject::TreeChanged(); }
+
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> roots;
     for (const auto& o : objects_) {
@@ -15,6 +19,7 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 SceneObject& Scene::Add(std::unique_ptr<SceneObject> object) {
     object->scene_ = this;
     objects_.push_back(std::move(object));
+    SceneObject::TreeChanged();  // a walk of the scene's objects meets one more
     return *objects_.back();
 }
 
@@ -24,6 +29,7 @@ std::unique_ptr<SceneObject> Scene::Take(SceneObject& object) {
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     objects_.erase(it);
+    SceneObject::TreeChanged();
     return owned;
 }
 

@@ -1,6 +1,20 @@
 #include "physics/Box2DBridge.h"
 
 #include <box2d/b2_distance.h>
+#include <box2d/b2_timer.h>
+
+// Box2D times each part of every step for b2World::GetProfile, which the engine never reads, and
+// its timer reads the system clock each time: about nine readings a step, more than the rest of
+// a step with a few falling pieces costs. Box2D calls its timer through the dynamic linker, so
+// these definitions in the program take its place: a timer that reads no clock and says that
+// no time has passed (GetProfile reads zeros). They live in this file, which every program with
+// physics links, so that the linker always takes them.
+// The start is never read, so it is never set (its fields differ from system to system).
+b2Timer::b2Timer() {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 
 namespace engine::box2d_bridge {
 

@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/Placement.h"
 
 namespace engine::detail {
 // The world PhysicsWorld owns: Box2D's, under a name of the engine's.
@@ -27,6 +28,27 @@ inline constexpr float kSmallestExtent = b2_linearSlop;
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// A placement for a body moved to `position` and `radians`; its turn is worked out when needed.
+inline detail::Placement PlacementAt(Vector2 position, float radians) {
+    return {position, radians, 0.0f, 1.0f, false, true};
+}
+
+// The placement as a transform, with the very arithmetic of b2Body::SetTransform, so that a ray
+// met in it is met exactly as in the moved body.
+inline b2Transform ToB2(detail::Placement& p) {
+    if (!p.turned) {
+        b2Rot q(p.radians);
+        p.sin = q.s;
+        p.cos = q.c;
+        p.turned = true;
+    }
+    b2Transform xf;
+    xf.p = ToB2(p.position);
+    xf.q.s = p.sin;
+    xf.q.c = p.cos;
+    return xf;
+}
 
 // Whether two shapes share any point. Polygons and edges are judged without the thin skin Box2D
 // keeps around them for contacts, so a trigger fires on the shapes as they are drawn.

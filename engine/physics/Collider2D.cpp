@@ -121,6 +121,7 @@ void Collider2D::Rebuild(bool activeAndEnabled) {
         if (!ownBody_) {
             DestroyFixtures();
             stamp_ = TransformStamp::Of(GetTransform());
+            placement_ = {};
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = ToB2(stamp_.position);
@@ -159,6 +160,7 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
         fixtures_.push_back(Hold(Get(body)->CreateFixture(&def)));
     };
     Vector2 centre = Scaled(g.offset, scale);
+    float reach = 0.0f;
     switch (g.kind) {
         case ColliderGeometry::Kind::Box: {
             float hx = std::fabs(g.size.x * scale.x) / 2.0f;
@@ -167,6 +169,7 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
             b2PolygonShape box;
             box.SetAsBox(hx, hy, ToB2(centre), 0.0f);
             add(box);
+            reach = centre.Magnitude() + std::sqrt(hx * hx + hy * hy);
             break;
         }
         case ColliderGeometry::Kind::Circle: {
@@ -176,6 +179,7 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
             circle.m_p = ToB2(centre);
             circle.m_radius = r;
             add(circle);
+            reach = centre.Magnitude() + r;
             break;
         }
         case ColliderGeometry::Kind::Edge: {
@@ -186,10 +190,13 @@ void Collider2D::BuildFixtures(detail::BodyHandle body, const ColliderGeometry& 
                 b2EdgeShape edge;
                 edge.SetTwoSided(ToB2(a), ToB2(b));
                 add(edge);
+                reach = std::max({reach, a.Magnitude(), b.Magnitude()});
             }
             break;
         }
     }
+    // Room for the rounding of the tests and for the thin skin Box2D keeps around polygons.
+    reach_ = reach * 1.001f + 4.0f * b2_polygonRadius;
 }
 
 void Collider2D::DestroyFixtures(bool reweigh) {
@@ -218,6 +225,7 @@ void Collider2D::DestroyOwnBody() {
     world_->World().DestroyBody(Get(ownBody_));
     ownBody_ = {};
     stamp_ = {};
+    placement_ = {};
 }
 
 void Collider2D::Release() {
@@ -230,6 +238,12 @@ void Collider2D::FollowTransform() {
     TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
     if (stamp_.Matches(now)) return;
     stamp_ = now;
+    placement_ = PlacementAt(stamp_.position, stamp_.angle * kDegToRad);
+}
+
+void Collider2D::Place() {
+    if (!ownBody_ || !placement_.pending) return;
+    placement_.pending = false;
     Get(ownBody_)->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 

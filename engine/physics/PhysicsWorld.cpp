@@ -24,14 +24,14 @@ int Depth(const Transform& t) {
     return depth;
 }
 
-// The collider's shapes bounded together, in the world, as they stand now.
-b2AABB Bounds(const std::vector<detail::ShapeHandle>& fixtures) {
+// The collider's shapes bounded together, in the world, placed by `xf`.
+b2AABB Bounds(const std::vector<detail::ShapeHandle>& fixtures, const b2Transform& xf) {
     b2AABB box;
     bool first = true;
     for (detail::ShapeHandle shape : fixtures) {
         const b2Fixture* f = Get(shape);
         b2AABB one;
-        f->GetShape()->ComputeAABB(&one, f->GetBody()->GetTransform(), 0);
+        f->GetShape()->ComputeAABB(&one, xf, 0);
         if (first) {
             box = one;
             first = false;
@@ -42,13 +42,13 @@ b2AABB Bounds(const std::vector<detail::ShapeHandle>& fixtures) {
     return box;
 }
 
-bool FixturesOverlap(const std::vector<detail::ShapeHandle>& a, const std::vector<detail::ShapeHandle>& b) {
+bool FixturesOverlap(const std::vector<detail::ShapeHandle>& a, const b2Transform& xa,
+                     const std::vector<detail::ShapeHandle>& b, const b2Transform& xb) {
     for (detail::ShapeHandle ha : a) {
         const b2Fixture* fa = Get(ha);
         for (detail::ShapeHandle hb : b) {
             const b2Fixture* fb = Get(hb);
-            if (ShapesOverlap(*fa->GetShape(), fa->GetBody()->GetTransform(), *fb->GetShape(),
-                              fb->GetBody()->GetTransform())) {
+            if (ShapesOverlap(*fa->GetShape(), xa, *fb->GetShape(), xb)) {
                 return true;
             }
         }
@@ -130,10 +130,53 @@ void PhysicsWorld::FollowTransforms() {
     followedAt_ = Now();
 }
 
+detail::Placement& PhysicsWorld::PlacementOf(Collider2D& c) {
+    b2Body* body = Get(c.body_);
+    detail::Placement* noted = nullptr;
+    if (c.body_ == c.ownBody_) {
+        noted = &c.placement_;
+    } else if (auto* rigid = reinterpret_cast<RigidBody2D*>(body->GetUserData().pointer)) {
+        noted = &rigid->placement_;
+    }
+    if (noted && noted->pending) return *noted;
+    const b2Transform& xf = body->GetTransform();
+    c.seen_ = {FromB2(xf.p), 0.0f, xf.q.s, xf.q.c, true, false};
+    return c.seen_;
+}
+
+bool PhysicsWorld::ContactsMayPush() const {
+    for (const RigidBody2D* b : bodies_) {
+        const b2Body* body = b->body_ ? Get(b->body_) : nullptr;
+        if (!body || !body->IsEnabled() || body->GetType() != b2_dynamicBody) continue;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (!f->IsSensor()) return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::PlaceFollowers() {
+    for (RigidBody2D* b : bodies_) b->Place();
+    for (Collider2D* c : colliders_) c->Place();
+}
+
 void PhysicsWorld::FixedStep(double fixedDeltaTime) {
     SyncTransforms();
-    world_->Step(static_cast<float>(fixedDeltaTime), kVelocityIterations, kPositionIterations);
-    WriteBackMovedBodies();
+    if (ContactsMayPush()) PlaceFollowers();
+    // A step in which nothing moves itself changes nothing anybody reads: no body moves, and
+    // contacts are made only with a dynamic body. Skipping it spares Box2D's clock readings too.
+    std::vector<std::pair<int, RigidBody2D*>>& moved = movedBuffer_;
+    moved.clear();
+    for (RigidBody2D* b : bodies_) {
+        if (!b->MovesItself()) continue;
+        // A follower given a speed since it last moved steps on from where its transform put it.
+        b->Place();
+        moved.emplace_back(Depth(b->GetTransform()), b);
+    }
+    if (!moved.empty()) {
+        world_->Step(static_cast<float>(fixedDeltaTime), kVelocityIterations, kPositionIterations);
+        WriteBackMovedBodies();
+    }
     // Bodies that follow a transform under a dynamic one have just been carried.
     FollowTransforms();
     FindEntries();
@@ -141,10 +184,6 @@ void PhysicsWorld::FixedStep(double fixedDeltaTime) {
 
 void PhysicsWorld::WriteBackMovedBodies() {
     std::vector<std::pair<int, RigidBody2D*>>& moved = movedBuffer_;
-    moved.clear();
-    for (RigidBody2D* b : bodies_) {
-        if (b->MovesItself()) moved.emplace_back(Depth(b->GetTransform()), b);
-    }
     // A parent's placement moves its children's transforms, so parents write first.
     std::stable_sort(moved.begin(), moved.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -160,7 +199,7 @@ void PhysicsWorld::FindEntries() {
     for (Collider2D* c : colliders_) {
         if (!c->IsSimulated()) continue;
         if (c->isTrigger) triggers.push_back(live.size());
-        live.push_back({c, {}, {}, false});
+        live.push_back({c, {}, {}, nullptr, false});
     }
     std::vector<Pair>& now = overlapBuffer_;
     now.clear();
@@ -180,16 +219,19 @@ void PhysicsWorld::FindEntries() {
 }
 
 void PhysicsWorld::TryPair(size_t i, size_t j) {
-    LiveCollider& first = Bounded(liveBuffer_[i]);
-    Collider2D* a = first.collider;
+    Collider2D* a = liveBuffer_[i].collider;
     Collider2D* b = liveBuffer_[j].collider;
     if (&a->Owner() == &b->Owner()) return;
+    // Shapes farther apart than their reaches cannot overlap: no turn or bounds worked out.
+    const float reach = a->reach_ + b->reach_;
+    if ((PlacementOf(*a).position - PlacementOf(*b).position).SqrMagnitude() > reach * reach) return;
+    LiveCollider& first = Bounded(liveBuffer_[i]);
     LiveCollider& second = Bounded(liveBuffer_[j]);
     if (first.upper.x < second.lower.x || second.upper.x < first.lower.x || first.upper.y < second.lower.y ||
         second.upper.y < first.lower.y) {
         return;
     }
-    if (!FixturesOverlap(a->fixtures_, b->fixtures_)) return;
+    if (!FixturesOverlap(a->fixtures_, ToB2(*first.placement), b->fixtures_, ToB2(*second.placement))) return;
     Pair key{a->serial_, b->serial_};  // `live` is in serial order: a's is the lower
     overlapBuffer_.push_back(key);
     if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
@@ -200,7 +242,8 @@ void PhysicsWorld::TryPair(size_t i, size_t j) {
 
 PhysicsWorld::LiveCollider& PhysicsWorld::Bounded(LiveCollider& live) {
     if (!live.bounded) {
-        b2AABB box = Bounds(live.collider->fixtures_);
+        live.placement = &PlacementOf(*live.collider);
+        b2AABB box = Bounds(live.collider->fixtures_, ToB2(*live.placement));
         live.lower = FromB2(box.lowerBound);
         live.upper = FromB2(box.upperBound);
         live.bounded = true;
@@ -230,59 +273,8 @@ void PhysicsWorld::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& o
     }
 }
 
-namespace {
-
-// The nearest shape a ray may meet, of those Box2D's tree finds along it. A tie goes to the
-// collider made first, then to its shape made first: what a test of every shape in the
-// colliders' order would find. The ray is never shortened, so every candidate is seen.
-class NearestSolid : public b2RayCastCallback {
-public:
-    explicit NearestSolid(const Collider2D* ignore) : ignore_(ignore) {}
-
-    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2& normal, float fraction) override {
-        auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-        if (c && PhysicsWorld::MayMeet(*c, ignore_) && Nearer(fraction, *c, fixture)) {
-            best_ = c;
-            bestFixture_ = fixture;
-            fraction_ = fraction;
-            normal_ = normal;
-        }
-        return 1.0f;
-    }
-
-    Collider2D* Best() const { return best_; }
-    float Fraction() const { return fraction_; }
-    b2Vec2 Normal() const { return normal_; }
-
-private:
-    bool Nearer(float fraction, const Collider2D& c, b2Fixture* f) const {
-        if (!best_ || fraction < fraction_) return true;
-        if (fraction > fraction_) return false;
-        if (&c != best_) return PhysicsWorld::MadeBefore(c, *best_);
-        return PhysicsWorld::ShapeBefore(c, Hold(f), Hold(bestFixture_));
-    }
-
-    const Collider2D* ignore_;
-    Collider2D* best_ = nullptr;
-    b2Fixture* bestFixture_ = nullptr;
-    float fraction_ = 0.0f;
-    b2Vec2 normal_;
-};
-
-}  // namespace
-
 bool PhysicsWorld::MayMeet(const Collider2D& c, const Collider2D* ignore) {
     return &c != ignore && !c.isTrigger && c.IsSimulated() && c.Owner().Layer() != kIgnoreRaycastLayer;
-}
-
-bool PhysicsWorld::MadeBefore(const Collider2D& a, const Collider2D& b) { return a.serial_ < b.serial_; }
-
-bool PhysicsWorld::ShapeBefore(const Collider2D& c, detail::ShapeHandle a, detail::ShapeHandle b) {
-    for (detail::ShapeHandle f : c.fixtures_) {
-        if (f == a) return true;
-        if (f == b) return false;
-    }
-    return false;
 }
 
 std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
@@ -290,12 +282,41 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direct
     Vector2 d = direction.Normalized();
     if (!(distance > 0.0f) || d.SqrMagnitude() == 0.0f) return std::nullopt;
     SyncTransforms();
-    NearestSolid nearest(ignore);
-    world_->RayCast(&nearest, ToB2(origin), ToB2(origin + d * distance));
-    Collider2D* c = nearest.Best();
-    if (!c) return std::nullopt;
-    float f = nearest.Fraction();
-    return RaycastHit2D{c, origin + d * (distance * f), distance * f, FromB2(nearest.Normal()), f};
+    // Every shape is tried where it stands, with Box2D's own test: a world of a few dozen shapes
+    // needs no tree, and bodies that only follow their transforms are not filed in Box2D's. The
+    // colliders are walked as made and their shapes as built, and only a strictly nearer shape
+    // wins, so a tie goes to the collider made first, then to its shape made first.
+    b2RayCastInput input;
+    input.p1 = ToB2(origin);
+    input.p2 = ToB2(origin + d * distance);
+    input.maxFraction = 1.0f;
+    Collider2D* best = nullptr;
+    float fraction = 0.0f;
+    b2Vec2 normal = b2Vec2_zero;
+    const Vector2 along = d * distance;
+    for (Collider2D* c : colliders_) {
+        if (!MayMeet(*c, ignore)) continue;
+        detail::Placement& at = PlacementOf(*c);
+        // A ray that passes farther from the body's origin than the shapes reach meets none.
+        const float t =
+            std::clamp(Vector2::Dot(at.position - origin, along) / (distance * distance), 0.0f, 1.0f);
+        if ((origin + along * t - at.position).SqrMagnitude() > c->reach_ * c->reach_) continue;
+        const b2Transform xf = ToB2(at);
+        for (detail::ShapeHandle h : c->fixtures_) {
+            const b2Shape* shape = Get(h)->GetShape();
+            for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+                b2RayCastOutput out;
+                if (!shape->RayCast(&out, input, xf, child)) continue;
+                if (best && !(out.fraction < fraction)) continue;
+                best = c;
+                fraction = out.fraction;
+                normal = out.normal;
+            }
+        }
+    }
+    if (!best) return std::nullopt;
+    return RaycastHit2D{best, origin + d * (distance * fraction), distance * fraction, FromB2(normal),
+                        fraction};
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ void RigidBody2D::OnAttached() {
     serial_ = world_->Register(*this);
     const Transform& t = GetTransform();
     stamp_ = TransformStamp::Of(t);
+    placement_ = {};
     b2BodyDef def;
     def.type = ToB2Type(type_);
     def.position = ToB2(stamp_.position);
@@ -91,6 +92,7 @@ void RigidBody2D::Prepare() {
     RefreshColliders();
     ApplySettings();
     FollowTransform();
+    Place();
 }
 
 void RigidBody2D::RefreshColliders() {
@@ -139,8 +141,18 @@ void RigidBody2D::ApplyMass() {
 void RigidBody2D::FollowTransform() {
     if (!body_) return;
     TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
-    if (stamp_.Matches(now)) return;
-    stamp_ = now;
+    if (!stamp_.Matches(now)) {
+        stamp_ = now;
+        placement_ = PlacementAt(stamp_.position, stamp_.angle * kDegToRad);
+    }
+    // Moving a body in Box2D re-files its shapes in the broadphase; a body that only follows its
+    // transform is met by nothing there while no body that moves itself is solid, so it waits.
+    if (Get(body_)->GetType() == b2_dynamicBody || MovesItself()) Place();
+}
+
+void RigidBody2D::Place() {
+    if (!body_ || !placement_.pending) return;
+    placement_.pending = false;
     Get(body_)->SetTransform(ToB2(stamp_.position), stamp_.angle * kDegToRad);
 }
 

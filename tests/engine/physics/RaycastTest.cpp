@@ -94,6 +94,37 @@ TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
              return nullptr;
          },
          "line", 5.5f},
+        // Shapes whose object stands well to the side: the ray meets their far edge.
+        {"box set off from its object",
+         [](PhysicsScene& s) {
+             auto& box = s.Shape<BoxCollider2D>("offset box", {-3.9f, 5});
+             box.size = {2, 1};
+             box.offset = {3, 0};
+             return nullptr;
+         },
+         "offset box", 4.5f},
+        {"box scaled with its object",
+         [](PhysicsScene& s) {
+             auto& box = s.Shape<BoxCollider2D>("scaled box", {-4.4f, 5});
+             box.offset = {1, 0};
+             box.GetTransform().SetLocalScale({3, 3, 1});
+             return nullptr;
+         },
+         "scaled box", 3.5f},
+        {"circle set off from its object",
+         [](PhysicsScene& s) {
+             auto& circle = s.Shape<CircleCollider2D>("offset circle", {-2, 4});
+             circle.radius = 1.0f;
+             circle.offset = {2, 0};
+             return nullptr;
+         },
+         "offset circle", 3.0f},
+        {"edge reaching far from its object",
+         [](PhysicsScene& s) {
+             s.Shape<EdgeCollider2D>("long edge", {-3.9f, 5}).points = {{-4, 0}, {4, 0}};
+             return nullptr;
+         },
+         "long edge", 5.0f},
         {"miss",
          [](PhysicsScene& s) {
              s.Shape<BoxCollider2D>("aside", {3, 3});

@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,75 @@ TEST(RigidBody, AFallingBodyLandsOnlyOnASolidFloorInTheWorld) {
         } else {
             EXPECT_LT(y, -5.0f);
         }
+    }
+}
+
+// A floor carried by its transform while nothing solid falls (a falling body without a shape,
+// as a dropped knife is) is where its transform says once something solid does fall.
+TEST(RigidBody, AFloorMovedWhileNothingSolidFallsIsWhereItsTransformSays) {
+    struct Row {
+        const char* floor;
+        std::function<void(BoxCollider2D&)> make;
+        bool dropped;  // the crate waits as a static body, else as a dynamic one with its shape off
+    };
+    auto staticBody = [](BoxCollider2D& f) {
+        f.Owner().AddComponent<RigidBody2D>().SetBodyType(BodyType::Static);
+    };
+    auto kinematic = [](BoxCollider2D& f) {
+        f.Owner().AddComponent<RigidBody2D>().SetBodyType(BodyType::Kinematic);
+    };
+    const Row rows[] = {
+        {"collider alone", [](BoxCollider2D&) {}, false},
+        {"static body", staticBody, false},
+        {"kinematic body", kinematic, false},
+        {"collider alone", [](BoxCollider2D&) {}, true},
+        {"kinematic body", kinematic, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.floor) +
+                     (row.dropped ? ", static crate dropped" : ", crate's shape on"));
+        PhysicsScene s;
+        auto& floor = s.Shape<BoxCollider2D>("floor", {0, -1});
+        floor.size = {4, 1};
+        row.make(floor);
+        Body(s, "shapeless", {-30, 0});  // falls all along: steps run, with nothing solid in them
+        RigidBody2D& crate = Body(s, "crate", {20, 1}, row.dropped ? BodyType::Static : BodyType::Dynamic);
+        auto& box = crate.Owner().AddComponent<BoxCollider2D>();
+        if (!row.dropped) {
+            box.SetEnabled(false);
+            crate.gravityScale = 0.0f;
+        }
+        s.Frames(2);
+        for (int i = 1; i <= 20; ++i) {
+            floor.GetTransform().SetPosition({static_cast<float>(i), -1.0f, 0.0f});
+            s.Frames(1);
+        }
+        crate.gravityScale = 1.0f;
+        if (row.dropped) {
+            crate.SetBodyType(BodyType::Dynamic);
+        } else {
+            box.SetEnabled(true);
+        }
+        s.Frames(90);
+        EXPECT_NEAR(s.Position(crate.Owner()).y, 0.0f, 0.02f);  // resting on the floor's top at -0.5
+    }
+}
+
+// A kinematic body set by its transform, then given a speed, moves on from where it was set.
+TEST(RigidBody, AKinematicBodyGivenASpeedMovesOnFromWhereItWasSet) {
+    const Vector2 speeds[] = {{60, 0}, {0, -30}};
+    for (Vector2 speed : speeds) {
+        PhysicsScene s;
+        RigidBody2D& carried = Body(s, "carried", {0, 0}, BodyType::Kinematic);
+        carried.Owner().AddComponent<BoxCollider2D>();
+        s.Frames(1);
+        carried.GetTransform().SetPosition({5, 5, 0});
+        s.Frames(3);  // nothing moves itself: no step
+        carried.SetVelocity(speed);
+        s.Frames(1);
+        const Vector2 at = s.Position(carried.Owner());
+        EXPECT_NEAR(at.x, 5.0f + speed.x / 60.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 5.0f + speed.y / 60.0f, 1e-4f);
     }
 }
 

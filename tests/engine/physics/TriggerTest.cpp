@@ -141,6 +141,36 @@ TEST_F(Triggers, NoEntryWithoutATriggerWithinOneObjectOrForANearMiss) {
     EXPECT_TRUE(journal.empty());
 }
 
+// Shapes well to the side of their objects (a coin lifted above its slot) meet where they are.
+TEST_F(Triggers, ShapesSetOffOrScaledFromTheirObjectsEnterWhereTheyAre) {
+    struct Row {
+        const char* rule;
+        Vector2 offset;
+        float scale;
+        float knifeX;
+        bool enters;
+    };
+    const Row rows[] = {
+        {"set off, met", {4, 0}, 1, 4.8f, true},
+        {"set off, missed", {4, 0}, 1, 5.6f, false},
+        {"scaled, met", {1, 0}, 4, 5.4f, true},
+        {"scaled, missed", {1, 0}, 4, 6.6f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rule);
+        journal.clear();
+        PhysicsScene s;
+        auto& coin = s.Shape<CircleCollider2D>("coin", {0, 0});
+        coin.isTrigger = true;
+        coin.offset = row.offset;
+        coin.GetTransform().SetLocalScale({row.scale, row.scale, 1});
+        coin.Owner().AddComponent<Listener>();
+        s.Shape<BoxCollider2D>("knife", {row.knifeX, 0}).Owner().AddComponent<Listener>();
+        s.Frames();
+        EXPECT_EQ(journal, row.enters ? kOneEntry : std::vector<std::string>{});
+    }
+}
+
 TEST_F(Triggers, ATriggerCarriedByADynamicBodyEntersInTheStepItArrives) {
     PhysicsScene s;
     RigidBody2D& carrier = s.Object("carrier", {0, 0}).AddComponent<RigidBody2D>();

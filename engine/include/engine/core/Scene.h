@@ -11,6 +11,7 @@ namespace engine {
 class Scene {
 public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
+    ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 

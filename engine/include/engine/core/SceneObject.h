@@ -82,8 +82,8 @@ public:
 
     // Counts the changes of what the object trees of the process are made of: a parent set or
     // lost (which also moves a child among its siblings), a component added, an object and its
-    // components destroyed. A walk of a tree that depends on nothing else can be kept while this
-    // reads what it read when the walk was made.
+    // components destroyed, an object added to a scene or taken out of one. A walk of a tree that depends on
+    // nothing else can be kept while this reads what it read when the walk was made.
     static uint64_t TreeChanges() { return treeChanges_.load(std::memory_order_relaxed); }
     // Counts the changes of the active flags of objects and the enabled flags of components, in
     // the process. While this and TreeChanges() read the same, every component's

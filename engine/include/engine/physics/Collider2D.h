@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/Placement.h"
 #include "engine/physics/TransformStamp.h"
 
 namespace engine {
@@ -66,7 +67,9 @@ private:
     void Release();
     // The world is going away first: forget it without touching Box2D.
     void Forget();
+    // Notes where the own body should stand; Place() moves it there (see RigidBody2D).
     void FollowTransform();
+    void Place();
 
     PhysicsWorld* world_ = nullptr;
     uint64_t serial_ = 0;
@@ -77,7 +80,14 @@ private:
     ColliderGeometry builtGeometry_;
     Vector2 builtScale_;
     bool builtTrigger_ = false;
-    TransformStamp stamp_;  // of the own body
+    TransformStamp stamp_;         // of the own body
+    detail::Placement placement_;  // of the own body, while Box2D's waits
+    // Where the collider's shapes stand when Box2D's body stands still: read for a body that
+    // moves itself (PhysicsWorld::PlacementOf), refreshed from it each time.
+    detail::Placement seen_;
+    // How far from its body's origin any point of the built shapes lies, a little more: a ray or
+    // a shape that passes farther from the origin cannot meet them.
+    float reach_ = 0.0f;
     // The world's version and the activity at the last Refresh: while both read the same, the
     // body the shapes hang on is still the right one, and only the plain settings and the scale
     // need a look.

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/Placement.h"
 #include "engine/physics/RaycastHit2D.h"
 
 namespace engine {
@@ -26,8 +27,10 @@ inline constexpr int kIgnoreRaycastLayer = 2;
 // Each fixed step of 1/60 s:
 //   1. bodies and shapes catch up with their settings and transforms: a body whose transform
 //      was set since the last step is moved there (for dynamic bodies that is a teleport that
-//      keeps their velocity; bodies that do not move themselves always follow their transforms);
-//   2. the world steps (8 velocity, 3 position iterations);
+//      keeps their velocity; bodies that do not move themselves always follow their transforms,
+//      though Box2D is told only while some dynamic body has a solid shape to meet them with:
+//      until then rays and overlaps read where they stand from the engine's own note);
+//   2. the world steps (8 velocity, 3 position iterations), when some body moves itself;
 //   3. dynamic bodies (and kinematic ones given a velocity) write their world position and angle
 //      to their transforms, parents before children; bodies that follow a transform catch up
 //      again (a collider on a child of a falling piece);
@@ -65,9 +68,6 @@ public:
     // What a ray may meet: a solid collider in the physics now, not `ignore`, not on
     // kIgnoreRaycastLayer.
     static bool MayMeet(const Collider2D& collider, const Collider2D* ignore);
-    // The order of ties: colliders as made, and a collider's shapes as built.
-    static bool MadeBefore(const Collider2D& a, const Collider2D& b);
-    static bool ShapeBefore(const Collider2D& collider, detail::ShapeHandle a, detail::ShapeHandle b);
     void AfterFixedStep() override;
 
 private:
@@ -83,6 +83,7 @@ private:
         Collider2D* collider;
         Vector2 lower;  // its shapes' bounding box in the world, once `bounded`
         Vector2 upper;
+        detail::Placement* placement;  // the collider's, once `bounded`
         bool bounded;
     };
 
@@ -109,6 +110,14 @@ private:
     // Forgets the overlaps of every collider whose shapes hang on `body`.
     void ForgetOverlapsOn(detail::BodyHandle body);
 
+    // Where the collider's shapes stand now: its body's noted placement, or Box2D's body (then
+    // already turned).
+    static detail::Placement& PlacementOf(Collider2D& collider);
+    // Whether the step could feel where the bodies that only follow their transforms stand: some
+    // body that moves itself has a solid shape (only such a body makes contacts that push).
+    bool ContactsMayPush() const;
+    // Moves every body that follows its transform to its noted placement.
+    void PlaceFollowers();
     void WriteBackMovedBodies();
     void FollowTransforms();
     void FindEntries();
@@ -125,7 +134,7 @@ private:
     std::vector<LiveCollider> liveBuffer_;  // FindEntries' working lists, kept between steps
     std::vector<size_t> triggerBuffer_;     // the triggers' places in liveBuffer_
     std::vector<Pair> overlapBuffer_;
-    std::vector<std::pair<int, RigidBody2D*>> movedBuffer_;
+    std::vector<std::pair<int, RigidBody2D*>> movedBuffer_;  // bodies that move themselves
     uint64_t nextSerial_ = 1;
     uint64_t version_ = 1;
     Moment followedAt_;  // never a moment that happened: the first pass always runs

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/Placement.h"
 #include "engine/physics/TransformStamp.h"
 
 namespace engine {
@@ -78,7 +79,11 @@ private:
     void RefreshColliders();
     void ApplySettings();
     void ApplyMass();
+    // Notes where the transform now stands. A body that moves itself is moved there at once;
+    // one that only follows is moved when Place() is called (rays and overlaps read placement_).
     void FollowTransform();
+    // Moves the body to its noted placement, if it is not there yet.
+    void Place();
     // Moved by the step rather than by its transform: dynamic, or kinematic with a velocity.
     bool MovesItself() const;
     void WriteBack();
@@ -93,6 +98,7 @@ private:
     float appliedMass_ = 0.0f;
     float appliedInertia_ = 0.0f;
     TransformStamp stamp_;
+    detail::Placement placement_;
 };
 
 }  // namespace engine
