@@ -108,14 +108,23 @@ private:
     std::optional<Raster> Make(const DrawItem& item);
     // `opaque`: whether every alpha is 255, when the caller knows; else it is looked at.
     std::optional<Raster> Upload(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
-    // The picture at its raster size: from the raster folder when it is there whole, else
-    // rasterised (and then kept there). Null when it cannot be had.
-    SDL_Surface* PictureSurface(const DrawItem& item, const std::string& source);
+    // Rows of `pitch` bytes already in the renderer's format, made a texture as they are.
+    std::optional<Raster> UploadPixels(const void* pixels, int width, int height, int pitch, bool opaque);
+    // A picture's pixels at its raster size, in the renderer's format: read back from the raster
+    // folder when they are there whole (`kept`), else rasterised (`surface`, and then kept there).
     struct Prepared {
-        SDL_Surface* surface = nullptr;  // none when it could not be had
-        bool fromFile = false;           // read back from the raster folder
-        std::string error;               // SDL's reason, when there is no surface
+        RasterFileCache::Pixels kept;
+        SDL_Surface* surface = nullptr;  // none when read back, or when it could not be had
+        bool opaque = false;
+        std::string error;  // SDL's reason, when there are no pixels
+        bool Made() const { return surface || kept.bytes.size() > 0; }
     };
+    Prepared PicturePixels(const DrawItem& item, const std::string& source);
+    // The picture at its raster size in `format`: from the raster folder when it is there whole,
+    // else rasterised (and then kept there). Touches nothing but the folder, so that several can
+    // run at once.
+    static Prepared RasterisePicture(const DrawItem& item, const std::string& source,
+                                     const RasterFileCache* files, uint32_t format);
     const std::optional<std::string>& Source(uint32_t picture);
     void ReportOnce(const std::string& what, const std::string& why);
 
