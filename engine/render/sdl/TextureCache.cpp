@@ -69,6 +69,15 @@ TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
     DropPrepared();
+    // Written here and now: nothing may be left for a job once the cache's owner goes.
+    for (Unwritten& u : unwritten_) {
+        if (files_) {
+            Write(*files_, u);
+        } else {
+            SDL_FreeSurface(u.surface);
+        }
+    }
+    unwritten_.clear();
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.raster.texture);
     textures_.clear();
     failed_.clear();
@@ -188,7 +197,12 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
             std::optional<Raster> raster;
             if (made.surface) {
                 raster = Upload(made.surface, made.opaque);
-                SDL_FreeSurface(made.surface);
+                if (raster && made.unwritten && files_) {
+                    made.unwritten->surface = made.surface;
+                    unwritten_.push_back(*made.unwritten);
+                } else {
+                    SDL_FreeSurface(made.surface);
+                }
             } else {
                 raster = UploadPixels(made.kept.bytes.data(), made.kept.width, made.kept.height,
                                       made.kept.width * 4, made.opaque);
@@ -274,14 +288,19 @@ TextureCache::Prepared TextureCache::RasterisePicture(const DrawItem& item, cons
     }
     made.surface = surface;
     made.opaque = AllOpaque(surface);
-    if (!files) return made;
     // Kept in the renderer's format: the next start uploads the file's pixels as they are (one
     // with another renderer's format rasterises again and writes it anew).
-    const RasterFileCache::Shape shape{surface->w, surface->h, format, made.opaque};
+    if (files) made.unwritten = Unwritten{hash, w, h, {surface->w, surface->h, format, made.opaque}, nullptr};
+    return made;
+}
+
+void TextureCache::Write(const RasterFileCache& files, Unwritten& raster) {
+    const SDL_Surface* surface = raster.surface;
     const size_t row = static_cast<size_t>(surface->w) * 4;
     const size_t bytes = row * static_cast<size_t>(surface->h);
     if (static_cast<size_t>(surface->pitch) == row) {
-        files->Write(hash, w, h, shape, {static_cast<const uint8_t*>(surface->pixels), bytes});
+        files.Write(raster.hash, raster.width, raster.height, raster.shape,
+                    {static_cast<const uint8_t*>(surface->pixels), bytes});
     } else {
         PixelBytes rows(bytes);
         for (int y = 0; y < surface->h; ++y) {
@@ -289,9 +308,25 @@ TextureCache::Prepared TextureCache::RasterisePicture(const DrawItem& item, cons
                 rows.data() + static_cast<size_t>(y) * row,
                 static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, row);
         }
-        files->Write(hash, w, h, shape, rows.Span());
+        files.Write(raster.hash, raster.width, raster.height, raster.shape, rows.Span());
     }
-    return made;
+    SDL_FreeSurface(raster.surface);
+    raster.surface = nullptr;
+}
+
+void TextureCache::WriteRasterised() {
+    if (unwritten_.empty()) return;
+    if (!files_) {
+        for (Unwritten& u : unwritten_) SDL_FreeSurface(u.surface);
+        unwritten_.clear();
+        return;
+    }
+    // The job owns what it writes, and a copy of the folder's names: the cache may go first.
+    auto batch = std::make_shared<std::vector<Unwritten>>(std::move(unwritten_));
+    unwritten_.clear();
+    JobPool::Shared().Post([files = *files_, batch] {
+        for (Unwritten& u : *batch) Write(files, u);
+    });
 }
 
 TextureCache::Prepared TextureCache::PicturePixels(const DrawItem& item, const std::string& source) {

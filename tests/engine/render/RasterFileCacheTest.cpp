@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/jobs/JobPool.h"
 #include "engine/platform/PlatformTestFolder.h"
 #include "engine/render/HeadlessCanvas.h"
 
@@ -218,6 +219,8 @@ TEST(RasterFileCache, ARasterKeptInAnotherLayoutIsRasterisedAgainAndWrittenInThe
         canvas.renderer->SetRasterFolder(rasters.Path());
         canvas.AddSprite("dot", "dot", {0.5f, -1.0f}, {1.5f, 1.0f});
         canvas.Draw();
+        canvas.renderer->Present();
+        JobPool::Shared().Drain();
         EXPECT_EQ(canvas.renderer->RasterFileReads(), run == 2 ? 1u : 0u);
         if (run == 0) {
             drawn = canvas.pixels;
@@ -246,6 +249,42 @@ TEST(RasterFileCache, ARasterKeptInAnotherLayoutIsRasterisedAgainAndWrittenInThe
         } else {
             EXPECT_EQ(canvas.pixels, drawn);
         }
+    }
+}
+
+// A picture rasterised for the raster folder is written once the frame that needed it is shown,
+// on the job pool, so that the frame does not wait for the disk; one never shown is written when
+// the renderer goes. Either way the next start reads it.
+TEST(RasterFileCache, ARasterisedPictureIsWrittenOnceItsFrameIsShownOrWhenTheRendererGoes) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        PlatformTestFolder rasters;
+        const std::string svg =
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='6' height='8' "
+            "fill='#08f'/></svg>";
+        {
+            HeadlessCanvas canvas;
+            canvas.WriteSvg("box", svg);
+            canvas.renderer->SetRasterFolder(rasters.Path());
+            canvas.AddSprite("box", "box", {0.0f, 0.0f}, {1.0f, 1.0f});
+            canvas.Draw();
+            EXPECT_EQ(canvas.renderer->Rasterisations(), 1u);
+            // Drawn, not written yet: the frame has not been shown.
+            EXPECT_TRUE(Names(rasters.Path()).empty());
+            if (shown) {
+                canvas.renderer->Present();
+                JobPool::Shared().Drain();
+                EXPECT_EQ(Names(rasters.Path()).size(), 1u);
+            }
+        }
+        EXPECT_EQ(Names(rasters.Path()).size(), 1u);
+        HeadlessCanvas next;
+        next.WriteSvg("box", svg);
+        next.renderer->SetRasterFolder(rasters.Path());
+        next.AddSprite("box", "box", {0.0f, 0.0f}, {1.0f, 1.0f});
+        next.Draw();
+        EXPECT_EQ(next.renderer->RasterFileReads(), 1u);
+        EXPECT_EQ(next.renderer->Rasterisations(), 1u);  // the texture made, from the file
     }
 }
 
