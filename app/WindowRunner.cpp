@@ -46,7 +46,7 @@ struct Loop {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<GameSession> session;
     std::optional<PauseControl> pause;
-    std::shared_ptr<VarnelGames::SoundSupply> sounds;  // until their making has begun
+    std::shared_ptr<VarnelGames::SoundSupply> sounds;  // until the first frame is shown
     std::chrono::steady_clock::time_point last;
 };
 }  // namespace
@@ -102,8 +102,6 @@ int WindowRunner::Run() {
     if (!loop->session) return exitCode;
     GameSession* session = loop->session.get();
     if (int code = driver.Attach(*session)) return code;
-    // A window without its icon is still a window.
-    window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
     // A window on the player's own folders keeps what the player shares among their pictures;
     // one given --data-dir is a trial run, and writes nowhere else.
     auto* sheet = dynamic_cast<VarnelGames::DesktopShareSheet*>(&VarnelGames::ShareSheet::Current());
@@ -150,9 +148,12 @@ int WindowRunner::Run() {
         engine.RunFrame(std::clamp(dt, 0.0, kLongestFrame));
         driver.AfterFrame(frame);
         renderer.Present();
+        // What the first frame does not show waits until it is shown: the sounds, and the icon
+        // (rasterised from its SVG; a window without its icon is still a window).
         if (loop->sounds) {
             loop->sounds->Begin();
             loop->sounds.reset();
+            window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
         }
         return engine::MainLoop::Step::Frame;
     };

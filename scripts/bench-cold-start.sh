@@ -12,7 +12,7 @@
 # Both run with bench/coldstart/PresentClock.cpp preloaded, which notes the time of the first
 # present. Each runs RUNS times (default 15), in turn; the medians are compared.
 #
-# Usage: scripts/bench-cold-start.sh [BUILD_DIR] (default build/bench, built with make bench)
+# Usage: [GAME=PROGRAM] scripts/bench-cold-start.sh [BUILD_DIR] (default build/bench, built with make bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,9 @@ fi
 
 build="${1:-build/bench}"
 runs="${RUNS:-15}"
-game="$build/whirlwood"
+# GAME names another program to measure, an installed one (cmake --install's bin/whirlwood, with
+# its own fonts beside it), against the same floors.
+game="${GAME:-$build/whirlwood}"
 floor="$build/whirlwood_cold_start_floor"
 clock="$(realpath "$build/libwhirlwood_present_clock.so")"
 for f in "$game" "$floor" "$clock"; do
