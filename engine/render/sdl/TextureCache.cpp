@@ -276,8 +276,10 @@ TextureCache::Prepared TextureCache::RasterisePicture(const DrawItem& item, cons
     SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    // Converted here, once, for the upload and the file alike.
-    if (surface && surface->format->format != format) {
+    // For a raster folder, converted here once, for the upload and the file alike. Without one
+    // the upload converts it: converted on the workers, a drawn headless run peaked 7 MiB higher
+    // (the workers' heaps keep what they gave back).
+    if (surface && files && surface->format->format != format) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
         SDL_FreeSurface(surface);
         surface = converted;
