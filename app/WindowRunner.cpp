@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "engine/core/Engine.h"
-#include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/NoticeBox.h"
 #include "engine/render/Renderer2D.h"
@@ -21,6 +19,7 @@
 #include "game/mobile/DesktopShareSheet.h"
 #include "game/mobile/PicturesFolder.h"
 #include "game/mobile/ShareSheet.h"
+#include "game/sound/SoundSupply.h"
 
 #include "app/GameSession.h"
 #include "app/PauseControl.h"
@@ -49,12 +48,13 @@ struct Loop {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<GameSession> session;
     std::optional<PauseControl> pause;
+    std::shared_ptr<VarnelGames::SoundSupply> sounds;  // until the first frame is shown
     std::chrono::steady_clock::time_point last;
 };
 }  // namespace
 
 int WindowRunner::Run() {
-    // Before the sounds' job starts: the name goes through the environment.
+    // Before any job starts: the name goes through the environment.
     engine::Window::NameApplication(WHIRLWOOD_APP_ID);
     auto loop = std::make_shared<Loop>();
     RunDriver& driver = loop->driver;
@@ -78,8 +78,6 @@ int WindowRunner::Run() {
     engine::Window::Options windowOptions;
     windowOptions.fitDisplay = true;
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
-    // The sounds take as long to make as the window to open, and need nothing from it.
-    auto sounds = engine::JobPool::Shared().Async(&VarnelGames::SoundSynth::Synthesise);
     loop->window = engine::Window::Open(windowOptions, error_);
     if (!loop->window) return -1;
     engine::Window* window = loop->window.get();
@@ -97,14 +95,15 @@ int WindowRunner::Run() {
     so.backgroundSaving = true;
     so.audio = true;
     so.window = true;
-    so.sounds = std::move(sounds);
+    // Made once the first frame is shown: until then the start has every core it can use, and
+    // nothing sounds before a player has seen the game (whatever does waits for them).
+    loop->sounds = std::make_shared<VarnelGames::SoundSupply>(&VarnelGames::SoundSynth::Synthesise);
+    so.sounds = loop->sounds;
     int exitCode = 0;
     loop->session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!loop->session) return exitCode;
     GameSession* session = loop->session.get();
     if (int code = driver.Attach(*session)) return code;
-    // A window without its icon is still a window.
-    window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
     InstallPlatformShareSheet();
     // A window on the player's own folders keeps what the player shares among their pictures;
     // one given --data-dir is a trial run, and writes nowhere else.
@@ -156,6 +155,13 @@ int WindowRunner::Run() {
         engine.RunFrame(std::clamp(dt, 0.0, kLongestFrame));
         driver.AfterFrame(frame);
         renderer.Present();
+        // What the first frame does not show waits until it is shown: the sounds, and the icon
+        // (rasterised from its SVG; a window without its icon is still a window).
+        if (loop->sounds) {
+            loop->sounds->Begin();
+            loop->sounds.reset();
+            window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
+        }
         return engine::MainLoop::Step::Frame;
     };
     auto finish = [loop] {

@@ -59,13 +59,17 @@ void BM_BusiestDrawnFrameOverFloor(benchmark::State& state) {
     Clock::duration floorTime{};
     size_t particles = 0;
     size_t calls = 0;
-    uint64_t before = bench::HeapAllocations();
+    // SDL's allocations of the game's frame alone; the whole count has the floor's replay too.
+    uint64_t gameSdlAllocations = 0;
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) {
         bench::DrawCallRecorder::Clear();
         bench::DrawCallRecorder::Start();
+        const uint64_t sdlBefore = bench::HeapAllocations().sdl;
         auto t0 = Clock::now();
         frame.Frame();
         auto t1 = Clock::now();
+        gameSdlAllocations += bench::HeapAllocations().sdl - sdlBefore;
         bench::DrawCallRecorder::Stop();
         bench::DrawCallRecorder::Replay(renderer);
         auto t2 = Clock::now();
@@ -82,6 +86,7 @@ void BM_BusiestDrawnFrameOverFloor(benchmark::State& state) {
     state.counters["gameMs"] = 1000.0 * g / n;
     state.counters["floorMs"] = 1000.0 * f / n;
     state.counters["ratio"] = f > 0.0 ? g / f : 0.0;
+    state.counters["gameSdlAllocationsPerFrame"] = static_cast<double>(gameSdlAllocations) / n;
     state.counters["particlesPerFrame"] = static_cast<double>(particles) / n;
     state.counters["sdlCallsPerFrame"] = static_cast<double>(calls) / n;
     state.counters["hudShown"] = frame.HudShown() ? 1 : 0;

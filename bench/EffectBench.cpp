@@ -17,7 +17,7 @@ void BM_DrawnFrameWithFourHitBursts(benchmark::State& state) {
     bursts.WarmUp(400);
     const auto& pool = bursts.Pool();
     size_t particles = 0;
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) {
         bursts.Frame();
         particles += pool[0]->Particles().size() + pool[1]->Particles().size() + pool[2]->Particles().size() +
@@ -36,7 +36,7 @@ void BM_UndrawnFrameWithFourHitBursts(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) game.Frame();
     FourHitBursts bursts(game);
     bursts.WarmUp(90);
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) bursts.Frame();
     bench::ReportAllocationsPerFrame(state, before);
 }

@@ -12,7 +12,7 @@ namespace {
 void BM_GameSceneFrame(benchmark::State& state) {
     BenchGame game;
     for (int i = 0; i < 10; ++i) game.Frame();  // past the stage's set-up
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) game.Engine().RunFrame(engine::Engine::kFixedDeltaTime);
     bench::ReportAllocationsPerFrame(state, before);
 }
@@ -22,7 +22,7 @@ BENCHMARK(BM_GameSceneFrame);
 void BM_GameSceneDrawnFrame(benchmark::State& state) {
     BenchGame game("", {720, 1280});
     for (int i = 0; i < 10; ++i) game.Frame();
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
     bench::ReportAllocationsPerFrame(state, before);
 }

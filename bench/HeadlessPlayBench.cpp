@@ -27,7 +27,7 @@ void BM_HeadlessPlayFrameOverBox2dFloor(benchmark::State& state) {
     double honestTime = 0.0;
     double clockTime = 0.0;
     bool meets = false;
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) {
         double t0 = ThreadSeconds();
         game.Frame();

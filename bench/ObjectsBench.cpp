@@ -72,7 +72,7 @@ void BM_DrawnFrameWithAFullRim(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) game.Frame();  // the rim is placed
     game.Press("PlayBtn");
     for (int i = 0; i < 30; ++i) game.Frame();  // turning, every picture rasterised
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
     bench::ReportAllocationsPerFrame(state, before);
 }
@@ -86,7 +86,7 @@ void BM_DrawnFrameWithAFullRimAndFourHitBursts(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) game.Frame();
     FourHitBursts bursts(game);
     bursts.WarmUp(400);
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) bursts.Frame();
     bench::ReportAllocationsPerFrame(state, before);
     const auto& pool = bursts.Pool();
@@ -99,7 +99,7 @@ void BM_FrameWithAFullRim(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) game.Frame();
     game.Press("PlayBtn");
     for (int i = 0; i < 30; ++i) game.Frame();
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
     bench::ReportAllocationsPerFrame(state, before);
 }

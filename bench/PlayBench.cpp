@@ -12,7 +12,7 @@ using SixteenKnives = SixteenKnivesGame;
 void BM_PlayFrameWithSixteenKnivesStuck(benchmark::State& state) {
     SixteenKnives game;
     for (int i = 0; i < 10; ++i) game.Frame();
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
     bench::ReportAllocationsPerFrame(state, before);
     state.counters["knivesLeft"] = game.Run().KnifeCount();

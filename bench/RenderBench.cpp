@@ -66,7 +66,7 @@ struct StageFrame {
 
 void BM_RenderStageFrame(benchmark::State& state) {
     StageFrame stage;
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) stage.Frame();
     bench::ReportAllocationsPerFrame(state, before);
 }

@@ -26,7 +26,7 @@ void BM_DrawnGameOverPanelWithScreenshot(benchmark::State& state) {
     for (int i = 0; i < 200 && !screen.restartBtn->ActiveInHierarchy(); ++i) game.Frame();
     for (int i = 0; i < 10; ++i) game.Frame();
     const engine::Image& shot = screen.shareImage->texture;
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
     bench::ReportAllocationsPerFrame(state, before);
     state.counters["panelShown"] = screen.restartBtn->ActiveInHierarchy() ? 1.0 : 0.0;
@@ -41,7 +41,7 @@ void BM_DrawnHudFrameDuringPlay(benchmark::State& state) {
     game.Press("PlayBtn");
     for (int i = 0; i < 70; ++i) game.Frame();  // the cover has faded out: play as it looks
     VarnelGames::UIManager& screen = *VarnelGames::UIManager::Instance();
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) game.Frame();
     bench::ReportAllocationsPerFrame(state, before);
     state.counters["hudShown"] = screen.gameplayUI->ActiveInHierarchy() ? 1.0 : 0.0;

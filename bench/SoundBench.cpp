@@ -39,7 +39,7 @@ void BM_FrameWithSoundsPlaying(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) game.Frame();
     playEffects();
     for (int i = 0; i < 5; ++i) game.Frame();
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     int64_t frames = 0;
     for (auto _ : state) {
         game.Frame();

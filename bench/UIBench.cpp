@@ -86,7 +86,7 @@ struct ShopFrame {
 
 void BM_UIShopFrame(benchmark::State& state) {
     ShopFrame shop;
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) shop.Frame();
     bench::ReportAllocationsPerFrame(state, before);
 }
@@ -96,7 +96,7 @@ BENCHMARK(BM_UIShopFrame)->Unit(benchmark::kMillisecond);
 void BM_UIShopFrameNotDrawn(benchmark::State& state) {
     ShopFrame shop;
     shop.engine->SetDrawing(false);
-    uint64_t before = bench::HeapAllocations();
+    bench::HeapCount before = bench::HeapAllocations();
     for (auto _ : state) shop.Frame();
     bench::ReportAllocationsPerFrame(state, before);
 }

@@ -25,8 +25,11 @@ fs::path Folder(const char* name) {
 }
 
 engine::RasterFileCache::Pixels Raster(int side) {
-    engine::RasterFileCache::Pixels p{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4)};
-    for (size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<uint8_t>(i * 7 + 3);
+    engine::RasterFileCache::Pixels p;
+    p.width = side;
+    p.height = side;
+    p.bytes = engine::PixelBytes(static_cast<size_t>(side) * side * 4);
+    for (size_t i = 0; i < p.bytes.size(); ++i) p.bytes.data()[i] = static_cast<uint8_t>(i * 7 + 3);
     return p;
 }
 
@@ -37,7 +40,7 @@ void BM_RasterWrittenWhole(benchmark::State& state) {
     for (auto _ : state) {
         if (!cache.Write(1, raster.width, raster.height, raster)) state.SkipWithError("cannot write");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raster.rgba.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raster.bytes.size()));
     fs::remove_all(folder);
 }
 BENCHMARK(BM_RasterWrittenWhole)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -51,12 +54,12 @@ void BM_RasterWrittenUnflushed(benchmark::State& state) {
     for (auto _ : state) {
         {
             std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(raster.rgba.data()),
-                      static_cast<std::streamsize>(raster.rgba.size()));
+            out.write(reinterpret_cast<const char*>(raster.bytes.data()),
+                      static_cast<std::streamsize>(raster.bytes.size()));
         }
         fs::rename(part, file);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raster.rgba.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raster.bytes.size()));
     fs::remove_all(folder);
 }
 BENCHMARK(BM_RasterWrittenUnflushed)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int width = static_cast<int>(Get(bytes, 12, 4) % 65);
     const int height = static_cast<int>(Get(bytes, 16, 4) % 65);
     const uint64_t hash = Get(bytes, 20, 8);
+    const auto layout = static_cast<uint32_t>(Get(bytes, 36, 4));
 
     const RasterFileCache cache(Folder() / "rasters");
     const std::filesystem::path file = cache.FileFor(hash, width, height);
@@ -80,33 +81,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(cache.Folder());
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
-    const auto raster = cache.Read(hash, width, height);
+    const auto raster = cache.Read(hash, width, height, layout);
     if (raster) {
         if (raster->width <= 0 || raster->height <= 0 || raster->width > RasterFileCache::kLargestSide ||
             raster->height > RasterFileCache::kLargestSide) {
             Broken("a raster of " + std::to_string(raster->width) + " x " + std::to_string(raster->height));
         }
-        if (raster->rgba.size() !=
+        if (raster->layout != layout) Broken("a raster in another layout");
+        if (raster->bytes.size() !=
             static_cast<size_t>(raster->width) * static_cast<size_t>(raster->height) * 4)
             Broken("pixels of the wrong length");
         std::filesystem::remove(file, ignored);
         if (!cache.Write(hash, width, height, *raster)) Broken("a raster it read cannot be written");
         if (Slurp(file) != bytes) Broken("the raster read is not the file it writes for it");
-        const auto again = cache.Read(hash, width, height);
-        if (!again || again->rgba != raster->rgba) Broken("its own file reads back other pixels");
+        const auto again = cache.Read(hash, width, height, layout);
+        if (!again || !(again->bytes == raster->bytes) || again->opaque != raster->opaque)
+            Broken("its own file reads back other pixels");
     }
 
     // The bytes as pixels: a raster of 1 to 16 a side, its pixels the bytes over and over.
     if (size >= 4) {
-        RasterFileCache::Pixels pixels{1 + data[0] % 16, 1 + data[1] % 16, {}};
-        pixels.rgba.resize(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4);
-        for (size_t i = 0; i < pixels.rgba.size(); ++i) pixels.rgba[i] = data[2 + i % (size - 2)];
+        RasterFileCache::Pixels pixels;
+        pixels.width = 1 + data[0] % 16;
+        pixels.height = 1 + data[1] % 16;
+        pixels.layout = layout;
+        pixels.opaque = (data[2] & 1) != 0;
+        pixels.bytes =
+            engine::PixelBytes(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4);
+        for (size_t i = 0; i < pixels.bytes.size(); ++i) pixels.bytes.data()[i] = data[2 + i % (size - 2)];
         const int asked = 16;
         const uint64_t picture = RasterFileCache::HashOf(bytes);
         if (!cache.Write(picture, asked, asked, pixels)) Broken("a raster in bounds cannot be written");
-        const auto read = cache.Read(picture, asked, asked);
+        const auto read = cache.Read(picture, asked, asked, layout);
         if (!read || read->width != pixels.width || read->height != pixels.height ||
-            read->rgba != pixels.rgba)
+            !(read->bytes == pixels.bytes) || read->opaque != pixels.opaque)
             Broken("a raster written reads back otherwise");
         const std::filesystem::path written = cache.FileFor(picture, asked, asked);
         std::string spoilt = Slurp(written);
@@ -114,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         spoilt[at] = static_cast<char>(spoilt[at] ^ (data[size - 1] | 1));
         std::ofstream(written, std::ios::binary | std::ios::trunc)
             .write(spoilt.data(), static_cast<std::streamsize>(spoilt.size()));
-        if (cache.Read(picture, asked, asked))
+        if (cache.Read(picture, asked, asked, layout))
             Broken("a file with byte " + std::to_string(at) + " changed is read");
     }
     std::filesystem::remove_all(cache.Folder(), ignored);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/platform/FileReader.h"
 
@@ -22,11 +23,14 @@ namespace engine {
 namespace {
 
 constexpr std::array<char, 8> kMagic{'W', 'W', 'R', 'A', 'S', 'T', 'E', 'R'};
-constexpr uint32_t kVersion = 2;  // 2: the pixels' checksum taken eight bytes a step
-// magic, version, width and height asked for, content hash, the raster's own width and height;
-// then the pixels; then their checksum.
-constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 4 + 4;
+// 2: the pixels' checksum taken eight bytes a step; 3: the pixels in the caller's layout, with it
+// and the opaque note in the header, and the checksum over the header too.
+constexpr uint32_t kVersion = 3;
+// magic, version, width and height asked for, content hash, the raster's own width and height,
+// its layout, its notes; then the pixels; then the checksum of all that.
+constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4;
 constexpr size_t kTrailerBytes = 8;
+constexpr uint32_t kOpaqueNote = 1;
 // The largest file a raster of the largest size makes.
 constexpr uint64_t kLargestFileBytes =
     kHeaderBytes + uint64_t{RasterFileCache::kLargestSide} * RasterFileCache::kLargestSide * 4 +
@@ -38,11 +42,10 @@ uint64_t Fnv(const uint8_t* data, size_t size) {
     return h;
 }
 
-// The pixels' checksum, eight bytes a step (a byte at a time was a tenth of the start): FNV-1a's
-// step over 64-bit words, each word mixed first so that a change in any of its bits reaches the
-// high ones, and the length and any last bytes folded in.
-uint64_t PixelChecksum(const uint8_t* data, size_t size) {
-    uint64_t h = 1469598103934665603ull ^ size;
+// The checksum's step over `size` bytes, eight a step (a byte at a time was a tenth of the
+// start): FNV-1a's step over 64-bit words, each word mixed first so that a change in any of its
+// bits reaches the high ones, and any last bytes folded in.
+uint64_t Mix(uint64_t h, const uint8_t* data, size_t size) {
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         uint64_t w;
@@ -52,6 +55,12 @@ uint64_t PixelChecksum(const uint8_t* data, size_t size) {
         h = (h ^ w) * 1099511628211ull;
     }
     for (; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+// The header's and the pixels' checksum, their lengths folded in.
+uint64_t Checksum(const uint8_t* header, const uint8_t* pixels, size_t size) {
+    const uint64_t h = Mix(Mix(1469598103934665603ull ^ size, header, kHeaderBytes), pixels, size);
     return h ^ (h >> 32);
 }
 
@@ -83,8 +92,8 @@ std::filesystem::path RasterFileCache::FileFor(uint64_t contentHash, int width, 
     return folder_ / name;
 }
 
-std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHash, int width,
-                                                             int height) const {
+std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHash, int width, int height,
+                                                             uint32_t layout) const {
     if (!SizeFits(width, height)) return std::nullopt;
     const std::filesystem::path file = FileFor(contentHash, width, height);
     // The cache's own files only: never a link out of it, and nothing larger than the largest
@@ -105,7 +114,8 @@ std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHas
     if (in.Size() < kHeaderBytes || !in.ReadExactly(h, kHeaderBytes, reason)) return std::nullopt;
     if (std::memcmp(h, kMagic.data(), kMagic.size()) != 0) return std::nullopt;
     if (Get(h + 8, 4) != kVersion || Get(h + 12, 4) != static_cast<uint32_t>(width) ||
-        Get(h + 16, 4) != static_cast<uint32_t>(height) || Get(h + 20, 8) != contentHash) {
+        Get(h + 16, 4) != static_cast<uint32_t>(height) || Get(h + 20, 8) != contentHash ||
+        Get(h + 36, 4) != layout || (Get(h + 40, 4) & ~uint64_t{kOpaqueNote}) != 0) {
         return std::nullopt;
     }
     const uint64_t ownWidth = Get(h + 28, 4);
@@ -117,20 +127,26 @@ std::optional<RasterFileCache::Pixels> RasterFileCache::Read(uint64_t contentHas
     const size_t pixels = static_cast<size_t>(ownWidth) * static_cast<size_t>(ownHeight) * 4;
     // The length before the pixels: a file of any other length is read no further.
     if (in.Size() != kHeaderBytes + pixels + kTrailerBytes) return std::nullopt;
-    Pixels out{static_cast<int>(ownWidth), static_cast<int>(ownHeight), std::vector<uint8_t>(pixels)};
+    Pixels out;
+    out.width = static_cast<int>(ownWidth);
+    out.height = static_cast<int>(ownHeight);
+    out.layout = layout;
+    out.opaque = (Get(h + 40, 4) & kOpaqueNote) != 0;
+    out.bytes = PixelBytes(pixels);
     uint8_t trailer[kTrailerBytes];
-    if (!in.ReadExactly(out.rgba.data(), pixels, reason) || !in.ReadExactly(trailer, kTrailerBytes, reason)) {
+    if (!in.ReadExactly(out.bytes.data(), pixels, reason) ||
+        !in.ReadExactly(trailer, kTrailerBytes, reason)) {
         return std::nullopt;
     }
-    if (Get(trailer, 8) != PixelChecksum(out.rgba.data(), pixels)) return std::nullopt;
+    if (Get(trailer, 8) != Checksum(h, out.bytes.data(), pixels)) return std::nullopt;
     return out;
 }
 
-bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const Pixels& raster) const {
+bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const Shape& raster,
+                            std::span<const uint8_t> bytes) const {
     if (!SizeFits(width, height) || !SizeFits(raster.width, raster.height)) return false;
     const size_t pixels = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
-    if (raster.rgba.size() != pixels) return false;
-    const std::vector<uint8_t>& rgba = raster.rgba;
+    if (bytes.size() != pixels) return false;
     std::vector<uint8_t> header(kMagic.begin(), kMagic.end());
     Put(header, kVersion, 4);
     Put(header, static_cast<uint32_t>(width), 4);
@@ -138,15 +154,17 @@ bool RasterFileCache::Write(uint64_t contentHash, int width, int height, const P
     Put(header, contentHash, 8);
     Put(header, static_cast<uint32_t>(raster.width), 4);
     Put(header, static_cast<uint32_t>(raster.height), 4);
+    Put(header, raster.layout, 4);
+    Put(header, raster.opaque ? kOpaqueNote : 0, 4);
     std::vector<uint8_t> trailer;
-    Put(trailer, PixelChecksum(rgba.data(), rgba.size()), 8);
+    Put(trailer, Checksum(header.data(), bytes.data(), pixels), 8);
 
     std::string reason;
     if (OwnFolder::Reach(root_, folder_, true, reason) != OwnFolder::State::Ready) return false;
-    const auto bytes = [](const std::vector<uint8_t>& v) {
+    const auto text = [](std::span<const uint8_t> v) {
         return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
     };
-    const std::string_view pieces[] = {bytes(header), bytes(rgba), bytes(trailer)};
+    const std::string_view pieces[] = {text(header), text(bytes), text(trailer)};
     return WholeFile::Write(FileFor(contentHash, width, height), pieces, reason);
 }
 

@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "render/PixelBytes.h"
 
 namespace engine {
 
@@ -28,17 +30,29 @@ public:
     static uint64_t HashOf(std::string_view bytes);
 
     // A raster as it came out: the rasteriser may keep the picture's own shape inside the size
-    // asked for, so its size is its own.
-    struct Pixels {
+    // asked for, so its size is its own. Its pixels are four bytes each, in the layout the caller
+    // names by `layout` (for the renderer, its texture format), kept as they are so that a start
+    // reads them straight into what it uploads; `opaque` is the caller's note that every pixel's
+    // alpha is full. Both are kept with the pixels and covered by their checksum.
+    struct Shape {
         int width = 0;
         int height = 0;
-        std::vector<uint8_t> rgba;  // rows from the top, width * height * 4 bytes
+        uint32_t layout = 0;
+        bool opaque = false;
+    };
+    struct Pixels : Shape {
+        PixelBytes bytes;  // rows from the top, width * height * 4 bytes
     };
 
-    // The raster made for the picture at the size asked for; nothing when it is not there whole.
-    std::optional<Pixels> Read(uint64_t contentHash, int width, int height) const;
+    // The raster made for the picture at the size asked for, in `layout`; nothing when it is not
+    // there whole, or is kept in another layout (the caller then makes it, and writes it anew).
+    std::optional<Pixels> Read(uint64_t contentHash, int width, int height, uint32_t layout) const;
     // False when it cannot be written, or a size or the pixels' length is wrong.
-    bool Write(uint64_t contentHash, int width, int height, const Pixels& raster) const;
+    bool Write(uint64_t contentHash, int width, int height, const Shape& raster,
+               std::span<const uint8_t> bytes) const;
+    bool Write(uint64_t contentHash, int width, int height, const Pixels& raster) const {
+        return Write(contentHash, width, height, raster, raster.bytes.Span());
+    }
 
     std::filesystem::path FileFor(uint64_t contentHash, int width, int height) const;
     const std::filesystem::path& Folder() const { return folder_; }

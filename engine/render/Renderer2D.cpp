@@ -212,6 +212,7 @@ void Renderer2D::Present() {
     if (!presentPending_) return;
     presentPending_ = false;
     target_.Present();
+    backend_->cache.WriteRasterised();
 }
 
 bool Renderer2D::EnsureDrawn() {

@@ -35,7 +35,7 @@ namespace VarnelGames {
 using engine::Vector2;
 using engine::Vector3;
 
-void InstallGame(engine::Engine& engine, const GameContent& content, std::future<GameSounds> sounds) {
+void InstallGame(engine::Engine& engine, const GameContent& content, std::shared_ptr<SoundSupply> sounds) {
     engine.Overrides().RegisterType<GameManager>();
     engine.Overrides().RegisterType<TargetController>();
     engine.Overrides().RegisterType<DynamicKnifeController>();
@@ -45,13 +45,13 @@ void InstallGame(engine::Engine& engine, const GameContent& content, std::future
     engine.Overrides().RegisterType<DailyRewardManager>();
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
-    // Made once at start-up; every load of the scene hands the same clips to its sound service.
-    auto made = std::make_shared<const GameSounds>(sounds.valid() ? sounds.get() : SoundSynth::Synthesise());
+    // Made once a run; every load of the scene hands the same clips to its sound service.
+    if (!sounds) sounds = std::make_shared<SoundSupply>(SoundSynth::Synthesise());
     // The knives' shop entries, made once like the other templates.
     auto knives = std::make_shared<const std::vector<engine::Ref<engine::SceneObject>>>(
         ShopSceneBuilder::CreateEntryTemplates(engine, content.knives));
-    engine.RegisterScene(kGameplayScene, [&content, templates, made, knives](engine::Engine& e) {
-        BuildGameplayScene(e, content, *templates, *made);
+    engine.RegisterScene(kGameplayScene, [&content, templates, sounds, knives](engine::Engine& e) {
+        BuildGameplayScene(e, content, *templates, sounds);
         ShopSceneBuilder::AddCharacterManager(e, *knives);
     });
     engine.RegisterScene(kCharacterScene,
@@ -86,7 +86,7 @@ TargetController& BuildTarget(engine::Engine& engine) {
 }  // namespace
 
 void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates,
-                        const GameSounds& sounds) {
+                        const std::shared_ptr<SoundSupply>& sounds) {
     engine.CreateObject("StateManager").AddComponent<StateManager>();
     engine.CreateObject("ProgressSaver").AddComponent<ProgressSaver>();
     engine.CreateObject("ShareManager").AddComponent<ShareManager>();
@@ -95,18 +95,10 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     engine::SceneObject& soundObject = engine.CreateObject("SoundManager");
     soundObject.AddComponent<engine::AudioPlayer>();
     SoundManager& sound = soundObject.AddComponent<SoundManager>();
-    for (auto [record, clip] : {std::pair{&sound.background, sounds.background},
-                                {&sound.button, sounds.button},
-                                {&sound.throwKnife, sounds.throwKnife},
-                                {&sound.hitTarget, sounds.hitTarget},
-                                {&sound.hitCoin, sounds.hitCoin},
-                                {&sound.finishState, sounds.finishState},
-                                {&sound.bossExplode, sounds.bossExplode},
-                                {&sound.gameOver, sounds.gameOver},
-                                {&sound.rewarded, sounds.rewarded},
-                                {&sound.unlock, sounds.unlock},
-                                {&sound.tick, sounds.tick}}) {
-        record->clip = clip;
+    if (sounds->Ready()) {
+        sound.TakeClips(sounds->Get());
+    } else {
+        sound.TakeClipsLater(sounds);
     }
     engine.CreateObject("CoinManager").AddComponent<CoinManager>();
     engine.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();

@@ -37,10 +37,42 @@ std::string_view SoundManager::NameOf(const Sound& sound) const {
     return {};
 }
 
+// --- clips ---------------------------------------------------------------------------------
+
+void SoundManager::TakeClips(const GameSounds& sounds) {
+    for (auto [record, clip] : {std::pair{&background, sounds.background},
+                                {&button, sounds.button},
+                                {&throwKnife, sounds.throwKnife},
+                                {&hitTarget, sounds.hitTarget},
+                                {&hitCoin, sounds.hitCoin},
+                                {&finishState, sounds.finishState},
+                                {&bossExplode, sounds.bossExplode},
+                                {&gameOver, sounds.gameOver},
+                                {&rewarded, sounds.rewarded},
+                                {&unlock, sounds.unlock},
+                                {&tick, sounds.tick}}) {
+        record->clip = clip;
+    }
+    pendingClips.reset();
+}
+
+void SoundManager::TakeClipsLater(std::shared_ptr<SoundSupply> supply) { pendingClips = std::move(supply); }
+
+void SoundManager::AwaitClips() {
+    if (pendingClips) TakeClips(pendingClips->Get());
+}
+
+bool SoundManager::HasClip(Sound& sound) {
+    AwaitClips();
+    return sound.clip != nullptr;
+}
+
 // --- effects -------------------------------------------------------------------------------
 
 void SoundManager::PlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
     assert(!NameOf(sound).empty() && "a play names one of the service's own sounds");
+    // Before the play task reads the clip's length.
+    AwaitClips();
     StartTask(CRPlaySound(&sound, autoScaleVolume, maxVolumeScale));
 }
 
@@ -76,6 +108,7 @@ void SoundManager::EmitMusic(const char* action) { Engine::Current().Emit("music
 
 void SoundManager::PlayMusic(Sound& music, bool loop) {
     if (IsMusicOff()) return;
+    AwaitClips();
     if (engine::AudioPlayer* player = AudioSource()) {
         player->SetClip(music.clip);
         player->SetLoop(loop);

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/StaticEvent.h"
 
+#include "game/sound/SoundSupply.h"
+
 namespace VarnelGames {
 
 // Plays the game's sound effects and its background music through the one audio player on its
@@ -47,6 +49,14 @@ public:
     Sound rewarded;
     Sound unlock;
     Sound tick;
+
+    // Every named sound's clip from `sounds`.
+    void TakeClips(const GameSounds& sounds);
+    // The clips are still being made: they are taken from `supply` when first needed (a play, or
+    // HasClip), which waits for them then if they are not made yet.
+    void TakeClipsLater(std::shared_ptr<SoundSupply> supply);
+    // Whether `sound` has a clip, once the clips are taken.
+    bool HasClip(Sound& sound);
 
     // Plays `sound` once over whatever sounds, and returns at once. At most seven plays of one
     // sound count at a time (each for 70 % of its clip's length); a further one is dropped. With
@@ -97,7 +107,11 @@ private:
 
     static inline engine::Ref<SoundManager> instance;
 
+    // Takes the clips from the supply, if they are still to be taken.
+    void AwaitClips();
+
     engine::Ref<engine::AudioPlayer> audioSource;
+    std::shared_ptr<SoundSupply> pendingClips;
     PlayingState musicState = PlayingState::Stopped;
     bool registered = false;
 };

@@ -33,8 +33,10 @@ public:
 
     // The knives of the shop are the shipped ones (assets/data/knives.toml) unless `knivesToml`
     // gives others.
+    // The game's sounds are synthesised at the start, unless `sounds` supplies them.
     explicit GameHarness(const std::string& stagesToml = kSmallStages, std::filesystem::path dataFolder = {},
-                         int seed = 1, HarnessScreen screen = {}, const std::string& knivesToml = "");
+                         int seed = 1, HarnessScreen screen = {}, const std::string& knivesToml = "",
+                         std::shared_ptr<VarnelGames::SoundSupply> sounds = {});
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

@@ -14,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 
+#include "render/PixelBytes.h"
 #include "render/SvgInfo.h"
 
 namespace engine {
@@ -68,6 +69,15 @@ TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
     DropPrepared();
+    // Written here and now: nothing may be left for a job once the cache's owner goes.
+    for (Unwritten& u : unwritten_) {
+        if (files_) {
+            Write(*files_, u);
+        } else {
+            SDL_FreeSurface(u.surface);
+        }
+    }
+    unwritten_.clear();
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.raster.texture);
     textures_.clear();
     failed_.clear();
@@ -179,8 +189,26 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
                                      : "cannot be read (" + unreadable->second + "); drawing a placeholder");
                 return std::nullopt;
             }
-            surface = PictureSurface(item, *source);
-            break;
+            Prepared made = PicturePixels(item, *source);
+            if (!made.Made()) {
+                ReportOnce(what, "cannot be rasterised (" + made.error + ")");
+                return std::nullopt;
+            }
+            std::optional<Raster> raster;
+            if (made.surface) {
+                raster = Upload(made.surface, made.opaque);
+                if (raster && made.unwritten && files_) {
+                    made.unwritten->surface = made.surface;
+                    unwritten_.push_back(*made.unwritten);
+                } else {
+                    SDL_FreeSurface(made.surface);
+                }
+            } else {
+                raster = UploadPixels(made.kept.bytes.data(), made.kept.width, made.kept.height,
+                                      made.kept.width * 4, made.opaque);
+            }
+            if (!raster) ReportOnce(what, std::string("cannot become a texture (") + SDL_GetError() + ")");
+            return raster;
         }
         case DrawItem::Kind::Image: {
             what = "image " + std::to_string(item.image->Id());
@@ -226,71 +254,96 @@ bool TextureCache::SetRasterFolder(const std::filesystem::path& folder, const st
 
 namespace {
 
-// The picture at its raster size: from the raster folder when it is there whole, else
-// rasterised (and then kept there). Touches nothing but the folder, so that several can run at
-// once.
-SDL_Surface* RasterisePicture(const DrawItem& item, const std::string& source, const RasterFileCache* files,
-                              bool& fromFile) {
-    fromFile = false;
-    const int w = RasterWidth(item);
-    const int h = RasterHeight(item);
-    const uint64_t hash = files ? RasterFileCache::HashOf(source) : 0;
-    if (files) {
-        if (auto kept = files->Read(hash, w, h)) {
-            SDL_Surface* s =
-                SDL_CreateRGBSurfaceWithFormat(0, kept->width, kept->height, 32, SDL_PIXELFORMAT_RGBA32);
-            if (s) {
-                const size_t row = static_cast<size_t>(kept->width) * 4;
-                for (int y = 0; y < kept->height; ++y) {
-                    std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                                kept->rgba.data() + static_cast<size_t>(y) * row, row);
-                }
-                fromFile = true;
-                return s;
-            }
-        }
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surface || !files) return surface;
-    // Kept as plain RGBA rows, whatever the renderer's format: the next run may have another.
-    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-        RasterFileCache::Pixels kept{rgba->w, rgba->h, {}};
-        const size_t row = static_cast<size_t>(rgba->w) * 4;
-        kept.rgba.resize(row * static_cast<size_t>(rgba->h));
-        for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(kept.rgba.data() + static_cast<size_t>(y) * row,
-                        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                        row);
-        }
-        SDL_FreeSurface(rgba);
-        files->Write(hash, w, h, kept);
-    }
-    return surface;
-}
-
 // Workers helping the loading thread with a scene's pictures: a few are enough, and a phone has
 // few cores.
 constexpr size_t kMostRasterHelpers = 7;
 
 }  // namespace
 
-SDL_Surface* TextureCache::PictureSurface(const DrawItem& item, const std::string& source) {
-    bool fromFile = false;
-    if (auto key = KeyOf(item); key && !prepared_.empty()) {
-        if (auto it = prepared_.find(*key); it != prepared_.end()) {
-            Prepared made = std::move(it->second);
-            prepared_.erase(it);
-            // SDL's errors belong to the thread that met them: the reason is said again here.
-            if (!made.surface) SDL_SetError("%s", made.error.c_str());
-            if (made.surface && made.fromFile) ++rasterFileReads_;
-            return made.surface;
+TextureCache::Prepared TextureCache::RasterisePicture(const DrawItem& item, const std::string& source,
+                                                      const RasterFileCache* files, uint32_t format) {
+    Prepared made;
+    const int w = RasterWidth(item);
+    const int h = RasterHeight(item);
+    const uint64_t hash = files ? RasterFileCache::HashOf(source) : 0;
+    if (files) {
+        if (auto kept = files->Read(hash, w, h, format)) {
+            made.opaque = kept->opaque;
+            made.kept = std::move(*kept);
+            return made;
         }
     }
-    SDL_Surface* surface = RasterisePicture(item, source, files_ ? &*files_ : nullptr, fromFile);
-    if (surface && fromFile) ++rasterFileReads_;
-    return surface;
+    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    // For a raster folder, converted here once, for the upload and the file alike. Without one
+    // the upload converts it: converted on the workers, a drawn headless run peaked 7 MiB higher
+    // (the workers' heaps keep what they gave back).
+    if (surface && files && surface->format->format != format) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (!surface) {
+        made.error = SDL_GetError();
+        return made;
+    }
+    made.surface = surface;
+    made.opaque = AllOpaque(surface);
+    // Kept in the renderer's format: the next start uploads the file's pixels as they are (one
+    // with another renderer's format rasterises again and writes it anew).
+    if (files) made.unwritten = Unwritten{hash, w, h, {surface->w, surface->h, format, made.opaque}, nullptr};
+    return made;
+}
+
+void TextureCache::Write(const RasterFileCache& files, Unwritten& raster) {
+    const SDL_Surface* surface = raster.surface;
+    const size_t row = static_cast<size_t>(surface->w) * 4;
+    const size_t bytes = row * static_cast<size_t>(surface->h);
+    if (static_cast<size_t>(surface->pitch) == row) {
+        files.Write(raster.hash, raster.width, raster.height, raster.shape,
+                    {static_cast<const uint8_t*>(surface->pixels), bytes});
+    } else {
+        PixelBytes rows(bytes);
+        for (int y = 0; y < surface->h; ++y) {
+            std::memcpy(
+                rows.data() + static_cast<size_t>(y) * row,
+                static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, row);
+        }
+        files.Write(raster.hash, raster.width, raster.height, raster.shape, rows.Span());
+    }
+    SDL_FreeSurface(raster.surface);
+    raster.surface = nullptr;
+}
+
+void TextureCache::WriteRasterised() {
+    if (unwritten_.empty()) return;
+    if (!files_) {
+        for (Unwritten& u : unwritten_) SDL_FreeSurface(u.surface);
+        unwritten_.clear();
+        return;
+    }
+    // The job owns what it writes, and a copy of the folder's names: the cache may go first.
+    auto batch = std::make_shared<std::vector<Unwritten>>(std::move(unwritten_));
+    unwritten_.clear();
+    JobPool::Shared().Post([files = *files_, batch] {
+        for (Unwritten& u : *batch) Write(files, u);
+    });
+}
+
+TextureCache::Prepared TextureCache::PicturePixels(const DrawItem& item, const std::string& source) {
+    Prepared made;
+    bool prepared = false;
+    if (auto key = KeyOf(item); key && !prepared_.empty()) {
+        if (auto it = prepared_.find(*key); it != prepared_.end()) {
+            made = std::move(it->second);
+            prepared_.erase(it);
+            prepared = true;
+        }
+    }
+    if (!prepared) made = RasterisePicture(item, source, files_ ? &*files_ : nullptr, format_);
+    if (made.kept.bytes.size() > 0) ++rasterFileReads_;
+    return made;
 }
 
 void TextureCache::Prepare(std::span<const DrawItem> items) {
@@ -315,11 +368,10 @@ void TextureCache::Prepare(std::span<const DrawItem> items) {
     // One picture gains nothing from a helper.
     if (jobs.size() < 2) return;
     const RasterFileCache* files = files_ ? &*files_ : nullptr;
+    const uint32_t format = format_;
     // Each index writes only its own result, read here after the join.
-    JobPool::Shared().ForEach(jobs.size(), kMostRasterHelpers, [&jobs, files](size_t i) {
-        Prepared& made = jobs[i].made;
-        made.surface = RasterisePicture(*jobs[i].item, *jobs[i].source, files, made.fromFile);
-        if (!made.surface) made.error = SDL_GetError();
+    JobPool::Shared().ForEach(jobs.size(), kMostRasterHelpers, [&jobs, files, format](size_t i) {
+        jobs[i].made = RasterisePicture(*jobs[i].item, *jobs[i].source, files, format);
     });
     // A picture that failed too: Get says why, and does not try again.
     for (Job& j : jobs) prepared_.emplace(j.key, std::move(j.made));
@@ -331,16 +383,27 @@ void TextureCache::DropPrepared() {
 }
 
 std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface, std::optional<bool> opaque) {
-    // In the renderer's own format, so that drawing it is a plain copy, not a conversion.
+    // In the renderer's own format, so that drawing it is a plain copy, not a conversion; a
+    // surface already in it is uploaded as it is.
+    if (surface->format->format == format_ && !SDL_MUSTLOCK(surface))
+        return UploadPixels(surface->pixels, surface->w, surface->h, surface->pitch,
+                            opaque ? *opaque : AllOpaque(surface));
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
     if (!converted) return std::nullopt;
-    Raster r;
-    r.width = converted->w;
-    r.height = converted->h;
-    r.opaque = opaque ? *opaque : AllOpaque(converted);
-    r.texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, r.width, r.height);
-    bool ok = r.texture && SDL_UpdateTexture(r.texture, nullptr, converted->pixels, converted->pitch) == 0;
+    std::optional<Raster> r = UploadPixels(converted->pixels, converted->w, converted->h, converted->pitch,
+                                           opaque ? *opaque : AllOpaque(converted));
     SDL_FreeSurface(converted);
+    return r;
+}
+
+std::optional<TextureCache::Raster> TextureCache::UploadPixels(const void* pixels, int width, int height,
+                                                               int pitch, bool opaque) {
+    Raster r;
+    r.width = width;
+    r.height = height;
+    r.opaque = opaque;
+    r.texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, r.width, r.height);
+    const bool ok = r.texture && SDL_UpdateTexture(r.texture, nullptr, pixels, pitch) == 0;
     if (!ok) {
         if (r.texture) SDL_DestroyTexture(r.texture);
         return std::nullopt;

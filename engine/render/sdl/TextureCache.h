@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/DrawItem.h"
 
@@ -77,6 +78,11 @@ public:
                          std::string& reason);
     // Pictures read back from the raster folder instead of rasterised, so far.
     uint64_t RasterFileReads() const { return rasterFileReads_; }
+    // Writes the pictures rasterised since the last call into the raster folder, on the job pool.
+    // The renderer calls it once a frame is shown, so that the writes, which cost about as much
+    // as a fifth of the rasterising, are not part of the frame that needed the pictures; what is
+    // still unwritten when the cache goes (or is cleared) is written then, before it returns.
+    void WriteRasterised();
 
     // Lets every raster go; with a new renderer, the textures are made for that one from then on.
     void Clear();
@@ -108,14 +114,33 @@ private:
     std::optional<Raster> Make(const DrawItem& item);
     // `opaque`: whether every alpha is 255, when the caller knows; else it is looked at.
     std::optional<Raster> Upload(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
-    // The picture at its raster size: from the raster folder when it is there whole, else
-    // rasterised (and then kept there). Null when it cannot be had.
-    SDL_Surface* PictureSurface(const DrawItem& item, const std::string& source);
-    struct Prepared {
-        SDL_Surface* surface = nullptr;  // none when it could not be had
-        bool fromFile = false;           // read back from the raster folder
-        std::string error;               // SDL's reason, when there is no surface
+    // Rows of `pitch` bytes already in the renderer's format, made a texture as they are.
+    std::optional<Raster> UploadPixels(const void* pixels, int width, int height, int pitch, bool opaque);
+    // A picture's pixels at its raster size, in the renderer's format: read back from the raster
+    // folder when they are there whole (`kept`), else rasterised (`surface`, and then kept there).
+    // A rasterised picture's pixels still to be written into the raster folder.
+    struct Unwritten {
+        uint64_t hash = 0;
+        int width = 0;  // the size asked for
+        int height = 0;
+        RasterFileCache::Shape shape;
+        SDL_Surface* surface = nullptr;  // owned; in the renderer's format
     };
+    struct Prepared {
+        RasterFileCache::Pixels kept;
+        SDL_Surface* surface = nullptr;  // none when read back, or when it could not be had
+        bool opaque = false;
+        std::string error;                   // SDL's reason, when there are no pixels
+        std::optional<Unwritten> unwritten;  // rasterised for a raster folder: what to write
+        bool Made() const { return surface || kept.bytes.size() > 0; }
+    };
+    static void Write(const RasterFileCache& files, Unwritten& raster);
+    Prepared PicturePixels(const DrawItem& item, const std::string& source);
+    // The picture at its raster size in `format`: from the raster folder when it is there whole,
+    // else rasterised (and then kept there). Touches nothing but the folder, so that several can
+    // run at once.
+    static Prepared RasterisePicture(const DrawItem& item, const std::string& source,
+                                     const RasterFileCache* files, uint32_t format);
     const std::optional<std::string>& Source(uint32_t picture);
     void ReportOnce(const std::string& what, const std::string& why);
 
@@ -133,6 +158,7 @@ private:
     std::optional<RasterFileCache> files_;
     uint64_t rasterFileReads_ = 0;
     std::unordered_map<Key, Prepared, KeyHash> prepared_;
+    std::vector<Unwritten> unwritten_;
 };
 
 }  // namespace engine

@@ -45,8 +45,11 @@ struct Client {
 };
 
 RasterFileCache::Pixels Raster() {
-    RasterFileCache::Pixels p{6, 4, std::vector<uint8_t>(6 * 4 * 4)};
-    for (size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<uint8_t>(i * 13 + 1);
+    RasterFileCache::Pixels p;
+    p.width = 6;
+    p.height = 4;
+    p.bytes = PixelBytes(6 * 4 * 4);
+    for (size_t i = 0; i < p.bytes.size(); ++i) p.bytes.data()[i] = static_cast<uint8_t>(i * 13 + 1);
     return p;
 }
 
@@ -76,8 +79,8 @@ std::vector<Client> Clients() {
          [picture](const fs::path& file) {
              RasterFileCache cache(file.parent_path());
              if (!cache.Write(picture, 6, 4, Raster())) return false;
-             const auto read = cache.Read(picture, 6, 4);
-             return read && read->rgba == Raster().rgba;
+             const auto read = cache.Read(picture, 6, 4, 0);
+             return read && read->bytes == Raster().bytes;
          }},
         {"picture", "shot.png",
          [](const fs::path& file) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/jobs/JobPool.h"
 #include "engine/platform/PlatformTestFolder.h"
 #include "engine/render/HeadlessCanvas.h"
 
@@ -23,10 +24,17 @@ using namespace engine;
 
 namespace {
 
-RasterFileCache::Pixels Pixels(int w, int h) {
-    RasterFileCache::Pixels p{w, h,
-                              std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
-    for (size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<uint8_t>(i * 7 + 3);
+// The layout a test's rasters are kept in: a number the cache only keeps and compares.
+constexpr uint32_t kLayout = 0x16362004;
+
+RasterFileCache::Pixels Pixels(int w, int h, uint32_t layout = kLayout, bool opaque = false) {
+    RasterFileCache::Pixels p;
+    p.width = w;
+    p.height = h;
+    p.layout = layout;
+    p.opaque = opaque;
+    p.bytes = PixelBytes(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (size_t i = 0; i < p.bytes.size(); ++i) p.bytes.data()[i] = static_cast<uint8_t>(i * 7 + 3);
     return p;
 }
 
@@ -47,19 +55,30 @@ TEST(RasterFileCache, AWrittenRasterReadsBackAsItWasOnlyForItsPictureAndSize) {
     RasterFileCache cache(folder / "rasters");
     const uint64_t picture = RasterFileCache::HashOf("<svg/>");
     ASSERT_TRUE(cache.Write(picture, 5, 3, Pixels(5, 3)));
-    auto read = cache.Read(picture, 5, 3);
+    auto read = cache.Read(picture, 5, 3, kLayout);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->width, 5);
     EXPECT_EQ(read->height, 3);
-    EXPECT_EQ(read->rgba, Pixels(5, 3).rgba);
+    EXPECT_EQ(read->bytes, Pixels(5, 3).bytes);
     // A raster smaller than the size asked for (the picture's own shape kept) keeps its size.
     ASSERT_TRUE(cache.Write(picture, 8, 8, Pixels(8, 2)));
-    read = cache.Read(picture, 8, 8);
+    read = cache.Read(picture, 8, 8, kLayout);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->width, 8);
     EXPECT_EQ(read->height, 2);
-    EXPECT_FALSE(cache.Read(picture, 3, 5));
-    EXPECT_FALSE(cache.Read(RasterFileCache::HashOf("<svg />"), 5, 3));
+    EXPECT_FALSE(cache.Read(picture, 3, 5, kLayout));
+    EXPECT_FALSE(cache.Read(RasterFileCache::HashOf("<svg />"), 5, 3, kLayout));
+    // Kept in its layout, with its opaque note: read for another layout it is not there.
+    EXPECT_FALSE(cache.Read(picture, 5, 3, kLayout + 1));
+    for (const bool opaque : {false, true}) {
+        ASSERT_TRUE(cache.Write(picture, 5, 3, Pixels(5, 3, kLayout + 1, opaque)));
+        read = cache.Read(picture, 5, 3, kLayout + 1);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->layout, kLayout + 1);
+        EXPECT_EQ(read->opaque, opaque);
+        EXPECT_EQ(read->bytes, Pixels(5, 3).bytes);
+        EXPECT_FALSE(cache.Read(picture, 5, 3, kLayout));
+    }
     // No part file is left beside it.
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder / "rasters")) ++files;
@@ -75,7 +94,10 @@ TEST(RasterFileCache, ADamagedOrShortFileReadsAsMissing) {
         {"one byte short", [](std::vector<char>& b) { b.pop_back(); }},
         {"one byte more", [](std::vector<char>& b) { b.push_back(0); }},
         {"empty", [](std::vector<char>& b) { b.clear(); }},
-        {"a pixel changed", [](std::vector<char>& b) { b[40] = static_cast<char>(b[40] ^ 1); }},
+        {"a pixel changed", [](std::vector<char>& b) { b[50] = static_cast<char>(b[50] ^ 1); }},
+        {"the opaque note changed", [](std::vector<char>& b) { b[40] = static_cast<char>(b[40] ^ 1); }},
+        {"a note no writer makes", [](std::vector<char>& b) { b[41] = 1; }},
+        {"another layout in the header", [](std::vector<char>& b) { b[36] = static_cast<char>(b[36] ^ 1); }},
         {"the checksum changed", [](std::vector<char>& b) { b.back() = static_cast<char>(b.back() ^ 0x80); }},
         {"another magic", [](std::vector<char>& b) { b[0] = 'X'; }},
         {"another width in the header", [](std::vector<char>& b) { b[12] = 4; }},
@@ -93,10 +115,10 @@ TEST(RasterFileCache, ADamagedOrShortFileReadsAsMissing) {
         std::vector<char> bytes = Bytes(file);
         c.damage(bytes);
         Overwrite(file, bytes);
-        EXPECT_FALSE(cache.Read(picture, 6, 4));
+        EXPECT_FALSE(cache.Read(picture, 6, 4, kLayout));
         // Written again, it reads whole.
         ASSERT_TRUE(cache.Write(picture, 6, 4, Pixels(6, 4)));
-        EXPECT_TRUE(cache.Read(picture, 6, 4));
+        EXPECT_TRUE(cache.Read(picture, 6, 4, kLayout));
     }
 }
 
@@ -104,13 +126,14 @@ TEST(RasterFileCache, SizesNoRasterCanHaveAreNeitherWrittenNorRead) {
     PlatformTestFolder folder;
     RasterFileCache cache(folder.Path());
     EXPECT_FALSE(cache.Write(1, 0, 4, Pixels(1, 1)));
-    RasterFileCache::Pixels short_ = Pixels(2, 2);
-    short_.rgba.pop_back();  // too few bytes for its size
-    EXPECT_FALSE(cache.Write(1, 2, 2, short_));
+    const RasterFileCache::Pixels two = Pixels(2, 2);
+    // Too few bytes for its size, and too many.
+    EXPECT_FALSE(cache.Write(1, 2, 2, two, two.bytes.Span().first(15)));
+    EXPECT_FALSE(cache.Write(1, 2, 1, Pixels(2, 1), two.bytes.Span()));
     EXPECT_FALSE(
         cache.Write(1, RasterFileCache::kLargestSide + 1, 1, Pixels(RasterFileCache::kLargestSide + 1, 1)));
-    EXPECT_FALSE(cache.Read(1, -1, 4));
-    EXPECT_FALSE(cache.Read(1, RasterFileCache::kLargestSide + 1, 1));
+    EXPECT_FALSE(cache.Read(1, -1, 4, kLayout));
+    EXPECT_FALSE(cache.Read(1, RasterFileCache::kLargestSide + 1, 1, kLayout));
 }
 
 TEST(RasterFileCache, PruningLetsTheOldestGoUntilTheFolderFits) {
@@ -124,9 +147,9 @@ TEST(RasterFileCache, PruningLetsTheOldestGoUntilTheFolderFits) {
     }
     const auto one = std::filesystem::file_size(cache.FileFor(1, 10, 10));
     cache.Prune(2 * one);
-    EXPECT_FALSE(cache.Read(1, 10, 10));
-    EXPECT_TRUE(cache.Read(2, 10, 10));
-    EXPECT_TRUE(cache.Read(3, 10, 10));
+    EXPECT_FALSE(cache.Read(1, 10, 10, kLayout));
+    EXPECT_TRUE(cache.Read(2, 10, 10, kLayout));
+    EXPECT_TRUE(cache.Read(3, 10, 10, kLayout));
 }
 
 TEST(RasterFileCache, ARendererWithARasterFolderDrawsTheSamePixelsFromItAndMendsADamagedFile) {
@@ -177,6 +200,93 @@ std::set<std::string> Names(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+// A raster kept in another layout than the renderer's (a start that drew with another renderer)
+// is not uploaded as if it were in its own: the picture is rasterised again, drawn the same, and
+// its file written anew in the renderer's layout, which the next start reads.
+TEST(RasterFileCache, ARasterKeptInAnotherLayoutIsRasterisedAgainAndWrittenInTheRenderers) {
+    PlatformTestFolder rasters;
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+        "<circle cx='5' cy='5' r='4' fill='#ff8000'/></svg>";
+    std::vector<uint8_t> drawn;
+    std::filesystem::path file;
+    constexpr uint32_t kOther = 1;  // no renderer's format
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        HeadlessCanvas canvas;
+        canvas.WriteSvg("dot", svg);
+        canvas.renderer->SetRasterFolder(rasters.Path());
+        canvas.AddSprite("dot", "dot", {0.5f, -1.0f}, {1.5f, 1.0f});
+        canvas.Draw();
+        canvas.renderer->Present();
+        JobPool::Shared().Drain();
+        EXPECT_EQ(canvas.renderer->RasterFileReads(), run == 2 ? 1u : 0u);
+        if (run == 0) {
+            drawn = canvas.pixels;
+            ASSERT_EQ(Names(rasters.Path()).size(), 1u);
+            file = rasters.Path() / *Names(rasters.Path()).begin();
+            // The same picture and size, kept in another layout, its pixels all zero.
+            unsigned long long hash = 0;
+            int w = 0;
+            int h = 0;
+            ASSERT_EQ(std::sscanf(file.filename().c_str(), "%16llx-%dx%d.raster", &hash, &w, &h), 3);
+            RasterFileCache cache(rasters.Path());
+            auto kept = cache.Read(hash, w, h, kOther);
+            EXPECT_FALSE(kept);
+            // The raster's own size, which may be smaller than the size asked for, from its header.
+            const std::vector<char> bytes = Bytes(file);
+            ASSERT_GT(bytes.size(), 40u);
+            const auto side = [&](size_t at) {
+                int v = 0;
+                for (int i = 3; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+                return v;
+            };
+            RasterFileCache::Shape other{side(28), side(32), kOther, false};
+            const std::vector<uint8_t> zeros(static_cast<size_t>(other.width) * other.height * 4, 0);
+            ASSERT_TRUE(cache.Write(hash, w, h, other, zeros));
+            ASSERT_TRUE(cache.Read(hash, w, h, kOther));
+        } else {
+            EXPECT_EQ(canvas.pixels, drawn);
+        }
+    }
+}
+
+// A picture rasterised for the raster folder is written once the frame that needed it is shown,
+// on the job pool, so that the frame does not wait for the disk; one never shown is written when
+// the renderer goes. Either way the next start reads it.
+TEST(RasterFileCache, ARasterisedPictureIsWrittenOnceItsFrameIsShownOrWhenTheRendererGoes) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        PlatformTestFolder rasters;
+        const std::string svg =
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='6' height='8' "
+            "fill='#08f'/></svg>";
+        {
+            HeadlessCanvas canvas;
+            canvas.WriteSvg("box", svg);
+            canvas.renderer->SetRasterFolder(rasters.Path());
+            canvas.AddSprite("box", "box", {0.0f, 0.0f}, {1.0f, 1.0f});
+            canvas.Draw();
+            EXPECT_EQ(canvas.renderer->Rasterisations(), 1u);
+            // Drawn, not written yet: the frame has not been shown.
+            EXPECT_TRUE(Names(rasters.Path()).empty());
+            if (shown) {
+                canvas.renderer->Present();
+                JobPool::Shared().Drain();
+                EXPECT_EQ(Names(rasters.Path()).size(), 1u);
+            }
+        }
+        EXPECT_EQ(Names(rasters.Path()).size(), 1u);
+        HeadlessCanvas next;
+        next.WriteSvg("box", svg);
+        next.renderer->SetRasterFolder(rasters.Path());
+        next.AddSprite("box", "box", {0.0f, 0.0f}, {1.0f, 1.0f});
+        next.Draw();
+        EXPECT_EQ(next.renderer->RasterFileReads(), 1u);
+        EXPECT_EQ(next.renderer->Rasterisations(), 1u);  // the texture made, from the file
+    }
+}
 
 TEST(RasterFileCache, PruningRemovesOnlyRegularFilesOfTheCachesOwnName) {
     PlatformTestFolder folder;
@@ -287,7 +397,7 @@ TEST(RasterFileCache, APipeADeviceOrALinkUnderARastersNameReadsAsMissingAtOnce) 
         const std::string outcome = InBoundedChild(
             [&] {
                 if (!std::freopen(said.c_str(), "w", stderr)) return 2;
-                return cache.Read(picture, 6, 4) ? 1 : 0;
+                return cache.Read(picture, 6, 4, kLayout) ? 1 : 0;
             },
             3, rlim_t{1} << 30);
         EXPECT_EQ(outcome, "exit 0");
