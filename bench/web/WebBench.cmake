@@ -1,7 +1,7 @@
 # The browser figures' programs (make web-bench), built by the web preset on request only:
 #   build/web-bench/log/   the game as make web builds it, its SDL calls noted (SdlCallLog.cpp)
 #   build/web-bench/bare/  the bare SDL page that makes the noted calls again (BareReplay.cpp)
-set(WHIRLWOOD_WEB_BENCH_OUTPUT ${CMAKE_SOURCE_DIR}/build/web-bench)
+set(WHIRLWOOD_WEB_BENCH_OUTPUT ${CMAKE_SOURCE_DIR}/build/web-bench CACHE PATH "Where make web-bench puts its pages")
 
 set(web_bench_wrapped
   SDL_CreateWindow SDL_CreateRenderer SDL_SetWindowSize TTF_OpenFontIndex TTF_CloseFont

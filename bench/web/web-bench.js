@@ -8,7 +8,8 @@
 // it returns (Module.preMainLoop and postMainLoop, which emscripten's loop calls around each
 // frame): the program's wasm and the JS it calls, WebGL's calls included, not the GPU's work.
 //
-//   node web-bench.js BUILD_FOLDER    (make web-bench; RUNS, SECONDS, BOT, SEED in the environment)
+//   node web-bench.js BUILD_FOLDER    (make web-bench; RUNS, SECONDS, BOT, SEED, FRAMES_OUT in the
+//                                     environment: FRAMES_OUT=F writes each frame's time to F)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -41,7 +42,10 @@ function serve() {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    // Cross-origin isolated, so that performance.now() counts in microseconds, not the tenth of
+    // a millisecond a page gets otherwise; neither program uses anything isolation allows.
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store',
+      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -135,14 +139,15 @@ function summary(ms) {
     console.log(`  floor runs: ${floor.map((x) => f(x, 0)).join(' ')}`);
 
     // The bot's run: its calls noted by the log build, then timed in the game's page, then made
-    // again by the bare page.
+    // again by the bare page. SECONDS=0: the first frame alone.
+    if (seconds <= 0) return;
     const query = `?bot=${bot}&seed=${seed}&seconds=${seconds}&data-dir=/tmp/bench`;
     const played = async (site) => {
       const { context, page } = await open(browser, base + '/' + site + '/' + query, errors);
       await page.waitForFunction(() => window.__exit !== undefined, null, { timeout: (seconds * 4 + 60) * 1000, polling: 1000 });
       const out = await page.evaluate(() => ({
         ms: window.__frameMs, exit: window.__exit, log: Module.sdlCallLog ? Module.sdlCallLog.join('') : '',
-        canvas: window.__canvas,
+        canvas: window.__canvas, isolated: window.crossOriginIsolated,
         css: [Module.canvas.getBoundingClientRect().width, Module.canvas.getBoundingClientRect().height] }));
       await context.close();
       return out;
@@ -159,7 +164,8 @@ function summary(ms) {
     const s = summary(timed.ms);
     const r = summary(bare.ms);
     console.log(`${seconds} s of --bot ${bot} --seed ${seed}, canvas ${timed.canvas.join('x')} backing pixels` +
-      ` (${timed.css.map((x) => f(x, 0)).join('x')} CSS px; bare page ${bare.canvas.join('x')}), exit ${timed.exit}:`);
+      ` (${timed.css.map((x) => f(x, 0)).join('x')} CSS px; bare page ${bare.canvas.join('x')}), exit ${timed.exit},` +
+      ` ${timed.isolated ? 'microsecond' : 'coarse'} timer:`);
     console.log(`  game:  frames=${s.frames} p50Ms=${f(s.p50)} p99Ms=${f(s.p99)} maxMs=${f(s.max)} over16.7ms=${s.over}`);
     console.log(`  floor: frames=${r.frames} p50Ms=${f(r.p50)} p99Ms=${f(r.p99)} maxMs=${f(r.max)} over16.7ms=${r.over}` +
       ` (the log build's run: ${logged.ms.length} frames, ${presents} presents noted)`);
