@@ -64,8 +64,22 @@ function hooks() {
       if (!m || m.__timed) return;
       m.__timed = true;
       let start = 0;
-      m.preMainLoop = () => { start = performance.now(); };
-      m.postMainLoop = () => {
+      // Whatever the page's own Module does at these moments still runs, after the note.
+      const chain = (name, note) => {
+        const own = m[name];
+        m[name] = function () {
+          const r = note.apply(this, arguments);
+          return own ? own.apply(this, arguments) : r;
+        };
+      };
+      // The steps to the first frame: the program compiled and its files in place, main's setup,
+      // the first frame itself.
+      chain('onRuntimeInitialized', () => { window.__ready = performance.now(); });
+      chain('preMainLoop', () => {
+        start = performance.now();
+        if (window.__frameMs.length === 0) window.__firstStart = start;
+      });
+      chain('postMainLoop', () => {
         const end = performance.now();
         if (window.__frameMs.length === 0) {
           performance.mark('first-frame');
@@ -75,8 +89,8 @@ function hooks() {
         // What the page really draws: the canvas's backing store, once the frame is timed.
         const c = m.canvas;
         if (c && c.width * c.height > window.__canvas[0] * window.__canvas[1]) window.__canvas = [c.width, c.height];
-      };
-      m.onExit = (code) => { window.__exit = code; };
+      });
+      chain('onExit', (code) => { window.__exit = code; });
     },
   });
 }
@@ -97,7 +111,7 @@ async function open(browser, url, errors) {
 async function firstFrame(browser, url, errors) {
   const { context, page } = await open(browser, url, errors);
   await page.waitForFunction(() => window.__firstFrame !== undefined, null, { timeout: 60000 });
-  const ms = await page.evaluate(() => window.__firstFrame);
+  const ms = await page.evaluate(() => [window.__ready, window.__firstStart, window.__firstFrame]);
   await context.close();
   return ms;
 }
@@ -132,11 +146,13 @@ function summary(ms) {
       game.push(await firstFrame(browser, base + '/game/', errors));
       floor.push(await firstFrame(browser, base + '/bare/?log=first.log&mode=first', errors));
     }
-    const g = median(game);
-    const b = median(floor);
+    const g = median(game.map((x) => x[2]));
+    const b = median(floor.map((x) => x[2]));
     console.log(`first frame after navigation (median of ${runs}, in turn): gameMs=${f(g, 1)} floorMs=${f(b, 1)} ratio=${f(g / b)}`);
-    console.log(`  game runs: ${game.map((x) => f(x, 0)).join(' ')}`);
-    console.log(`  floor runs: ${floor.map((x) => f(x, 0)).join(' ')}`);
+    const steps = (v) => `program ready ${f(median(v.map((x) => x[0])), 0)}, setup done ${f(median(v.map((x) => x[1])), 0)},` +
+      ` first frame ${f(median(v.map((x) => x[2] - x[1])), 1)} ms long (medians)`;
+    console.log(`  game:  ${steps(game)}; runs ${game.map((x) => f(x[2], 0)).join(' ')}`);
+    console.log(`  floor: ${steps(floor)}; runs ${floor.map((x) => f(x[2], 0)).join(' ')}`);
 
     // The bot's run: its calls noted by the log build, then timed in the game's page, then made
     // again by the bare page. SECONDS=0: the first frame alone.
