@@ -11,10 +11,6 @@
 // When the log is done the page's Module.replayDone holds the count of frames made.
 #include <emscripten.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +23,10 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 namespace {
 
@@ -66,9 +66,9 @@ enum class Kind : unsigned char {
 
 struct Op {
     Kind kind = Kind::Present;
-    int id = 0;   // the surface, texture or font made or used
-    int of = 0;   // the surface it is made from, the font of a text
-    int v[4]{};   // sizes, colours, formats
+    int id = 0;  // the surface, texture or font made or used
+    int of = 0;  // the surface it is made from, the font of a text
+    int v[4]{};  // sizes, colours, formats
     bool hasA = false, hasB = false;
     SDL_Rect a{}, b{};
     SDL_FRect fb{};
@@ -101,7 +101,8 @@ float ReadFloat(std::istringstream& in) {
 std::string FromHex(const std::string& hex) {
     std::string s;
     if (hex == "-") return s;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) s += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        s += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return s;
 }
 
@@ -215,7 +216,8 @@ void Parse(const std::string& file, bool firstOnly) {
                 vx.position.y = ReadFloat(in);
                 unsigned r = 0, g = 0, b = 0, a = 0;
                 in >> r >> g >> b >> a;
-                vx.color = {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), static_cast<Uint8>(a)};
+                vx.color = {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
+                            static_cast<Uint8>(a)};
                 vx.tex_coord.x = ReadFloat(in);
                 vx.tex_coord.y = ReadFloat(in);
                 vertices.push_back(vx);
@@ -245,7 +247,8 @@ void Parse(const std::string& file, bool firstOnly) {
 void LeaveOutUndrawn() {
     std::unordered_set<int> drawn, surfacesUsed, fontsUsed;
     for (const Op& op : ops) {
-        if ((op.kind == Kind::Copy || op.kind == Kind::CopyEx || op.kind == Kind::Geometry) && op.id) drawn.insert(op.id);
+        if ((op.kind == Kind::Copy || op.kind == Kind::CopyEx || op.kind == Kind::Geometry) && op.id)
+            drawn.insert(op.id);
     }
     // Backwards: a texture's surface, a converted surface's source, a text's font.
     for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
@@ -338,8 +341,8 @@ bool Make(const Op& op) {
     SDL_Renderer* r = s.renderer;
     switch (op.kind) {
         case Kind::Window:
-            s.window = SDL_CreateWindow("Whirlwood", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, op.v[0], op.v[1],
-                                        static_cast<Uint32>(op.v[2]));
+            s.window = SDL_CreateWindow("Whirlwood", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, op.v[0],
+                                        op.v[1], static_cast<Uint32>(op.v[2]));
             if (s.window) SDL_ShowWindow(s.window);
             break;
         case Kind::Renderer:
@@ -357,8 +360,8 @@ bool Make(const Op& op) {
             break;
         case Kind::Text:
             if (TTF_Font* f = At(s.fonts, op.of)) {
-                SDL_Color c{static_cast<Uint8>(op.v[0]), static_cast<Uint8>(op.v[1]), static_cast<Uint8>(op.v[2]),
-                            static_cast<Uint8>(op.v[3])};
+                SDL_Color c{static_cast<Uint8>(op.v[0]), static_cast<Uint8>(op.v[1]),
+                            static_cast<Uint8>(op.v[2]), static_cast<Uint8>(op.v[3])};
                 At(s.surfaces, op.id) = TTF_RenderUTF8_Blended(f, op.text.c_str(), c);
             }
             break;
@@ -371,7 +374,8 @@ bool Make(const Op& op) {
             break;
         }
         case Kind::Blank:
-            At(s.surfaces, op.id) = SDL_CreateRGBSurfaceWithFormat(0, op.v[0], op.v[1], 32, static_cast<Uint32>(op.v[2]));
+            At(s.surfaces, op.id) =
+                SDL_CreateRGBSurfaceWithFormat(0, op.v[0], op.v[1], 32, static_cast<Uint32>(op.v[2]));
             break;
         case Kind::Convert:
             if (SDL_Surface* from = At(s.surfaces, op.of))
@@ -381,11 +385,13 @@ bool Make(const Op& op) {
             if (SDL_Surface*& f = At(s.surfaces, op.id)) SDL_FreeSurface(f), f = nullptr;
             break;
         case Kind::Texture:
-            At(s.textures, op.id) = SDL_CreateTexture(r, static_cast<Uint32>(op.v[0]), op.v[1], op.v[2], op.v[3]);
+            At(s.textures, op.id) =
+                SDL_CreateTexture(r, static_cast<Uint32>(op.v[0]), op.v[1], op.v[2], op.v[3]);
             At(s.textureHeights, op.id) = op.v[3];
             break;
         case Kind::FromSurface:
-            if (SDL_Surface* from = At(s.surfaces, op.of)) At(s.textures, op.id) = SDL_CreateTextureFromSurface(r, from);
+            if (SDL_Surface* from = At(s.surfaces, op.of))
+                At(s.textures, op.id) = SDL_CreateTextureFromSurface(r, from);
             break;
         case Kind::Update: {
             SDL_Texture* t = At(s.textures, op.id);
@@ -409,8 +415,8 @@ bool Make(const Op& op) {
             SDL_SetTextureScaleMode(At(s.textures, op.id), static_cast<SDL_ScaleMode>(op.v[0]));
             break;
         case Kind::TexColor:
-            SDL_SetTextureColorMod(At(s.textures, op.id), static_cast<Uint8>(op.v[0]), static_cast<Uint8>(op.v[1]),
-                                   static_cast<Uint8>(op.v[2]));
+            SDL_SetTextureColorMod(At(s.textures, op.id), static_cast<Uint8>(op.v[0]),
+                                   static_cast<Uint8>(op.v[1]), static_cast<Uint8>(op.v[2]));
             break;
         case Kind::TexAlpha:
             SDL_SetTextureAlphaMod(At(s.textures, op.id), static_cast<Uint8>(op.v[0]));
@@ -419,8 +425,8 @@ bool Make(const Op& op) {
             SDL_RenderSetClipRect(r, op.hasA ? &op.a : nullptr);
             break;
         case Kind::Color:
-            SDL_SetRenderDrawColor(r, static_cast<Uint8>(op.v[0]), static_cast<Uint8>(op.v[1]), static_cast<Uint8>(op.v[2]),
-                                   static_cast<Uint8>(op.v[3]));
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(op.v[0]), static_cast<Uint8>(op.v[1]),
+                                   static_cast<Uint8>(op.v[2]), static_cast<Uint8>(op.v[3]));
             break;
         case Kind::Blend:
             SDL_SetRenderDrawBlendMode(r, static_cast<SDL_BlendMode>(op.v[0]));
@@ -435,12 +441,13 @@ bool Make(const Op& op) {
             SDL_RenderCopy(r, At(s.textures, op.id), op.hasA ? &op.a : nullptr, op.hasB ? &op.b : nullptr);
             break;
         case Kind::CopyEx:
-            SDL_RenderCopyExF(r, At(s.textures, op.id), op.hasA ? &op.a : nullptr, op.hasB ? &op.fb : nullptr, op.angle,
-                              op.hasCenter ? &op.center : nullptr, static_cast<SDL_RendererFlip>(op.v[0]));
+            SDL_RenderCopyExF(r, At(s.textures, op.id), op.hasA ? &op.a : nullptr, op.hasB ? &op.fb : nullptr,
+                              op.angle, op.hasCenter ? &op.center : nullptr,
+                              static_cast<SDL_RendererFlip>(op.v[0]));
             break;
         case Kind::Geometry:
-            SDL_RenderGeometry(r, op.id ? At(s.textures, op.id) : nullptr, vertices.data() + op.firstVertex, op.v[0],
-                               op.v[1] ? indices.data() + op.firstIndex : nullptr, op.v[1]);
+            SDL_RenderGeometry(r, op.id ? At(s.textures, op.id) : nullptr, vertices.data() + op.firstVertex,
+                               op.v[0], op.v[1] ? indices.data() + op.firstIndex : nullptr, op.v[1]);
             break;
         case Kind::Read: {
             unsigned char* pixels = Blank(static_cast<size_t>(op.v[1]) * static_cast<size_t>(op.v[2]));

@@ -6,16 +6,16 @@
 // is not noted: the replay makes the outer call, which makes it again.
 #include <emscripten.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 extern "C" {
 SDL_Window* __real_SDL_CreateWindow(const char*, int, int, int, int, Uint32);
@@ -90,7 +90,8 @@ void Line(const char* format, ...) {
     va_start(args, format);
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n > 0) out.append(buffer, static_cast<size_t>(n < static_cast<int>(sizeof buffer) ? n : sizeof buffer - 1));
+    if (n > 0)
+        out.append(buffer, static_cast<size_t>(n < static_cast<int>(sizeof buffer) ? n : sizeof buffer - 1));
     out += '\n';
 }
 
@@ -157,9 +158,9 @@ SDL_Surface* __wrap_TTF_RenderUTF8_Blended(TTF_Font* f, const char* text, SDL_Co
     SDL_Surface* s = __real_TTF_RenderUTF8_Blended(f, text, c);
     if (in.outer && s) {
         NewSurface(s);
-        std::string line = "text " + std::to_string(surfaces.Of(s)) + " " + std::to_string(fonts.Of(f)) + " " +
-                           std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
-                           std::to_string(c.a) + " ";
+        std::string line = "text " + std::to_string(surfaces.Of(s)) + " " + std::to_string(fonts.Of(f)) +
+                           " " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) +
+                           " " + std::to_string(c.a) + " ";
         static const char* digits = "0123456789abcdef";
         for (const char* p = text; *p; ++p) {
             line += digits[static_cast<unsigned char>(*p) >> 4];
@@ -202,7 +203,7 @@ SDL_Surface* __wrap_SDL_CreateRGBSurfaceWithFormat(Uint32 flags, int w, int h, i
 }
 
 SDL_Surface* __wrap_SDL_CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depthBits, int pitch,
-                                                        Uint32 format) {
+                                                       Uint32 format) {
     Inside in;
     SDL_Surface* s = __real_SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, depthBits, pitch, format);
     if (in.outer && s) {
@@ -355,8 +356,9 @@ int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* sr
         Rect(line, src);
         char b[160];
         if (dst)
-            std::snprintf(b, sizeof b, " %a %a %a %a", static_cast<double>(dst->x), static_cast<double>(dst->y),
-                          static_cast<double>(dst->w), static_cast<double>(dst->h));
+            std::snprintf(b, sizeof b, " %a %a %a %a", static_cast<double>(dst->x),
+                          static_cast<double>(dst->y), static_cast<double>(dst->w),
+                          static_cast<double>(dst->h));
         else
             std::snprintf(b, sizeof b, " -");
         line += b;
@@ -393,7 +395,8 @@ int __wrap_SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex*
     return __real_SDL_RenderGeometry(r, t, v, nv, idx, ni);
 }
 
-int __wrap_SDL_RenderReadPixels(SDL_Renderer* r, const SDL_Rect* rect, Uint32 format, void* pixels, int pitch) {
+int __wrap_SDL_RenderReadPixels(SDL_Renderer* r, const SDL_Rect* rect, Uint32 format, void* pixels,
+                                int pitch) {
     Inside in;
     if (in.outer) {
         int w = 0;

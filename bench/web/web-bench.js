@@ -90,7 +90,11 @@ function hooks() {
         const c = m.canvas;
         if (c && c.width * c.height > window.__canvas[0] * window.__canvas[1]) window.__canvas = [c.width, c.height];
       });
-      chain('onExit', (code) => { window.__exit = code; });
+      // The frame the game ends in is its teardown, not a frame of play: left out.
+      chain('onExit', (code) => {
+        window.__exit = code;
+        window.__exitAt = window.__frameMs.length;
+      });
     },
   });
 }
@@ -120,8 +124,11 @@ const median = (v) => { const s = [...v].sort((a, b) => a - b); const m = s.leng
 const quantile = (v, q) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(q * s.length) - 1)]; };
 const f = (x, d = 2) => x.toFixed(d);
 
-function summary(ms) {
-  return { frames: ms.length, p50: quantile(ms, 0.5), p99: quantile(ms, 0.99), max: Math.max(...ms),
+// The first frame makes every texture the run starts with (the bare page's, every texture the
+// whole run draws): the first-frame figure covers it, so it is given apart.
+function summary(all) {
+  const ms = all.slice(1);
+  return { frames: all.length, first: all[0], p50: quantile(ms, 0.5), p99: quantile(ms, 0.99), max: Math.max(...ms),
     over: ms.filter((x) => x > 16.7).length };
 }
 
@@ -162,7 +169,7 @@ function summary(ms) {
       const { context, page } = await open(browser, base + '/' + site + '/' + query, errors);
       await page.waitForFunction(() => window.__exit !== undefined, null, { timeout: (seconds * 4 + 60) * 1000, polling: 1000 });
       const out = await page.evaluate(() => ({
-        ms: window.__frameMs, exit: window.__exit, log: Module.sdlCallLog ? Module.sdlCallLog.join('') : '',
+        ms: window.__frameMs.slice(0, window.__exitAt), exit: window.__exit, log: Module.sdlCallLog ? Module.sdlCallLog.join('') : '',
         canvas: window.__canvas, isolated: window.crossOriginIsolated,
         css: [Module.canvas.getBoundingClientRect().width, Module.canvas.getBoundingClientRect().height] }));
       await context.close();
@@ -182,8 +189,8 @@ function summary(ms) {
     console.log(`${seconds} s of --bot ${bot} --seed ${seed}, canvas ${timed.canvas.join('x')} backing pixels` +
       ` (${timed.css.map((x) => f(x, 0)).join('x')} CSS px; bare page ${bare.canvas.join('x')}), exit ${timed.exit},` +
       ` ${timed.isolated ? 'microsecond' : 'coarse'} timer:`);
-    console.log(`  game:  frames=${s.frames} p50Ms=${f(s.p50)} p99Ms=${f(s.p99)} maxMs=${f(s.max)} over16.7ms=${s.over}`);
-    console.log(`  floor: frames=${r.frames} p50Ms=${f(r.p50)} p99Ms=${f(r.p99)} maxMs=${f(r.max)} over16.7ms=${r.over}` +
+    console.log(`  game:  frames=${s.frames} firstMs=${f(s.first)}, then p50Ms=${f(s.p50)} p99Ms=${f(s.p99)} maxMs=${f(s.max)} over16.7ms=${s.over}`);
+    console.log(`  floor: frames=${r.frames} firstMs=${f(r.first)}, then p50Ms=${f(r.p50)} p99Ms=${f(r.p99)} maxMs=${f(r.max)} over16.7ms=${r.over}` +
       ` (the log build's run: ${logged.ms.length} frames, ${presents} presents noted)`);
     console.log(`  ratio: p50 ${f(s.p50 / r.p50)} p99 ${f(s.p99 / r.p99)} max ${f(s.max / r.max)}`);
     if (process.env.FRAMES_OUT) fs.writeFileSync(process.env.FRAMES_OUT, JSON.stringify({ game: timed.ms, floor: bare.ms }));
