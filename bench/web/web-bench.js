@@ -93,7 +93,8 @@ function hooks() {
       // The frame the game ends in is its teardown, not a frame of play: left out.
       chain('onExit', (code) => {
         window.__exit = code;
-        window.__exitAt = window.__frameMs.length;
+        // emscripten calls it again once the frame has returned: the first call is the one.
+        if (window.__exitAt === undefined) window.__exitAt = window.__frameMs.length;
       });
     },
   });
