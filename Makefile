@@ -19,6 +19,7 @@
 #   make web                      the browser build: a static page in build/web (emscripten)
 #   make web-serve [WEB_PORT=8000] make web, then serve build/web on 127.0.0.1 (Python's server)
 #   make web-test                 make web, then the tests in headless chromium as a phone (tests/web)
+#   make web-bench                the browser figures: transfer size, first frame, time per frame
 #   make clean                    remove every build folder
 
 SHELL := bash
@@ -37,7 +38,7 @@ WITH_DISPLAY := bash scripts/with-display.sh
 # An empty test list is a broken build, not a pass.
 CTEST := ctest --no-tests=error
 
-.PHONY: help deps bench-deps dev-deps web-deps web web-serve web-test play test bench install asan-test clang-build soak asan-soak format format-check check-boundaries clean crash-test release-check
+.PHONY: help deps bench-deps dev-deps web-deps web web-serve web-test web-bench play test bench install asan-test clang-build soak asan-soak format format-check check-boundaries clean crash-test release-check
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -164,3 +165,18 @@ web-serve: web
 web-test: web dev-deps build/dev/build.ninja
 	cmake --build --preset dev --target whirlwood
 	bash scripts/web-test.sh
+# The browser figures of bench/RESULTS.md: the page's size compressed, then the page in headless
+# Chromium against a bare SDL page making the game's own SDL calls (bench/web/web-bench.js;
+# WEB_BENCH_ARGS such as RUNS=5 SECONDS=30 go to its environment). playwright-core, pinned by
+# bench/web/package-lock.json, is installed under build/, never in the tree.
+WEB_BENCH_ARGS ?=
+WEB_BENCH_NODE := build/web-bench/node
+$(WEB_BENCH_NODE)/node_modules/.package-lock.json: bench/web/package.json bench/web/package-lock.json
+	mkdir -p $(WEB_BENCH_NODE)
+	cp bench/web/package.json bench/web/package-lock.json $(WEB_BENCH_NODE)/
+	cd $(WEB_BENCH_NODE) && npm ci --no-audit --no-fund
+
+web-bench: web $(WEB_BENCH_NODE)/node_modules/.package-lock.json
+	cmake --build --preset web --target whirlwood_sdl_log whirlwood_bare_replay
+	bash bench/web/transfer-size.sh build/web
+	env $(WEB_BENCH_ARGS) NODE_PATH=$(CURDIR)/$(WEB_BENCH_NODE)/node_modules node bench/web/web-bench.js build
