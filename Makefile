@@ -165,6 +165,7 @@ web-serve: web
 web-test: web dev-deps build/dev/build.ninja
 	cmake --build --preset dev --target whirlwood
 	bash scripts/web-test.sh
+
 # The browser figures of bench/RESULTS.md: the page's size compressed, then the page in headless
 # Chromium against a bare SDL page making the game's own SDL calls (bench/web/web-bench.js;
 # WEB_BENCH_ARGS such as RUNS=5 SECONDS=30 go to its environment). playwright-core, pinned by

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RasterKeeping.h"
 #include "engine/platform/Random.h"
 #include "engine/render/FontLookup.h"
 #include "engine/render/Renderer2D.h"
@@ -141,8 +142,8 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
     // A window starts on the pictures its last start rasterised; headless runs rasterise afresh
     // and write nothing.
     // A raster folder that is a link, or reached through one (planted in a shared data folder),
-    // is not the game's: the run keeps no rasters on disk, and plays on.
-    if (s->renderer_ && options.window) {
+    // is not the game's: the run keeps no rasters on disk, and plays on. A page keeps none at all.
+    if (s->renderer_ && options.window && engine::RastersKeptBetweenRuns()) {
         std::string refused;
         if (!s->renderer_->SetRasterFolder(s->folders_->CacheFolder() / "rasters", s->folders_->CacheRoot(),
                                            refused) &&

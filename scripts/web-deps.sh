@@ -50,7 +50,7 @@ done
 
 bash "$here/install-deps.sh" --web
 
-want_stamp="recipe $recipe"$'\n'"$(emcc --version | head -n 1)"
+want_stamp="recipe $recipe"$'\n'"$(emcc --version | sed -n 1p)"
 for entry in "${sources[@]}"; do want_stamp+=$'\n'"$entry"; done
 if [ "$force" -eq 0 ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want_stamp" ]; then
     exit 0
