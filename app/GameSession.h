@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +64,7 @@ struct SessionOptions {
     bool window = false;
     // The game's sounds, when their synthesis was started before the session (by a window,
     // while it opens); otherwise the session synthesises them.
-    std::future<VarnelGames::GameSounds> sounds;
+    std::optional<VarnelGames::SoundJobs> sounds;
 };
 
 // Everything a run of the game needs, in the order it is made: the content (checked), the

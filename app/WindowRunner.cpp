@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,6 +29,9 @@ namespace whirlwood {
 namespace {
 constexpr double kLongestFrame = 0.1;  // a stall plays on as one frame of 0.1 s, not a jump
 constexpr int kIconPixels = 128;
+// What a frame leaves to a pool's later jobs (the sounds on a pool without threads): a quarter of
+// a 60 Hz frame, so that the game's own work keeps the rest.
+constexpr std::chrono::microseconds kLaterJobsPerFrame{4000};
 
 // Started from the desktop's menu, a second copy has no terminal to say it on: a box says it too.
 // Not where no one would see the box, or close it (see NoticeBox).
@@ -76,8 +78,9 @@ int WindowRunner::Run() {
     engine::Window::Options windowOptions;
     windowOptions.fitDisplay = true;
     windowOptions.remembered = engine::WindowPlacementFile::Load(placeFile);
-    // The sounds take as long to make as the window to open, and need nothing from it.
-    auto sounds = engine::JobPool::Shared().Async(&VarnelGames::SoundSynth::Synthesise);
+    // The sounds take as long to make as the window to open, and need nothing from it. A pool
+    // without threads makes them between the first frames instead.
+    VarnelGames::SoundJobs sounds = VarnelGames::SoundSynth::Start(engine::JobPool::Shared());
     loop->window = engine::Window::Open(windowOptions, error_);
     if (!loop->window) return -1;
     engine::Window* window = loop->window.get();
@@ -128,6 +131,9 @@ int WindowRunner::Run() {
         PauseControl& pause = *loop->pause;
         auto& last = loop->last;
         if (driver.Done()) return engine::MainLoop::Step::Done;
+        // Before this frame rather than after the last: a page shows a frame only once its step
+        // has returned, and the first must not wait for any of this.
+        if (engine.FrameCount() > 0) engine::JobPool::Shared().RunLater(kLaterJobsPerFrame);
         engine::WindowSignals signals = window->PumpEvents(engine.GetInput());
         if (signals.quit) {
             driver.Quit();

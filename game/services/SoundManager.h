@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticEvent.h"
+#include "engine/jobs/JobResult.h"
 
 namespace VarnelGames {
 
@@ -22,8 +23,15 @@ public:
     // one count of how many of them are sounding.
     struct Sound {
         std::shared_ptr<const engine::AudioClip> clip;
+        // The job that makes the clip, while `clip` is not there yet: a play of the sound makes it
+        // at once (an effect is short to make, and the play's length and overlap count stay what
+        // they always are); music waits for it, silent, and starts when it is made.
+        engine::JobResult<std::shared_ptr<const engine::AudioClip>> making;
         // Plays counted as sounding now; only the play task changes it.
         int32_t simultaneousPlayCount = 0;
+
+        // A clip, made or being made.
+        bool HasClip() const { return clip || making.Valid(); }
     };
 
     enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
@@ -76,6 +84,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Starts music that waited for its clip, once the clip is made.
+    void Update() override;
 
 private:
     static constexpr const char* MUTE_PREF_KEY = "MutePreference";
@@ -94,11 +104,18 @@ private:
     engine::FrameTask CRPlaySound(Sound* sound, bool autoScaleVolume, float maxVolumeScale);
     void SetMute(bool isMuted);
     void EmitMusic(const char* action);
+    // The sound's clip, made here and now if its job has not made it yet.
+    static const std::shared_ptr<const engine::AudioClip>& MadeClip(Sound& sound);
+    // The player sounds `music` from its start, in the service's music state.
+    void StartMusicClip(Sound& music);
 
     static inline engine::Ref<SoundManager> instance;
 
     engine::Ref<engine::AudioPlayer> audioSource;
     PlayingState musicState = PlayingState::Stopped;
+    // Music asked for before its clip was made: started by Update once the clip is there.
+    Sound* waitingMusic = nullptr;
+    bool loopMusic = true;
     bool registered = false;
 };
 

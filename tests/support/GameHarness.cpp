@@ -81,7 +81,8 @@ LerpTypes = ["Liner"]
 )";
 
 GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path dataFolder, int seed,
-                         HarnessScreen screen, const std::string& knivesToml) {
+                         HarnessScreen screen, const std::string& knivesToml,
+                         std::optional<VarnelGames::SoundJobs> sounds) {
     auto parsed = VarnelGames::StageData::Parse(stagesToml, "stages.toml");
     if (auto* error = std::get_if<VarnelGames::ContentError>(&parsed)) {
         ADD_FAILURE() << error->Format();
@@ -99,6 +100,7 @@ GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path da
     options.content->artFolder = std::filesystem::path(WHIRLWOOD_SOURCE_DIR) / "assets" / "art";
     if (!dataFolder.empty()) options.dataDir = dataFolder;
     options.seed = seed;
+    options.sounds = std::move(sounds);
     options.drawEveryFrame = false;
     if (screen.width > 0) {
         options.target = engine::RenderTarget::Headless(screen.width, screen.height);
