@@ -24,3 +24,52 @@ target_link_options(whirlwood PRIVATE
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/data/*)
 set_property(TARGET whirlwood APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${web_packed} ${WHIRLWOOD_FONT_REGULAR} ${WHIRLWOOD_FONT_BOLD})
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${WHIRLWOOD_WEB_OUTPUT}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${WHIRLWOOD_WEB_OUTPUT}/manifest.webmanifest COPYONLY)
+
+# The icons of the home screen and the tab, from title.svg, by the desktop's icon tool built for
+# this machine: the wasm build cannot run a program of its own at build time, and the desktop's
+# small icons come from the same rasteriser, so both look alike.
+find_program(WHIRLWOOD_HOST_CXX NAMES c++ g++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(WHIRLWOOD_HOST_PKG_CONFIG pkg-config NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=PKG_CONFIG_LIBDIR --unset=PKG_CONFIG_PATH --unset=PKG_CONFIG_SYSROOT_DIR
+          ${WHIRLWOOD_HOST_PKG_CONFIG} --cflags --libs sdl2 SDL2_image
+  OUTPUT_VARIABLE host_sdl_flags OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE host_sdl_found)
+if(NOT host_sdl_found EQUAL 0)
+  message(FATAL_ERROR "The web icons need this machine's SDL2 and SDL2_image (make deps)")
+endif()
+separate_arguments(host_sdl_flags UNIX_COMMAND "${host_sdl_flags}")
+set(host_icon_tool ${CMAKE_BINARY_DIR}/host/whirlwood_icon_png)
+add_custom_command(OUTPUT ${host_icon_tool}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${WHIRLWOOD_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror ${CMAKE_SOURCE_DIR}/packaging/IconPng.cpp
+          -o ${host_icon_tool} ${host_sdl_flags}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/IconPng.cpp
+  COMMENT "The icon tool, for this machine"
+  VERBATIM)
+set(web_icons)
+foreach(icon icon-192:192 icon-512:512 favicon:64)
+  string(REPLACE ":" ";" icon ${icon})
+  list(GET icon 0 name)
+  list(GET icon 1 size)
+  add_custom_command(OUTPUT ${WHIRLWOOD_WEB_OUTPUT}/${name}.png
+    COMMAND ${host_icon_tool} ${CMAKE_SOURCE_DIR}/assets/art/title.svg ${size} ${WHIRLWOOD_WEB_OUTPUT}/${name}.png
+    DEPENDS ${host_icon_tool} ${CMAKE_SOURCE_DIR}/assets/art/title.svg
+    COMMENT "Web icon ${name}.png"
+    VERBATIM)
+  list(APPEND web_icons ${WHIRLWOOD_WEB_OUTPUT}/${name}.png)
+endforeach()
+
+# The service worker, last: its cache's name is a hash of everything else in the page.
+set(web_bundle index.html whirlwood.js whirlwood.wasm whirlwood.data manifest.webmanifest icon-192.png icon-512.png
+    favicon.png)
+add_custom_command(OUTPUT ${WHIRLWOOD_WEB_OUTPUT}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${WHIRLWOOD_WEB_OUTPUT} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js
+          "-DFILES=${web_bundle}" -P ${CMAKE_SOURCE_DIR}/web/ServiceWorker.cmake
+  DEPENDS whirlwood ${web_icons} ${CMAKE_SOURCE_DIR}/web/service-worker.js ${CMAKE_SOURCE_DIR}/web/ServiceWorker.cmake
+          ${WHIRLWOOD_WEB_OUTPUT}/index.html ${WHIRLWOOD_WEB_OUTPUT}/manifest.webmanifest
+  COMMENT "The page's service worker"
+  VERBATIM)
+# make web builds this: the program, the icons and the worker.
+add_custom_target(whirlwood_web_page ALL DEPENDS ${WHIRLWOOD_WEB_OUTPUT}/service-worker.js ${web_icons})

@@ -83,7 +83,9 @@ private:
         }
     };
 
-    explicit JobResult(std::function<T()> job) : state_(std::make_shared<State>()) { state_->job = std::move(job); }
+    explicit JobResult(std::function<T()> job) : state_(std::make_shared<State>()) {
+        state_->job = std::move(job);
+    }
     // The job as the pool runs it: a no-op once a Get has taken it.
     std::function<void()> Runner() const {
         return [state = state_] { state->Run(); };
