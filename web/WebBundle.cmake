@@ -6,6 +6,29 @@ set(WHIRLWOOD_WEB_OUTPUT ${CMAKE_BINARY_DIR}/page CACHE PATH "Where make web put
 set_target_properties(whirlwood PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WHIRLWOOD_WEB_OUTPUT})
 set(web_assets /${WHIRLWOOD_ASSETS_INSTALL_DIR})
 set(web_fonts /${WHIRLWOOD_FONTS_INSTALL_DIR})
+
+# The fonts, cut down to the characters of the game's code and content (web/FontSubset.py): the
+# whole of DejaVu Sans and its bold is 1.4 MB, the game uses under a hundred of its characters.
+find_program(WHIRLWOOD_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(GLOB_RECURSE web_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
+     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp
+     ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/assets/data/*.toml)
+set(web_subset_fonts)
+foreach(font ${WHIRLWOOD_FONT_REGULAR} ${WHIRLWOOD_FONT_BOLD})
+  cmake_path(GET font FILENAME name)
+  set(out ${CMAKE_BINARY_DIR}/web-fonts/${name})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-fonts
+    COMMAND ${WHIRLWOOD_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/web/FontSubset.py subset ${CMAKE_SOURCE_DIR} ${font} ${out}
+    DEPENDS ${font} ${CMAKE_SOURCE_DIR}/web/FontSubset.py ${web_texts}
+    COMMENT "${name}, cut down to the game's characters"
+    VERBATIM)
+  list(APPEND web_subset_fonts ${out})
+endforeach()
+list(GET web_subset_fonts 0 web_font_regular)
+list(GET web_subset_fonts 1 web_font_bold)
+add_custom_target(whirlwood_web_fonts DEPENDS ${web_subset_fonts})
+add_dependencies(whirlwood whirlwood_web_fonts)
 target_link_options(whirlwood PRIVATE
   -fexceptions
   # The game's pictures and sounds grow the heap past emscripten's first 16 MiB.
@@ -18,11 +41,11 @@ target_link_options(whirlwood PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/art@${web_assets}/art"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/data@${web_assets}/data"
   "SHELL:--exclude-file *.md"
-  "SHELL:--preload-file ${WHIRLWOOD_FONT_REGULAR}@${web_fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${WHIRLWOOD_FONT_BOLD}@${web_fonts}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${web_font_regular}@${web_fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${web_font_bold}@${web_fonts}/DejaVuSans-Bold.ttf")
 # A change of the packed files must pack them again.
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/data/*)
-set_property(TARGET whirlwood APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${web_packed} ${WHIRLWOOD_FONT_REGULAR} ${WHIRLWOOD_FONT_BOLD})
+set_property(TARGET whirlwood APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${web_packed} ${web_subset_fonts})
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${WHIRLWOOD_WEB_OUTPUT}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${WHIRLWOOD_WEB_OUTPUT}/manifest.webmanifest COPYONLY)
 
