@@ -1,7 +1,9 @@
 #include "game/sound/SoundSynth.h"
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <optional>
 #include <span>
 
 #include "engine/jobs/JobPool.h"
@@ -236,6 +238,29 @@ GameSounds SoundSynth::Synthesise() {
 SoundJobs SoundSynth::Start(engine::JobPool& pool) {
     SoundJobs s;
     for (const auto& m : kMakers<engine::JobResult<SoundJobs::Clip>>) {
+        if (m.field == &SoundJobs::background && pool.Inline()) {
+            // The music is most of the work: on a pool that spreads its jobs over frames, a bar a
+            // job, so that no frame makes the whole loop. A job that finds the loop finished by a
+            // Get of the clip adds nothing.
+            // Made by the first job, not here: the loop's samples are megabytes to clear.
+            struct Music {
+                std::mutex mutex;
+                std::optional<MusicLoop> loop;
+                MusicLoop& Loop() { return loop ? *loop : loop.emplace(); }
+            };
+            auto music = std::make_shared<Music>();
+            for (int bar = 0; bar < MusicLoop::kBars; ++bar) {
+                pool.Later([music] {
+                    std::lock_guard lock(music->mutex);
+                    return music->Loop().AddBar();
+                });
+            }
+            s.background = pool.Later([music, name = m.name] {
+                std::lock_guard lock(music->mutex);
+                return MakeClip(name, music->Loop().Finish());
+            });
+            continue;
+        }
         s.*m.field = pool.Later([m] { return MakeClip(m.name, m.make()); });
     }
     return s;

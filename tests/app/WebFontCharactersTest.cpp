@@ -11,7 +11,6 @@
 #include "engine/ui/UIText.h"
 
 #include "app/ScreenTour.h"
-
 #include "support/GameHarness.h"
 
 namespace {
@@ -21,7 +20,11 @@ std::u32string Decode(const std::string& text) {
     std::u32string out;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xe ? 3 : lead >> 3 == 0x1e ? 4 : 0;
+        const size_t length = lead < 0x80         ? 1
+                              : lead >> 5 == 0x6  ? 2
+                              : lead >> 4 == 0xe  ? 3
+                              : lead >> 3 == 0x1e ? 4
+                                                  : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(U'\uFFFD');
             ++i;
