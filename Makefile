@@ -154,7 +154,7 @@ build/web-build/build.ninja: CMakePresets.json | web-deps
 	@touch $@
 
 web: web-deps build/web-build/build.ninja
-	cmake --build --preset web --target whirlwood
+	cmake --build --preset web --target whirlwood_web_page
 
 web-serve: web
 	@echo "Whirlwood in a browser: http://127.0.0.1:$(WEB_PORT)/"

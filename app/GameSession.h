@@ -15,7 +15,7 @@
 
 #include "game/content/GameContent.h"
 #include "game/mobile/AdvertMode.h"
-#include "game/sound/SoundSupply.h"
+#include "game/sound/SoundSynth.h"
 
 #include "app/TemporaryFolder.h"
 
@@ -62,9 +62,9 @@ struct SessionOptions {
     // The game plays in a window: the URL opener may open the browser. Headless runs and tests
     // never do.
     bool window = false;
-    // The game's sounds, when the caller supplies them (a window makes them once its first frame
-    // is shown); otherwise the session synthesises them.
-    std::shared_ptr<VarnelGames::SoundSupply> sounds;
+    // The game's sounds, when their synthesis was started before the session (by a window,
+    // while it opens); otherwise the session synthesises them.
+    std::optional<VarnelGames::SoundJobs> sounds;
 };
 
 // Everything a run of the game needs, in the order it is made: the content (checked), the

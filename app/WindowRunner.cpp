@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/NoticeBox.h"
 #include "engine/render/Renderer2D.h"
@@ -19,7 +20,7 @@
 #include "game/mobile/DesktopShareSheet.h"
 #include "game/mobile/PicturesFolder.h"
 #include "game/mobile/ShareSheet.h"
-#include "game/sound/SoundSupply.h"
+#include "game/sound/SoundSynth.h"
 
 #include "app/GameSession.h"
 #include "app/PauseControl.h"
@@ -31,6 +32,9 @@ namespace whirlwood {
 namespace {
 constexpr double kLongestFrame = 0.1;  // a stall plays on as one frame of 0.1 s, not a jump
 constexpr int kIconPixels = 128;
+// What a frame leaves to a pool's later jobs (the sounds on a pool without threads): a quarter of
+// a 60 Hz frame, so that the game's own work keeps the rest.
+constexpr std::chrono::microseconds kLaterJobsPerFrame{4000};
 
 // Started from the desktop's menu, a second copy has no terminal to say it on: a box says it too.
 // Not where no one would see the box, or close it (see NoticeBox).
@@ -48,7 +52,8 @@ struct Loop {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<GameSession> session;
     std::optional<PauseControl> pause;
-    std::shared_ptr<VarnelGames::SoundSupply> sounds;  // until the first frame is shown
+    // The sounds' jobs wait here until the first frame is shown (see Run).
+    std::shared_ptr<engine::JobPool> sounds;
     std::chrono::steady_clock::time_point last;
 };
 }  // namespace
@@ -95,10 +100,12 @@ int WindowRunner::Run() {
     so.backgroundSaving = true;
     so.audio = true;
     so.window = true;
-    // Made once the first frame is shown: until then the start has every core it can use, and
-    // nothing sounds before a player has seen the game (whatever does waits for them).
-    loop->sounds = std::make_shared<VarnelGames::SoundSupply>(&VarnelGames::SoundSynth::Synthesise);
-    so.sounds = loop->sounds;
+    // The sounds are made once the first frame is shown: until then the start has every core it
+    // can use. Their jobs wait in a pool of their own, which the process's pool then works
+    // through on a worker; a pool without threads (a page) takes them a few a frame instead, so
+    // that no frame waits for all of them. Whatever needs a clip sooner makes it there and then.
+    loop->sounds = std::make_shared<engine::JobPool>(engine::JobPool::Mode::Inline);
+    so.sounds = VarnelGames::SoundSynth::Start(*loop->sounds);
     int exitCode = 0;
     loop->session = GameSession::Open(std::move(so), engine::Clock::Real(), exitCode);
     if (!loop->session) return exitCode;
@@ -131,6 +138,11 @@ int WindowRunner::Run() {
         PauseControl& pause = *loop->pause;
         auto& last = loop->last;
         if (driver.Done()) return engine::MainLoop::Step::Done;
+        // Before this frame rather than after the last: a page shows a frame only once its step
+        // has returned, and the first must not wait for any of this.
+        if (engine.FrameCount() > 0 && loop->sounds && engine::JobPool::Shared().Inline() &&
+            loop->sounds->RunLater(kLaterJobsPerFrame) == 0)
+            loop->sounds.reset();
         engine::WindowSignals signals = window->PumpEvents(engine.GetInput());
         if (signals.quit) {
             driver.Quit();
@@ -157,9 +169,10 @@ int WindowRunner::Run() {
         renderer.Present();
         // What the first frame does not show waits until it is shown: the sounds, and the icon
         // (rasterised from its SVG; a window without its icon is still a window).
-        if (loop->sounds) {
-            loop->sounds->Begin();
-            loop->sounds.reset();
+        if (frame == 0) {
+            if (!engine::JobPool::Shared().Inline()) {
+                engine::JobPool::Shared().Post([sounds = std::move(loop->sounds)] { sounds->Drain(); });
+            }
             window->SetIcon(session->Content().artFolder / "title.svg", kIconPixels);
         }
         return engine::MainLoop::Step::Frame;

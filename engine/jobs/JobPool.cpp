@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,7 @@ struct JobPool::State {
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<std::function<void()>> queue;
+    std::deque<std::function<void()>> later;  // an inline pool's jobs for the frames to come
     std::vector<std::thread> threads;
     unsigned most = 1;
     size_t free = 0;     // workers waiting for a job
@@ -66,6 +68,7 @@ struct JobPool::State {
         for (std::thread& t : threads) orphanedWorkers->push_back(std::move(t));
         threads.clear();
         queue.clear();
+        later.clear();
         free = 0;
         running = 0;
     }
@@ -141,6 +144,33 @@ void JobPool::Post(std::function<void()> job) {
     job();
 }
 
+void JobPool::PostLater(std::function<void()> job) {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->inlineMode) {
+            state_->later.push_back(std::move(job));
+            return;
+        }
+    }
+    Post(std::move(job));
+}
+
+size_t JobPool::RunLater(std::chrono::nanoseconds budget) {
+    State& s = *state_;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock lock(s.mutex);
+    while (!s.later.empty()) {
+        std::function<void()> job = std::move(s.later.front());
+        s.later.pop_front();
+        lock.unlock();
+        job();
+        job = nullptr;
+        lock.lock();
+        if (std::chrono::steady_clock::now() - start >= budget) break;
+    }
+    return s.later.size();
+}
+
 void JobPool::ForEach(size_t count, size_t helpers, const std::function<void(size_t)>& body) {
     if (count == 0) return;
     struct Batch {
@@ -177,6 +207,8 @@ void JobPool::ForEach(size_t count, size_t helpers, const std::function<void(siz
 void JobPool::Drain() {
     State& s = *state_;
     assert(workerOf != &s && "a job of the pool waits for the pool");
+    while (RunLater(std::chrono::nanoseconds::max()) > 0) {
+    }
     std::unique_lock lock(s.mutex);
     s.idle.wait(lock, [&s] { return s.queue.empty() && s.running == 0; });
 }

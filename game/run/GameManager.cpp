@@ -243,14 +243,14 @@ engine::FrameTask GameManager::EnableTouch(float delay) {
 engine::FrameTask GameManager::PlayBackgroundMusic(float delay) {
     co_await engine::Seconds{delay};
     SoundManager* sound = SoundManager::Instance();
-    if (sound && sound->HasClip(sound->background)) sound->PlayMusic(sound->background, true);
+    if (sound && sound->background.HasClip()) sound->PlayMusic(sound->background, true);
 }
 
 engine::FrameTask GameManager::PauseBackgroundMusic(float delay) {
     co_await engine::Seconds{delay};
     // Despite the name the music stops: the next run starts it from its beginning.
     SoundManager* sound = SoundManager::Instance();
-    if (sound && sound->HasClip(sound->background)) sound->StopMusic();
+    if (sound && sound->background.HasClip()) sound->StopMusic();
 }
 
 // --- building a stage ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SettingOverrides.h"
+#include "engine/jobs/JobPool.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Sprite.h"
@@ -35,7 +36,17 @@ namespace VarnelGames {
 using engine::Vector2;
 using engine::Vector3;
 
-void InstallGame(engine::Engine& engine, const GameContent& content, std::shared_ptr<SoundSupply> sounds) {
+namespace {
+// Every clip made before the first scene: a run that no one hears has nothing to spread.
+SoundJobs MadeNow() {
+    engine::JobPool here(engine::JobPool::Mode::Inline);
+    SoundJobs jobs = SoundSynth::Start(here);
+    here.Drain();
+    return jobs;
+}
+}  // namespace
+
+void InstallGame(engine::Engine& engine, const GameContent& content, std::optional<SoundJobs> sounds) {
     engine.Overrides().RegisterType<GameManager>();
     engine.Overrides().RegisterType<TargetController>();
     engine.Overrides().RegisterType<DynamicKnifeController>();
@@ -45,13 +56,13 @@ void InstallGame(engine::Engine& engine, const GameContent& content, std::shared
     engine.Overrides().RegisterType<DailyRewardManager>();
     engine::Sprite::SetArtFolder(content.artFolder);
     auto templates = std::make_shared<GameTemplates>(GameTemplates::Create(engine));
-    // Made once a run; every load of the scene hands the same clips to its sound service.
-    if (!sounds) sounds = std::make_shared<SoundSupply>(SoundSynth::Synthesise());
+    // Made once at start-up; every load of the scene hands the same clips to its sound service.
+    auto made = std::make_shared<const SoundJobs>(sounds ? std::move(*sounds) : MadeNow());
     // The knives' shop entries, made once like the other templates.
     auto knives = std::make_shared<const std::vector<engine::Ref<engine::SceneObject>>>(
         ShopSceneBuilder::CreateEntryTemplates(engine, content.knives));
-    engine.RegisterScene(kGameplayScene, [&content, templates, sounds, knives](engine::Engine& e) {
-        BuildGameplayScene(e, content, *templates, sounds);
+    engine.RegisterScene(kGameplayScene, [&content, templates, made, knives](engine::Engine& e) {
+        BuildGameplayScene(e, content, *templates, *made);
         ShopSceneBuilder::AddCharacterManager(e, *knives);
     });
     engine.RegisterScene(kCharacterScene,
@@ -86,7 +97,7 @@ TargetController& BuildTarget(engine::Engine& engine) {
 }  // namespace
 
 void BuildGameplayScene(engine::Engine& engine, const GameContent& content, const GameTemplates& templates,
-                        const std::shared_ptr<SoundSupply>& sounds) {
+                        const SoundJobs& sounds) {
     engine.CreateObject("StateManager").AddComponent<StateManager>();
     engine.CreateObject("ProgressSaver").AddComponent<ProgressSaver>();
     engine.CreateObject("ShareManager").AddComponent<ShareManager>();
@@ -95,10 +106,22 @@ void BuildGameplayScene(engine::Engine& engine, const GameContent& content, cons
     engine::SceneObject& soundObject = engine.CreateObject("SoundManager");
     soundObject.AddComponent<engine::AudioPlayer>();
     SoundManager& sound = soundObject.AddComponent<SoundManager>();
-    if (sounds->Ready()) {
-        sound.TakeClips(sounds->Get());
-    } else {
-        sound.TakeClipsLater(sounds);
+    for (auto [record, clip] : {std::pair{&sound.background, sounds.background},
+                                {&sound.button, sounds.button},
+                                {&sound.throwKnife, sounds.throwKnife},
+                                {&sound.hitTarget, sounds.hitTarget},
+                                {&sound.hitCoin, sounds.hitCoin},
+                                {&sound.finishState, sounds.finishState},
+                                {&sound.bossExplode, sounds.bossExplode},
+                                {&sound.gameOver, sounds.gameOver},
+                                {&sound.rewarded, sounds.rewarded},
+                                {&sound.unlock, sounds.unlock},
+                                {&sound.tick, sounds.tick}}) {
+        if (clip.Ready()) {
+            record->clip = clip.Get();
+        } else {
+            record->making = clip;
+        }
     }
     engine.CreateObject("CoinManager").AddComponent<CoinManager>();
     engine.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();

@@ -20,6 +20,22 @@ void SoundManager::Start() {
     if (registered) SetMute(IsMuted());
 }
 
+void SoundManager::Update() {
+    if (waitingMusic && waitingMusic->making.Ready()) {
+        Sound& music = *waitingMusic;
+        waitingMusic = nullptr;
+        StartMusicClip(music);
+    }
+}
+
+const std::shared_ptr<const engine::AudioClip>& SoundManager::MadeClip(Sound& sound) {
+    if (!sound.clip && sound.making.Valid()) {
+        sound.clip = sound.making.Get();
+        sound.making = {};
+    }
+    return sound.clip;
+}
+
 engine::AudioPlayer* SoundManager::AudioSource() {
     if (!audioSource) audioSource = GetComponent<engine::AudioPlayer>();
     return audioSource.Get();
@@ -37,46 +53,15 @@ std::string_view SoundManager::NameOf(const Sound& sound) const {
     return {};
 }
 
-// --- clips ---------------------------------------------------------------------------------
-
-void SoundManager::TakeClips(const GameSounds& sounds) {
-    for (auto [record, clip] : {std::pair{&background, sounds.background},
-                                {&button, sounds.button},
-                                {&throwKnife, sounds.throwKnife},
-                                {&hitTarget, sounds.hitTarget},
-                                {&hitCoin, sounds.hitCoin},
-                                {&finishState, sounds.finishState},
-                                {&bossExplode, sounds.bossExplode},
-                                {&gameOver, sounds.gameOver},
-                                {&rewarded, sounds.rewarded},
-                                {&unlock, sounds.unlock},
-                                {&tick, sounds.tick}}) {
-        record->clip = clip;
-    }
-    pendingClips.reset();
-}
-
-void SoundManager::TakeClipsLater(std::shared_ptr<SoundSupply> supply) { pendingClips = std::move(supply); }
-
-void SoundManager::AwaitClips() {
-    if (pendingClips) TakeClips(pendingClips->Get());
-}
-
-bool SoundManager::HasClip(Sound& sound) {
-    AwaitClips();
-    return sound.clip != nullptr;
-}
-
 // --- effects -------------------------------------------------------------------------------
 
 void SoundManager::PlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
     assert(!NameOf(sound).empty() && "a play names one of the service's own sounds");
-    // Before the play task reads the clip's length.
-    AwaitClips();
     StartTask(CRPlaySound(&sound, autoScaleVolume, maxVolumeScale));
 }
 
 engine::FrameTask SoundManager::CRPlaySound(Sound* sound, bool autoScaleVolume, float maxVolumeScale) {
+    MadeClip(*sound);
     float length = sound->clip ? sound->clip->Length() : 0.0f;
     // The trace gives the length from the sample count, so that it reads as the clip was made.
     double tracedLength =
@@ -108,14 +93,27 @@ void SoundManager::EmitMusic(const char* action) { Engine::Current().Emit("music
 
 void SoundManager::PlayMusic(Sound& music, bool loop) {
     if (IsMusicOff()) return;
-    AwaitClips();
-    if (engine::AudioPlayer* player = AudioSource()) {
-        player->SetClip(music.clip);
-        player->SetLoop(loop);
-        player->Play();
-    }
+    loopMusic = loop;
     musicState = PlayingState::Playing;
+    waitingMusic = nullptr;
+    if (music.clip || !music.making.Valid() || music.making.Ready()) {
+        StartMusicClip(music);
+    } else {
+        // Silent until Update finds the clip made; the player stays as it was stopped.
+        if (engine::AudioPlayer* player = AudioSource()) player->Stop();
+        waitingMusic = &music;
+    }
     EmitMusic("play");
+}
+
+void SoundManager::StartMusicClip(Sound& music) {
+    engine::AudioPlayer* player = AudioSource();
+    if (!player) return;
+    player->SetClip(MadeClip(music));
+    player->SetLoop(loopMusic);
+    player->Play();
+    // Music paused while it waited for its clip is held at its start.
+    if (musicState == PlayingState::Paused) player->Pause();
 }
 
 void SoundManager::PauseMusic() {
@@ -133,6 +131,7 @@ void SoundManager::ResumeMusic() {
 }
 
 void SoundManager::StopMusic() {
+    waitingMusic = nullptr;
     if (engine::AudioPlayer* player = AudioSource()) player->Stop();
     PlayingState before = musicState;
     musicState = PlayingState::Stopped;

@@ -8,8 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticEvent.h"
-
-#include "game/sound/SoundSupply.h"
+#include "engine/jobs/JobResult.h"
 
 namespace VarnelGames {
 
@@ -24,8 +23,15 @@ public:
     // one count of how many of them are sounding.
     struct Sound {
         std::shared_ptr<const engine::AudioClip> clip;
+        // The job that makes the clip, while `clip` is not there yet: a play of the sound makes it
+        // at once (an effect is short to make, and the play's length and overlap count stay what
+        // they always are); music waits for it, silent, and starts when it is made.
+        engine::JobResult<std::shared_ptr<const engine::AudioClip>> making;
         // Plays counted as sounding now; only the play task changes it.
         int32_t simultaneousPlayCount = 0;
+
+        // A clip, made or being made.
+        bool HasClip() const { return clip || making.Valid(); }
     };
 
     enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
@@ -49,14 +55,6 @@ public:
     Sound rewarded;
     Sound unlock;
     Sound tick;
-
-    // Every named sound's clip from `sounds`.
-    void TakeClips(const GameSounds& sounds);
-    // The clips are still being made: they are taken from `supply` when first needed (a play, or
-    // HasClip), which waits for them then if they are not made yet.
-    void TakeClipsLater(std::shared_ptr<SoundSupply> supply);
-    // Whether `sound` has a clip, once the clips are taken.
-    bool HasClip(Sound& sound);
 
     // Plays `sound` once over whatever sounds, and returns at once. At most seven plays of one
     // sound count at a time (each for 70 % of its clip's length); a further one is dropped. With
@@ -86,6 +84,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Starts music that waited for its clip, once the clip is made.
+    void Update() override;
 
 private:
     static constexpr const char* MUTE_PREF_KEY = "MutePreference";
@@ -104,15 +104,18 @@ private:
     engine::FrameTask CRPlaySound(Sound* sound, bool autoScaleVolume, float maxVolumeScale);
     void SetMute(bool isMuted);
     void EmitMusic(const char* action);
+    // The sound's clip, made here and now if its job has not made it yet.
+    static const std::shared_ptr<const engine::AudioClip>& MadeClip(Sound& sound);
+    // The player sounds `music` from its start, in the service's music state.
+    void StartMusicClip(Sound& music);
 
     static inline engine::Ref<SoundManager> instance;
 
-    // Takes the clips from the supply, if they are still to be taken.
-    void AwaitClips();
-
     engine::Ref<engine::AudioPlayer> audioSource;
-    std::shared_ptr<SoundSupply> pendingClips;
     PlayingState musicState = PlayingState::Stopped;
+    // Music asked for before its clip was made: started by Update once the clip is there.
+    Sound* waitingMusic = nullptr;
+    bool loopMusic = true;
     bool registered = false;
 };
 

@@ -71,39 +71,60 @@ private:
 
 }  // namespace
 
-std::vector<float> MusicLoop::Compose() {
-    static const synth::SineTable sine;
-    const float bar = BarSeconds();
-    const float eighth = bar / 8.0f;
-    std::vector<float> loop(Samples(LengthSeconds()), 0.0f);
-
+struct MusicLoop::Voices {
+    static const synth::SineTable& Sine() {
+        static const synth::SineTable sine;
+        return sine;
+    }
     // A warm pad: the tone and a slightly sharp twin that beats slowly against it, swelling in and
     // fading out across the change of chord.
-    Voice pad({.attackSeconds = 0.6f, .seconds = bar + 0.9f, .releaseSeconds = 0.9f},
-              {{1.0f, 1.0f, 4.0f}, {1.003f, 0.5f, 4.0f}, {2.0f, 0.12f, 1.5f}}, sine);
+    Voice pad{{.attackSeconds = 0.6f, .seconds = BarSeconds() + 0.9f, .releaseSeconds = 0.9f},
+              {{1.0f, 1.0f, 4.0f}, {1.003f, 0.5f, 4.0f}, {2.0f, 0.12f, 1.5f}},
+              Sine()};
     // A soft pluck for the arpeggio: a quick attack and a ring that dies in about a second.
-    Voice pluck({.attackSeconds = 0.004f, .seconds = 1.1f, .releaseSeconds = 0.2f},
-                {{1.0f, 1.0f, 0.35f}, {2.0f, 0.35f, 0.18f}, {3.0f, 0.1f, 0.08f}}, sine);
+    Voice pluck{{.attackSeconds = 0.004f, .seconds = 1.1f, .releaseSeconds = 0.2f},
+                {{1.0f, 1.0f, 0.35f}, {2.0f, 0.35f, 0.18f}, {3.0f, 0.1f, 0.08f}},
+                Sine()};
     // A round bass on the first and third beat.
-    Voice bass({.attackSeconds = 0.02f, .seconds = bar / 2.0f, .releaseSeconds = 0.15f},
-               {{1.0f, 1.0f, 0.9f}, {2.0f, 0.25f, 0.4f}}, sine);
+    Voice bass{{.attackSeconds = 0.02f, .seconds = BarSeconds() / 2.0f, .releaseSeconds = 0.15f},
+               {{1.0f, 1.0f, 0.9f}, {2.0f, 0.25f, 0.4f}},
+               Sine()};
+};
 
-    for (int b = 0; b < kBars; ++b) {
-        const Chord& chord = *kProgression[static_cast<size_t>(b)];
-        float start = bar * static_cast<float>(b);
-        for (int note : chord.pad) pad.Add(loop, start, note, 0.10f);
-        const auto& figure = kFigures[static_cast<size_t>(b / 4)];
-        for (int i = 0; i < 8; ++i) {
-            // The first eighth of each beat a little stronger, so the line breathes with the bar.
-            float accent = i % 2 == 0 ? 0.20f : 0.15f;
-            pluck.Add(loop, start + eighth * static_cast<float>(i),
-                      chord.arpeggio[static_cast<size_t>(figure[static_cast<size_t>(i)])], accent);
-        }
-        bass.Add(loop, start, chord.bass, 0.28f);
-        bass.Add(loop, start + bar / 2.0f, chord.bass, 0.22f);
+MusicLoop::MusicLoop() : voices_(std::make_unique<Voices>()), loop_(Samples(LengthSeconds()), 0.0f) {}
+
+MusicLoop::~MusicLoop() = default;
+
+bool MusicLoop::AddBar() {
+    if (nextBar_ >= kBars) return false;
+    const int b = nextBar_++;
+    const float bar = BarSeconds();
+    const float eighth = bar / 8.0f;
+    const Chord& chord = *kProgression[static_cast<size_t>(b)];
+    float start = bar * static_cast<float>(b);
+    for (int note : chord.pad) voices_->pad.Add(loop_, start, note, 0.10f);
+    const auto& figure = kFigures[static_cast<size_t>(b / 4)];
+    for (int i = 0; i < 8; ++i) {
+        // The first eighth of each beat a little stronger, so the line breathes with the bar.
+        float accent = i % 2 == 0 ? 0.20f : 0.15f;
+        voices_->pluck.Add(loop_, start + eighth * static_cast<float>(i),
+                           chord.arpeggio[static_cast<size_t>(figure[static_cast<size_t>(i)])], accent);
     }
-    synth::Normalise(loop, 0.3f);
-    return loop;
+    voices_->bass.Add(loop_, start, chord.bass, 0.28f);
+    voices_->bass.Add(loop_, start + bar / 2.0f, chord.bass, 0.22f);
+    return true;
+}
+
+std::vector<float> MusicLoop::Finish() {
+    while (AddBar()) {
+    }
+    synth::Normalise(loop_, 0.3f);
+    return std::move(loop_);
+}
+
+std::vector<float> MusicLoop::Compose() {
+    MusicLoop music;
+    return music.Finish();
 }
 
 }  // namespace VarnelGames

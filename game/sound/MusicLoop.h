@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 namespace VarnelGames {
@@ -17,6 +18,23 @@ public:
 
     // One turn of the loop, as samples in [-1, 1].
     static std::vector<float> Compose();
+
+    // The same loop made a bar at a time, for work spread over frames: the samples come out the
+    // same as Compose's, since every note is added in the same order.
+    MusicLoop();
+    ~MusicLoop();
+    MusicLoop(const MusicLoop&) = delete;
+    MusicLoop& operator=(const MusicLoop&) = delete;
+    // Adds the next bar; false once every bar is in.
+    bool AddBar();
+    // The bars not added yet, then the whole loop evened out: the samples of Compose. Once.
+    std::vector<float> Finish();
+
+private:
+    struct Voices;
+    std::unique_ptr<Voices> voices_;
+    std::vector<float> loop_;
+    int nextBar_ = 0;
 };
 
 }  // namespace VarnelGames

@@ -1,8 +1,12 @@
 #include "game/sound/SoundSynth.h"
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <optional>
 #include <span>
+
+#include "engine/jobs/JobPool.h"
 
 #include "game/sound/MusicLoop.h"
 #include "game/sound/SynthTools.h"
@@ -200,19 +204,65 @@ std::vector<float> SoundSynth::Tick() {
     return Finish(std::move(out), 0.3f);
 }
 
+namespace {
+// Each sound's clip: its field, its name and what makes its samples, in the order they are made.
+template <class Each>
+struct Maker {
+    Each SoundSet<Each>::*field;
+    const char* name;
+    std::vector<float> (*make)();
+};
+
+template <class Each>
+constexpr Maker<Each> kMakers[] = {
+    {&SoundSet<Each>::background, "background", &MusicLoop::Compose},
+    {&SoundSet<Each>::button, "button", &SoundSynth::SoftClick},
+    {&SoundSet<Each>::throwKnife, "throwKnife", &SoundSynth::Whoosh},
+    {&SoundSet<Each>::hitTarget, "hitTarget", &SoundSynth::WoodenThunk},
+    {&SoundSet<Each>::hitCoin, "hitCoin", &SoundSynth::CoinChime},
+    {&SoundSet<Each>::finishState, "finishState", &SoundSynth::WoodCrack},
+    {&SoundSet<Each>::bossExplode, "bossExplode", &SoundSynth::BossExplosion},
+    {&SoundSet<Each>::gameOver, "gameOver", &SoundSynth::MetalClang},
+    {&SoundSet<Each>::rewarded, "rewarded", &SoundSynth::RewardSparkle},
+    {&SoundSet<Each>::unlock, "unlock", &SoundSynth::UnlockFanfare},
+    {&SoundSet<Each>::tick, "tick", &SoundSynth::Tick},
+};
+}  // namespace
+
 GameSounds SoundSynth::Synthesise() {
     GameSounds s;
-    s.background = MakeClip("background", MusicLoop::Compose());
-    s.button = MakeClip("button", SoftClick());
-    s.throwKnife = MakeClip("throwKnife", Whoosh());
-    s.hitTarget = MakeClip("hitTarget", WoodenThunk());
-    s.hitCoin = MakeClip("hitCoin", CoinChime());
-    s.finishState = MakeClip("finishState", WoodCrack());
-    s.bossExplode = MakeClip("bossExplode", BossExplosion());
-    s.gameOver = MakeClip("gameOver", MetalClang());
-    s.rewarded = MakeClip("rewarded", RewardSparkle());
-    s.unlock = MakeClip("unlock", UnlockFanfare());
-    s.tick = MakeClip("tick", Tick());
+    for (const auto& m : kMakers<GameSounds::Clip>) s.*m.field = MakeClip(m.name, m.make());
+    return s;
+}
+
+SoundJobs SoundSynth::Start(engine::JobPool& pool) {
+    SoundJobs s;
+    for (const auto& m : kMakers<engine::JobResult<SoundJobs::Clip>>) {
+        if (m.field == &SoundJobs::background && pool.Inline()) {
+            // The music is most of the work: on a pool that spreads its jobs over frames, a bar a
+            // job, so that no frame makes the whole loop. A job that finds the loop finished by a
+            // Get of the clip adds nothing.
+            // Made by the first job, not here: the loop's samples are megabytes to clear.
+            struct Music {
+                std::mutex mutex;
+                std::optional<MusicLoop> loop;
+                MusicLoop& Loop() { return loop ? *loop : loop.emplace(); }
+            };
+            auto music = std::make_shared<Music>();
+            for (int bar = 0; bar < MusicLoop::kBars; ++bar) {
+                pool.Later([music] {
+                    std::lock_guard lock(music->mutex);
+                    return music->Loop().AddBar();
+                });
+            }
+            s.background = pool.Later([music, name = m.name] {
+                std::lock_guard lock(music->mutex);
+                return MakeClip(name, music->Loop().Finish());
+            });
+            continue;
+        }
+        s.*m.field = pool.Later([m] { return MakeClip(m.name, m.make()); });
+    }
     return s;
 }
 

@@ -3,15 +3,27 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/jobs/JobResult.h"
+
+namespace engine {
+class JobPool;
+}
 
 namespace VarnelGames {
 
-// The game's sounds, one clip for each named sound of the sound service.
-struct GameSounds {
-    using Clip = std::shared_ptr<const engine::AudioClip>;
-    Clip background, button, throwKnife, hitTarget, hitCoin, finishState, bossExplode, gameOver, rewarded,
+using SoundClip = std::shared_ptr<const engine::AudioClip>;
+
+// One of something for each named sound of the sound service.
+template <class Each>
+struct SoundSet {
+    using Clip = SoundClip;
+    Each background, button, throwKnife, hitTarget, hitCoin, finishState, bossExplode, gameOver, rewarded,
         unlock, tick;
 };
+// The game's sounds, one clip for each.
+using GameSounds = SoundSet<SoundClip>;
+// The game's sounds being made, one job for each clip.
+using SoundJobs = SoundSet<engine::JobResult<SoundClip>>;
 
 // Makes every sound of the game at start-up from a few oscillators, noise and filters, so that
 // the repository holds no recorded audio. Deterministic: the same build gives the same samples on
@@ -19,6 +31,9 @@ struct GameSounds {
 class SoundSynth {
 public:
     static GameSounds Synthesise();
+    // The same clips, each made by a job of `pool` that may wait (JobPool::Later), the music
+    // first: it is the longest to make, and the home screen wants it.
+    static SoundJobs Start(engine::JobPool& pool);
 
     // Each sound alone, as samples in [-1, 1].
     static std::vector<float> WoodenThunk();

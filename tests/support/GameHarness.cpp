@@ -82,7 +82,7 @@ LerpTypes = ["Liner"]
 
 GameHarness::GameHarness(const std::string& stagesToml, std::filesystem::path dataFolder, int seed,
                          HarnessScreen screen, const std::string& knivesToml,
-                         std::shared_ptr<VarnelGames::SoundSupply> sounds) {
+                         std::optional<VarnelGames::SoundJobs> sounds) {
     auto parsed = VarnelGames::StageData::Parse(stagesToml, "stages.toml");
     if (auto* error = std::get_if<VarnelGames::ContentError>(&parsed)) {
         ADD_FAILURE() << error->Format();

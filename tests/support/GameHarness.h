@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,10 @@ public:
     static const char* kSmallStages;
 
     // The knives of the shop are the shipped ones (assets/data/knives.toml) unless `knivesToml`
-    // gives others.
-    // The game's sounds are synthesised at the start, unless `sounds` supplies them.
+    // gives others. The sounds are made before the first scene unless `sounds` gives their jobs.
     explicit GameHarness(const std::string& stagesToml = kSmallStages, std::filesystem::path dataFolder = {},
                          int seed = 1, HarnessScreen screen = {}, const std::string& knivesToml = "",
-                         std::shared_ptr<VarnelGames::SoundSupply> sounds = {});
+                         std::optional<VarnelGames::SoundJobs> sounds = {});
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

@@ -1,6 +1,5 @@
 #include "game/services/SoundManager.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,6 @@
 
 #include "game/playfield/PlayfieldFixture.h"
 #include "game/run/GameManager.h"
-#include "game/sound/SoundSupply.h"
-#include "game/sound/SoundSynth.h"
 
 #include "support/GameHarness.h"
 
@@ -81,35 +78,6 @@ struct MuteListener {
 };
 
 }  // namespace
-
-// A window's sounds are made once its first frame is shown: a play that comes first waits for
-// them, so it sounds, traces and counts the very clip a run that had them from the start would.
-TEST(SoundService, APlayBeforeTheSoundsAreMadeWaitsForThemAndPlaysTheSame) {
-    std::vector<std::string> traced;
-    for (const bool later : {false, true}) {
-        SCOPED_TRACE(later);
-        int makes = 0;
-        auto supply = later ? std::make_shared<VarnelGames::SoundSupply>([&makes] {
-            ++makes;
-            return VarnelGames::SoundSynth::Synthesise();
-        })
-                            : nullptr;
-        GameHarness h(GameHarness::kSmallStages, {}, 1, {}, "", supply);
-        AtHome(h);
-        SoundManager& s = Sound();
-        EXPECT_EQ(s.gameOver.clip == nullptr, later);
-        s.PlaySound(s.gameOver);
-        h.Frames(1);
-        ASSERT_TRUE(s.gameOver.clip);
-        EXPECT_TRUE(s.HasClip(s.background));
-        EXPECT_EQ(makes, later ? 1 : 0);
-        const auto lines = h.Lines("sound");
-        ASSERT_EQ(lines.size(), 1u);
-        traced.push_back(GameHarness::FieldOf(lines[0], "length"));
-    }
-    EXPECT_EQ(traced[0], traced[1]);
-    EXPECT_EQ(std::stod(traced[1]), 1.3);
-}
 
 // Seven plays of one sound overlap at most, at 1, 1/2 ... 1/7; an eighth is dropped. A play
 // counts for 70 % of its clip: gameOver lasts 1.3 s, so the first play, at 1/60 s, stops counting

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -6,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "engine/jobs/JobResult.h"
 
 namespace engine {
 
@@ -23,6 +26,11 @@ namespace engine {
 // without threads (a browser without shared memory). A threaded pool that cannot start its first
 // worker runs inline too, and so does a pool after Shutdown. The clients' results are the same
 // either way; only who does the work, and when, differs.
+//
+// A job that may wait (Later) is posted as any other on a threaded pool. An inline pool keeps it
+// in its queue of later jobs instead, which the main loop works through a few at a time between
+// frames (RunLater), so that long work such as the sounds' synthesis never holds up a frame
+// whole; a Get of its result runs it at once.
 class JobPool {
 public:
     enum class Mode : uint8_t { Threads, Inline };
@@ -61,12 +69,26 @@ public:
         Post([task] { (*task)(); });
         return result;
     }
-    // Blocks until every job posted so far, and every job they posted, has run.
+    // `fn` as a job that may wait for the frames to come (see above).
+    template <class Fn>
+    JobResult<std::invoke_result_t<Fn>> Later(Fn fn) {
+        JobResult<std::invoke_result_t<Fn>> result(std::function<std::invoke_result_t<Fn>()>(std::move(fn)));
+        PostLater(result.Runner());
+        return result;
+    }
+    // Runs the waiting later jobs on the calling thread, oldest first, until `budget` is spent:
+    // at least one while any waits, none begun once the budget is gone. Returns how many still
+    // wait. A threaded pool keeps none.
+    size_t RunLater(std::chrono::nanoseconds budget);
+    // Blocks until every job posted so far, and every job they posted, has run; on an inline
+    // pool the later jobs run here.
     void Drain();
     // Drains, then stops the workers; later jobs run inline. Idempotent.
     void Shutdown();
 
 private:
+    void PostLater(std::function<void()> job);
+
     struct State;
     std::unique_ptr<State> state_;
 };
