@@ -254,6 +254,18 @@ class GamePage {
         await this.page.touchscreen.tap(size.width / 2, size.height * 0.45);
     }
 
+    // Taps the field every half second until `event` comes, ten taps at most.
+    async tapUntil(event, { from = 0 } = {}) {
+        for (let tap = 0; tap < 10; tap++) {
+            await this.tapField();
+            try {
+                return await this.waitForEvent(event, {}, { from, seconds: 0.5 });
+            } catch (e) {
+                if (tap === 9) throw e;
+            }
+        }
+    }
+
     // Console errors and warnings that are not the browser's known noise; `alsoTolerate` adds
     // predicates for what a part not on this branch yet is known to cause.
     unexpectedMessages(alsoTolerate = []) {

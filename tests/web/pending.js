@@ -3,8 +3,6 @@
 // is skipped with the part's name as its reason, so the run stays green and says what it did not
 // try; when a part lands, delete its line here and its tests run.
 const pending = {
-    offline: 'the service worker that caches the bundle',
-    icons: 'the favicon and install icons linked from the page',
 };
 
 // The `skip` option of node:test for a test that needs these parts: false when all are here.

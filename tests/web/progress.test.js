@@ -87,8 +87,8 @@ describe('progress in the browser', () => {
                 const from = game.mark();
                 await game.tapButton('PlayBtn');
                 await game.waitForEvent('state', { state: 'Playing' }, { from });
-                await game.tapField();
-                await game.waitForEvent('throw', {}, { from });
+                // The waiting knife comes in after Playing; a tap before it is ready throws nothing.
+                await game.tapUntil('throw', { from });
                 const notices = game.messages.filter((m) => notice.test(m.text));
                 assert.equal(notices.length, 1, 'one notice that progress cannot be kept');
                 game.expectQuietConsole([(m) => notice.test(m.text) || refusedWarning.test(m.text)]);
