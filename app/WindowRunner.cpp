@@ -32,8 +32,8 @@ namespace whirlwood {
 namespace {
 constexpr double kLongestFrame = 0.1;  // a stall plays on as one frame of 0.1 s, not a jump
 constexpr int kIconPixels = 128;
-// What a frame leaves to a pool's later jobs (the sounds on a pool without threads): a quarter of
-// a 60 Hz frame, so that the game's own work keeps the rest.
+// What a frame leaves to later jobs on a pool without threads (the sounds, then the pictures of
+// a scene's hidden panels): a quarter of a 60 Hz frame, so that the game's own work keeps the rest.
 constexpr std::chrono::microseconds kLaterJobsPerFrame{4000};
 
 // Started from the desktop's menu, a second copy has no terminal to say it on: a box says it too.
@@ -140,9 +140,13 @@ int WindowRunner::Run() {
         if (driver.Done()) return engine::MainLoop::Step::Done;
         // Before this frame rather than after the last: a page shows a frame only once its step
         // has returned, and the first must not wait for any of this.
-        if (engine.FrameCount() > 0 && loop->sounds && engine::JobPool::Shared().Inline() &&
-            loop->sounds->RunLater(kLaterJobsPerFrame) == 0)
-            loop->sounds.reset();
+        if (engine.FrameCount() > 0 && engine::JobPool::Shared().Inline()) {
+            const auto began = std::chrono::steady_clock::now();
+            if (loop->sounds && loop->sounds->RunLater(kLaterJobsPerFrame) == 0) loop->sounds.reset();
+            // The sounds first: a tap may want one; then the pictures the screens will need.
+            const auto left = kLaterJobsPerFrame - (std::chrono::steady_clock::now() - began);
+            if (!loop->sounds && left > left.zero()) engine::JobPool::Shared().RunLater(left);
+        }
         engine::WindowSignals signals = window->PumpEvents(engine.GetInput());
         if (signals.quit) {
             driver.Quit();

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/jobs/JobPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 
@@ -196,7 +197,20 @@ void Renderer2D::PrepareTextures() {
     if (!target_.Valid()) return;
     ViewMapping drawn = mapping_;
     mapping_ = CurrentMapping();
-    if (!mapping_.Empty()) {
+    if (!mapping_.Empty() && JobPool::Shared().Inline()) {
+        // Without threads nothing is side by side: the scene's first frame would wait for every
+        // picture of its hidden panels too. It rasterises what it draws; the other pictures are
+        // made one a job between the frames that follow, before a panel is likely to need them.
+        CollectEverything();
+        for (const DrawItem& item : backend_->scratch.Items()) {
+            if (item.kind != DrawItem::Kind::Picture) continue;  // a text's item points into its label
+            JobPool::Shared().Later([this, item, alive = std::weak_ptr<const bool>(alive_)] {
+                if (alive.lock()) backend_->cache.Get(item);
+                return true;
+            });
+        }
+        backend_->scratch.Clear();
+    } else if (!mapping_.Empty()) {
         CollectEverything();
         // A new scene's pictures are rasterised side by side, then taken in order.
         backend_->cache.Prepare(backend_->scratch.Items());

@@ -149,6 +149,9 @@ private:
     uint64_t frame_ = 1;       // counts frames begun, from 1
     uint64_t drawnFrame_ = 0;  // frame_ of the last drawing; 0 before any
     bool presentPending_ = false;
+    // Held by the renderer alone: a job left for later frames sees through it whether the
+    // renderer is still there.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     // Last, so it goes first: the renderer is gone only once the files handed to it are written.
     PngFileWriter pngWriter_;
 };
