@@ -7,6 +7,7 @@
 #include "render/FillShape.h"
 #include "render/sdl/BlendFill.h"
 #include "render/sdl/TextureCache.h"
+#include "render/sdl/TurnedBlit.h"
 
 namespace engine {
 
@@ -190,8 +191,39 @@ bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaq
     SDL_FRect dst{item.centre.x - 0.5f * w, item.centre.y - 0.5f * h, w, h};
     // World angles turn counter-clockwise with y up; on screen y points down, so SDL's
     // clockwise angle is the negative.
-    return SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(item.angle), nullptr,
+    const double angle = -static_cast<double>(item.angle);
+    if (TurnedIntoPixels(item, texture, dst, angle)) return true;
+    return SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr,
                              static_cast<SDL_RendererFlip>(flip)) == 0;
+}
+
+bool DrawListPainter::TurnedIntoPixels(const DrawItem& item, SDL_Texture* texture, const SDL_FRect& dst,
+                                       double angle) {
+    if (!pixels_) return false;
+    Uint32 format = 0;
+    int access = 0;
+    int w = 0;
+    int h = 0;
+    // A streaming texture of SDL's software renderer locks as the very pixels it draws from.
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    Uint8 r = 255;
+    Uint8 g = 255;
+    Uint8 b = 255;
+    Uint8 a = 255;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    // What SDL has queued lands first.
+    SDL_RenderFlush(renderer_);
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+    const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+    const bool done = BlitTurnedArgb8888({texels, w, h, pitch}, pixels_, area, dst, angle, item.flipX,
+                                         item.flipY, r, g, b, a);
+    SDL_UnlockTexture(texture);
+    return done;
 }
 
 bool DrawListPainter::Fill(const DrawItem& item) {

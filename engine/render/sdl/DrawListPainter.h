@@ -6,6 +6,7 @@
 
 #include "render/DrawList.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -23,10 +24,10 @@ class TextureCache;
 // renderer is clipped to the view again as Paint returns.
 class DrawListPainter {
 public:
-    // `pixels`: the surface a software renderer draws on, when it is ours to reach (a headless
-    // target); large faded rectangles (a fade over the screen) are then blended into it
-    // directly (see BlendFill), the same pixels at a fraction of the cost. Null: everything
-    // through SDL.
+    // `pixels`: the surface SDL's software renderer draws on, when it is ours to reach (a
+    // headless target, or a window that renderer draws); large faded rectangles (a fade over the
+    // screen) and turned rasters are then blended into it directly (see BlendFill and
+    // TurnedBlit), the same pixels at a fraction of the cost. Null: everything through SDL.
     DrawListPainter(SDL_Renderer* renderer, TextureCache& cache, const ViewMapping& mapping,
                     SDL_Surface* pixels = nullptr)
         : renderer_(renderer), cache_(cache), mapping_(mapping), pixels_(pixels) {}
@@ -43,6 +44,9 @@ private:
     bool Draw(const DrawItem& item);
     bool Fill(const DrawItem& item);
     bool Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted);
+    // A turned copy blended straight into the pixels (see TurnedBlit), when they are ours to
+    // reach and SDL would take the path it repeats; false: SDL is to draw it.
+    bool TurnedIntoPixels(const DrawItem& item, SDL_Texture* texture, const SDL_FRect& dst, double angle);
     // The shown part of a partly filled item, over `texture` (none: a flat fill).
     bool Geometry(const DrawItem& item, SDL_Texture* texture, bool tinted);
     bool OffView(Vector2 centre, float width, float height) const;

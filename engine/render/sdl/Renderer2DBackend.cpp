@@ -1,6 +1,7 @@
 #include "render/sdl/Renderer2DBackend.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -25,7 +26,14 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
 
 SDL_Surface* PixelsOf(const RenderTarget& target) {
-    return target.IsHeadless() ? target.State()->surface : nullptr;
+    if (target.IsHeadless()) return target.State()->surface;
+    // A window that SDL's software renderer draws: it draws on the window's own surface.
+    SDL_Renderer* r = RendererOf(target);
+    SDL_RendererInfo info{};
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0)
+        return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(r);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
 }  // namespace

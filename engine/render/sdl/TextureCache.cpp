@@ -39,6 +39,17 @@ uint32_t FirstTextureFormat(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// SDL's software renderer keeps a texture's pixels in a surface of its own, and locking a
+// streaming texture there hands out those very pixels, at no cost: the painter then blends turned
+// rasters from them itself (see TurnedBlit). Elsewhere a streaming texture would keep a second
+// copy of its pixels.
+int AccessFor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                          std::strcmp(info.name, "software") == 0;
+    return software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
+
 bool AllOpaque(const SDL_Surface* s) {
     const Uint32 amask = s->format->Amask;
     for (int y = 0; y < s->h; ++y) {
@@ -338,7 +349,7 @@ std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface, s
     r.width = converted->w;
     r.height = converted->h;
     r.opaque = opaque ? *opaque : AllOpaque(converted);
-    r.texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, r.width, r.height);
+    r.texture = SDL_CreateTexture(renderer_, format_, AccessFor(renderer_), r.width, r.height);
     bool ok = r.texture && SDL_UpdateTexture(r.texture, nullptr, converted->pixels, converted->pitch) == 0;
     SDL_FreeSurface(converted);
     if (!ok) {
