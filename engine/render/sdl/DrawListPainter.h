@@ -7,6 +7,7 @@
 #include "render/DrawList.h"
 
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -44,9 +45,11 @@ private:
     bool Draw(const DrawItem& item);
     bool Fill(const DrawItem& item);
     bool Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted);
-    // A turned copy blended straight into the pixels (see TurnedBlit), when they are ours to
-    // reach and SDL would take the path it repeats; false: SDL is to draw it.
-    bool TurnedIntoPixels(const DrawItem& item, SDL_Texture* texture, const SDL_FRect& dst, double angle);
+    // A blended copy straight into the pixels, turned (`turned`, see TurnedBlit) or upright at
+    // `upright` (see UprightBlit), when they are ours to reach and SDL would take the path it
+    // repeats; false: SDL is to draw it.
+    bool IntoPixels(SDL_Texture* texture, const SDL_FRect* turned, double angle, const DrawItem& item,
+                    const SDL_Rect* upright);
     // The shown part of a partly filled item, over `texture` (none: a flat fill).
     bool Geometry(const DrawItem& item, SDL_Texture* texture, bool tinted);
     bool OffView(Vector2 centre, float width, float height) const;

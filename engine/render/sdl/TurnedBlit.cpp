@@ -2,38 +2,23 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <SDL.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "render/sdl/PixelBlend.h"
 
 namespace engine {
 
 namespace {
 
-// One pixel's four bytes, each widened to a lane of its own: the same arithmetic on every
-// channel at once, in memory order (blue, green, red, alpha for ARGB8888 here).
-typedef int32_t Lanes __attribute__((vector_size(16)));
-typedef uint8_t Bytes __attribute__((vector_size(4)));
-
-constexpr uint32_t kAlpha = 0xff000000u;
-
-inline Lanes Widen(uint32_t pixel) {
-    Bytes b;
-    std::memcpy(&b, &pixel, sizeof b);
-    return __builtin_convertvector(b, Lanes);
-}
-
-// Each lane cut to its low byte, as SDL stores a channel.
-inline uint32_t Narrow(Lanes lanes) {
-    Bytes b = __builtin_convertvector(lanes, Bytes);
-    uint32_t pixel;
-    std::memcpy(&pixel, &b, sizeof pixel);
-    return pixel;
-}
-
-// SDL's x / 255, exact for every x below 65535 (its products are at most 255 * 255).
-inline Lanes Div255(Lanes x) { return (x + 1 + (x >> 8)) >> 8; }
+using namespace pixel_blend;
 
 int64_t FloorDiv(int64_t n, int64_t d) {
     int64_t q = n / d;
@@ -58,6 +43,25 @@ void KeepWithin(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& x0, int64
 // SDL's smooth sampling of its turned picture (SDL_rotate.c), at one pixel whose four texels
 // lie inside the raster: bilinear in 16.16 fixed point, each channel cut to a byte as it goes.
 inline uint32_t Sample(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+#if defined(__SSE2__)
+    // Both rows at once in 16-bit lanes. A weight of 32768 or more is negative to the signed high
+    // multiply, which then gives the product less the difference times 65536: it is added back.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_set1_epi16(0xff);
+    const __m128i left =
+        _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c10), static_cast<int>(c00)), zero);
+    const __m128i right =
+        _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c01)), zero);
+    const __m128i across = _mm_sub_epi16(right, left);
+    __m128i part = _mm_mulhi_epi16(across, _mm_set1_epi16(static_cast<short>(ex)));
+    part = _mm_add_epi16(part, _mm_and_si128(across, _mm_set1_epi16(ex >= 32768 ? -1 : 0)));
+    const __m128i rows = _mm_and_si128(_mm_add_epi16(part, left), bytes);  // t1 low, t2 high
+    const __m128i down = _mm_sub_epi16(_mm_srli_si128(rows, 8), rows);
+    __m128i lower = _mm_mulhi_epi16(down, _mm_set1_epi16(static_cast<short>(ey)));
+    lower = _mm_add_epi16(lower, _mm_and_si128(down, _mm_set1_epi16(ey >= 32768 ? -1 : 0)));
+    const __m128i out = _mm_and_si128(_mm_add_epi16(lower, rows), bytes);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+#else
     const Lanes a = Widen(c00);
     const Lanes b = Widen(c01);
     const Lanes c = Widen(c10);
@@ -65,6 +69,7 @@ inline uint32_t Sample(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, i
     const Lanes t1 = ((((b - a) * ex) >> 16) + a) & 0xff;
     const Lanes t2 = ((((d - c) * ex) >> 16) + c) & 0xff;
     return Narrow((((t2 - t1) * ey) >> 16) + t1);
+#endif
 }
 
 // Where SDL puts its turned picture, and how it steps through the raster for it
@@ -92,7 +97,8 @@ Turn TurnOf(int width, int height, double angle, float centreX, float centreY) {
     const double cosine = std::cos(radians);
     double xs[4];
     double ys[4];
-    const double corners[4][2] = {{0.5, 0.5}, {width - 0.5, 0.5}, {0.5, height - 0.5}, {width - 0.5, height - 0.5}};
+    const double corners[4][2] = {
+        {0.5, 0.5}, {width - 0.5, 0.5}, {0.5, height - 0.5}, {width - 0.5, height - 0.5}};
     for (int i = 0; i < 4; ++i) {
         double sx = corners[i][0] - t.centreX;
         double sy = corners[i][1] - t.centreY;
@@ -159,75 +165,80 @@ bool BlitTurnedArgb8888(const TurnedSource& source, SDL_Surface* target, const S
     const int step = source.pitch / 4;
     const auto* texels = static_cast<const uint32_t*>(source.pixels);
 
-    const bool tinted = r != 255 || g != 255 || b != 255;
-    const bool faded = a != 255;
-    const bool modulated = tinted || faded;
-    // In the order of the lanes; 255 leaves a channel as it is ((x * 255) / 255 is x).
-    const Lanes mod = {tinted ? b : 255, tinted ? g : 255, tinted ? r : 255, faded ? a : 255};
-    const uint32_t kept = keepsAlpha ? 0xffffffffu : 0x00ffffffu;
+    const PixelBlend blend(r, g, b, a, keepsAlpha);
 
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    for (int Y = area.y; Y < area.y + area.h; ++Y) {
-        const int y = Y - oy;
-        const double srcX = t.x + 0 + 0.5 - t.centreX;
-        const double srcY = t.y + y + 0.5 - t.centreY;
-        const int sdx0 = static_cast<int>((t.icos * srcX - t.isin * srcY) + t.cx - fpHalf);
-        const int sdy0 = static_cast<int>((t.isin * srcX + t.icos * srcY) + t.cy - fpHalf);
-        int64_t x0 = area.x - ox;
-        int64_t x1 = area.x + area.w - ox;
-        KeepWithin(sdx0, t.icos, xLo, xHi, x0, x1);
-        KeepWithin(sdy0, t.isin, yLo, yHi, x0, x1);
-        if (x0 >= x1) continue;
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                static_cast<ptrdiff_t>(Y) * target->pitch) +
-                    ox;
-        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
-            const int sdx = sdx0 + x * t.icos;
-            const int sdy = sdy0 + x * t.isin;
-            int dx = sdx >> 16;
-            int dy = sdy >> 16;
-            if (flipX) dx = sw - dx;
-            if (flipY) dy = sh - dy;
-            assert(dx >= 0 && dy >= 0 && dx < sw && dy < sh);
-            const uint32_t* p = texels + static_cast<ptrdiff_t>(dy) * step + dx;
-            uint32_t c00 = p[0];
-            uint32_t c01 = p[1];
-            uint32_t c10 = p[step];
-            uint32_t c11 = p[step + 1];
-            // All four clear: so is the sample, and blending it changes nothing.
-            if (((c00 | c01 | c10 | c11) & kAlpha) == 0) continue;
-            if (flipX) {
-                std::swap(c00, c01);
-                std::swap(c10, c11);
+    // The turned picture is walked in tiles of kBand rows by kTile pixels: a row of the screen
+    // runs aslant through the raster, through a cache line of each of its rows, and the next
+    // row wants those lines again; a tile's share of the raster stays in the nearest cache.
+    constexpr int kBand = 16;
+    constexpr int kTile = 64;
+    struct Span {
+        int sdx0 = 0;
+        int sdy0 = 0;
+        int x0 = 0;
+        int x1 = 0;
+        uint32_t* row = nullptr;
+    } spans[kBand];
+    for (int band = area.y; band < area.y + area.h; band += kBand) {
+        const int rows = std::min(kBand, area.y + area.h - band);
+        int first = INT32_MAX;
+        int last = INT32_MIN;
+        for (int i = 0; i < rows; ++i) {
+            const int y = band + i - oy;
+            const double srcX = t.x + 0 + 0.5 - t.centreX;
+            const double srcY = t.y + y + 0.5 - t.centreY;
+            Span& sp = spans[i];
+            sp.sdx0 = static_cast<int>((t.icos * srcX - t.isin * srcY) + t.cx - fpHalf);
+            sp.sdy0 = static_cast<int>((t.isin * srcX + t.icos * srcY) + t.cy - fpHalf);
+            int64_t x0 = area.x - ox;
+            int64_t x1 = area.x + area.w - ox;
+            KeepWithin(sp.sdx0, t.icos, xLo, xHi, x0, x1);
+            KeepWithin(sp.sdy0, t.isin, yLo, yHi, x0, x1);
+            sp.x0 = static_cast<int>(x0);
+            sp.x1 = static_cast<int>(std::max(x0, x1));
+            sp.row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                 static_cast<ptrdiff_t>(band + i) * target->pitch) +
+                     ox;
+            if (sp.x0 < sp.x1) {
+                first = std::min(first, sp.x0);
+                last = std::max(last, sp.x1);
             }
-            if (flipY) {
-                std::swap(c00, c10);
-                std::swap(c01, c11);
-            }
-            const uint32_t s =
-                (c00 == c01 && c00 == c10 && c00 == c11) ? c00 : Sample(c00, c01, c10, c11, sdx & 0xffff, sdy & 0xffff);
-            uint32_t& d = row[x];
-            if (!modulated) {
-                // SDL's blend of a plain turned copy (its MMX per-pixel alpha blit): products
-                // shifted by 8, alpha over alpha as a channel of 255.
-                const uint32_t alpha = s >> 24;
-                if (alpha == 0) continue;
-                if (alpha == 255) {
-                    d = s;
-                    continue;
+        }
+        for (int tile = first; tile < last; tile += kTile) {
+            for (int i = 0; i < rows; ++i) {
+                const Span& sp = spans[i];
+                const int from = std::max(sp.x0, tile);
+                const int to = std::min(sp.x1, tile + kTile);
+                for (int x = from; x < to; ++x) {
+                    const int sdx = sp.sdx0 + x * t.icos;
+                    const int sdy = sp.sdy0 + x * t.isin;
+                    int dx = sdx >> 16;
+                    int dy = sdy >> 16;
+                    if (flipX) dx = sw - dx;
+                    if (flipY) dy = sh - dy;
+                    assert(dx >= 0 && dy >= 0 && dx < sw && dy < sh);
+                    const uint32_t* p = texels + static_cast<ptrdiff_t>(dy) * step + dx;
+                    uint32_t c00 = p[0];
+                    uint32_t c01 = p[1];
+                    uint32_t c10 = p[step];
+                    uint32_t c11 = p[step + 1];
+                    // All four clear: so is the sample, and blending it changes nothing.
+                    if (((c00 | c01 | c10 | c11) & kAlpha) == 0) continue;
+                    if (flipX) {
+                        std::swap(c00, c01);
+                        std::swap(c10, c11);
+                    }
+                    if (flipY) {
+                        std::swap(c00, c10);
+                        std::swap(c01, c11);
+                    }
+                    const uint32_t s = (c00 == c01 && c00 == c10 && c00 == c11)
+                                           ? c00
+                                           : Sample(c00, c01, c10, c11, sdx & 0xffff, sdy & 0xffff);
+                    blend.Over(s, sp.row[x]);
                 }
-                const Lanes sa = {int32_t(alpha), int32_t(alpha), int32_t(alpha), 255};
-                const Lanes keep = Lanes{} + int32_t(255 - alpha);
-                d = Narrow(((Widen(s) * sa) >> 8) + ((Widen(d) * keep) >> 8));
-                continue;
             }
-            // SDL's blend of a tinted or faded copy (its generated modulating blit): each
-            // channel modulated, then premultiplied by the alpha, then over the destination.
-            const Lanes sv = Div255(Widen(s) * mod);
-            const int32_t alpha = sv[3];
-            if (alpha == 0) continue;
-            const Lanes premultiplied = alpha < 255 ? Div255(sv * Lanes{alpha, alpha, alpha, 255}) : sv;
-            d = Narrow(premultiplied + Div255((Lanes{} + (255 - alpha)) * Widen(d))) & kept;
         }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

@@ -9,11 +9,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "render/sdl/UprightBlit.h"
+
 using namespace engine;
 
 namespace {
 
-uint8_t Noise(int x, int y, int salt) { return static_cast<uint8_t>((x * 73 + y * 151 + salt * 29) * 37 + (y >> 1)); }
+uint8_t Noise(int x, int y, int salt) {
+    return static_cast<uint8_t>((x * 73 + y * 151 + salt * 29) * 37 + (y >> 1));
+}
 
 // A raster as the game's are: opaque inside, clear round it, soft edges between, and colour left
 // in some clear pixels (which blending must not show).
@@ -90,14 +94,14 @@ std::ostream& operator<<(std::ostream& o, const Case& c) {
 // target's edges and cut by a clip.
 TEST(TurnedBlit, GivesSdlsOwnTurnedCopyToTheBit) {
     const Case cases[] = {
-        {40, 40, 17.0, false, false, 255, 255, 255, 255},    {40, 40, -33.5, false, false, 255, 255, 255, 255},
-        {61, 23, 45.0, false, false, 255, 255, 255, 255},    {23, 61, 135.25, false, false, 255, 255, 255, 255},
-        {64, 96, 200.0, true, false, 255, 255, 255, 255},    {64, 96, 301.7, false, true, 255, 255, 255, 255},
-        {37, 50, 89.99, true, true, 255, 255, 255, 255},     {37, 50, 0.01, false, false, 255, 255, 255, 255},
-        {50, 37, 359.5, true, false, 255, 255, 255, 128},    {50, 37, 12.0, false, false, 200, 120, 40, 255},
-        {90, 90, 271.3, false, true, 90, 255, 255, 17},      {90, 90, 63.0, false, false, 255, 255, 255, 254},
-        {3, 2, 30.0, false, false, 255, 255, 255, 255},      {2, 3, 30.0, true, true, 255, 255, 255, 200},
-        {120, 16, 7.5, false, false, 255, 255, 255, 255},    {16, 120, -100.0, true, false, 255, 255, 255, 255},
+        {40, 40, 17.0, false, false, 255, 255, 255, 255}, {40, 40, -33.5, false, false, 255, 255, 255, 255},
+        {61, 23, 45.0, false, false, 255, 255, 255, 255}, {23, 61, 135.25, false, false, 255, 255, 255, 255},
+        {64, 96, 200.0, true, false, 255, 255, 255, 255}, {64, 96, 301.7, false, true, 255, 255, 255, 255},
+        {37, 50, 89.99, true, true, 255, 255, 255, 255},  {37, 50, 0.01, false, false, 255, 255, 255, 255},
+        {50, 37, 359.5, true, false, 255, 255, 255, 128}, {50, 37, 12.0, false, false, 200, 120, 40, 255},
+        {90, 90, 271.3, false, true, 90, 255, 255, 17},   {90, 90, 63.0, false, false, 255, 255, 255, 254},
+        {3, 2, 30.0, false, false, 255, 255, 255, 255},   {2, 3, 30.0, true, true, 255, 255, 255, 200},
+        {120, 16, 7.5, false, false, 255, 255, 255, 255}, {16, 120, -100.0, true, false, 255, 255, 255, 255},
     };
     const Uint32 formats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
     // Fractions of a pixel, a corner past the target's edges, and a clip that cuts.
@@ -110,7 +114,8 @@ TEST(TurnedBlit, GivesSdlsOwnTurnedCopyToTheBit) {
         for (Uint32 format : formats) {
             for (int p = 0; p < 4; ++p) {
                 const SDL_Rect& clip = clips[p % 2 == 1 && c.w > 10 ? 1 : 0];
-                const SDL_FRect where{places[p][0] - 0.5f * c.w, places[p][1] - 0.5f * c.h, float(c.w), float(c.h)};
+                const SDL_FRect where{places[p][0] - 0.5f * c.w, places[p][1] - 0.5f * c.h, float(c.w),
+                                      float(c.h)};
                 SDL_Surface* sdls = Ground(format);
                 SDL_Surface* ours = Ground(format);
                 ASSERT_TRUE(sdls && ours);
@@ -136,8 +141,8 @@ TEST(TurnedBlit, GivesSdlsOwnTurnedCopyToTheBit) {
                     << c;
                 std::string first;
                 EXPECT_EQ(Differences(ours, sdls, first), 0)
-                    << c << " at " << where.x << "," << where.y << " format " << SDL_GetPixelFormatName(format)
-                    << ": first " << first;
+                    << c << " at " << where.x << "," << where.y << " format "
+                    << SDL_GetPixelFormatName(format) << ": first " << first;
                 // The copy did draw: a test of two untouched grounds would prove nothing.
                 SDL_Surface* untouched = Ground(format);
                 std::string ignored;
@@ -179,13 +184,87 @@ TEST(TurnedBlit, LeavesOtherPathsToSdl) {
     for (const Refusal& r : refusals) {
         SDL_Surface* ground = Ground(r.format);
         SDL_Surface* before = Ground(r.format);
-        EXPECT_FALSE(BlitTurnedArgb8888(source, ground, all, r.where, r.angle, true, false, 255, 255, 255, 255))
+        EXPECT_FALSE(
+            BlitTurnedArgb8888(source, ground, all, r.where, r.angle, true, false, 255, 255, 255, 255))
             << r.why;
         std::string first;
         EXPECT_EQ(Differences(ground, before, first), 0) << r.why;
         SDL_FreeSurface(ground);
         SDL_FreeSurface(before);
     }
-    EXPECT_FALSE(BlitTurnedArgb8888(source, nullptr, all, {10, 10, 20, 30}, 30.0, false, false, 255, 255, 255, 255));
+    EXPECT_FALSE(
+        BlitTurnedArgb8888(source, nullptr, all, {10, 10, 20, 30}, 30.0, false, false, 255, 255, 255, 255));
     SDL_FreeSurface(raster);
+}
+
+// An upright blended copy at the raster's own size (the backdrop, a panel, a line of text, an
+// icon) goes through our blit instead of SDL_RenderCopy: SDL's pixels to the bit on both
+// formats, tinted or faded or neither, over the target's edges and cut by a clip.
+TEST(UprightBlit, GivesSdlsOwnBlendedCopyToTheBit) {
+    struct Upright {
+        int w;
+        int h;
+        int x;
+        int y;
+        uint8_t r, g, b, a;
+    } cases[] = {
+        {40, 40, 60, 40, 255, 255, 255, 255},  {160, 120, 0, 0, 255, 255, 255, 255},
+        {61, 23, -20, -7, 255, 255, 255, 255}, {23, 61, 150, 100, 255, 255, 255, 128},
+        {90, 90, 35, 15, 200, 120, 40, 255},   {90, 90, 35, 15, 90, 255, 255, 17},
+        {3, 2, 10, 10, 255, 255, 255, 255},    {200, 150, -20, -15, 255, 255, 255, 254},
+    };
+    const Uint32 formats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+    const SDL_Rect clips[] = {{0, 0, 160, 120}, {50, 30, 41, 37}};
+    int compared = 0;
+    for (const Upright& c : cases) {
+        SDL_Surface* raster = Raster(c.w, c.h);
+        ASSERT_NE(raster, nullptr);
+        for (Uint32 format : formats) {
+            for (const SDL_Rect& clip : clips) {
+                SDL_Surface* sdls = Ground(format);
+                SDL_Surface* ours = Ground(format);
+                ASSERT_TRUE(sdls && ours);
+                SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdls);
+                ASSERT_NE(renderer, nullptr);
+                SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                         SDL_TEXTUREACCESS_STREAMING, c.w, c.h);
+                ASSERT_NE(texture, nullptr);
+                ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, raster->pixels, raster->pitch), 0);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                SDL_RenderSetClipRect(renderer, &clip);
+                const SDL_Rect at{c.x, c.y, c.w, c.h};
+                ASSERT_EQ(SDL_RenderCopy(renderer, texture, nullptr, &at), 0);
+                SDL_RenderFlush(renderer);
+                const TurnedSource source{raster->pixels, c.w, c.h, raster->pitch};
+                ASSERT_TRUE(BlitUprightArgb8888(source, ours, clip, c.x, c.y, c.r, c.g, c.b, c.a));
+                std::string first;
+                EXPECT_EQ(Differences(ours, sdls, first), 0)
+                    << c.w << "x" << c.h << " at " << c.x << "," << c.y << " tint " << int(c.r) << ","
+                    << int(c.g) << "," << int(c.b) << " alpha " << int(c.a) << " format "
+                    << SDL_GetPixelFormatName(format) << ": first " << first;
+                // The copy did draw, where nothing clips it away.
+                if (clip.w == 160) {
+                    SDL_Surface* untouched = Ground(format);
+                    std::string ignored;
+                    EXPECT_GT(Differences(ours, untouched, ignored), 0);
+                    SDL_FreeSurface(untouched);
+                }
+                SDL_DestroyTexture(texture);
+                SDL_DestroyRenderer(renderer);
+                SDL_FreeSurface(sdls);
+                SDL_FreeSurface(ours);
+                ++compared;
+            }
+        }
+        SDL_FreeSurface(raster);
+    }
+    EXPECT_EQ(compared, 8 * 2 * 2);
+    SDL_Surface* other = Ground(SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* raster = Raster(10, 10);
+    EXPECT_FALSE(BlitUprightArgb8888({raster->pixels, 10, 10, raster->pitch}, other, {0, 0, 160, 120}, 5, 5,
+                                     255, 255, 255, 255));
+    SDL_FreeSurface(raster);
+    SDL_FreeSurface(other);
 }
