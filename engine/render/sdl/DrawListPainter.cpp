@@ -60,13 +60,13 @@ std::optional<size_t> DrawListPainter::LastCovering(const DrawList& list) {
     return std::nullopt;
 }
 
-int DrawListPainter::Paint(const DrawList& list, size_t first) {
+int DrawListPainter::Paint(const DrawList& list, size_t first, size_t end) {
     const PixelRect view = mapping_.ViewRect();
     const PixelRect fill = mapping_.FillRect();
     PixelRect current = view;
     int drawn = 0;
     const auto& items = list.Items();
-    for (size_t i = first; i < items.size(); ++i) {
+    for (size_t i = first; i < items.size() && i < end; ++i) {
         const DrawItem& item = items[i];
         const PixelRect& reach = item.onCanvas ? fill : view;
         area_ = item.clipped ? reach.Intersect(item.clip) : reach;

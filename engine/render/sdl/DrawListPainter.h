@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "engine/render/ViewMapping.h"
@@ -37,8 +38,8 @@ public:
     // rectangle, upright, at full alpha, over the whole view): nothing under it shows, so painting
     // may start there. None when no item covers the view.
     std::optional<size_t> LastCovering(const DrawList& list);
-    // The number of items drawn, from `first` on.
-    int Paint(const DrawList& list, size_t first = 0);
+    // The number of items drawn, from `first` on, up to `end`.
+    int Paint(const DrawList& list, size_t first = 0, size_t end = SIZE_MAX);
 
 private:
     bool Covers(const DrawItem& item);
