@@ -12,7 +12,8 @@ void CopyRows(const SDL_Surface* from, SDL_Surface* to) {
     const size_t bytes = static_cast<size_t>(from->w) * from->format->BytesPerPixel;
     for (int y = 0; y < from->h; ++y) {
         std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch,
-                    static_cast<const uint8_t*>(from->pixels) + static_cast<ptrdiff_t>(y) * from->pitch, bytes);
+                    static_cast<const uint8_t*>(from->pixels) + static_cast<ptrdiff_t>(y) * from->pitch,
+                    bytes);
     }
 }
 

@@ -50,15 +50,36 @@ TEST(GroundCache, PutsBackWhatPaintingWouldGiveWhateverChanges) {
         std::function<void(Screen&)> apply;
     } changes[] = {
         {"nothing", [](Screen&) {}},
-        {"the backdrop tinted", [](Screen& s) { s.backdrop->color = {0.5f, 1.0f, 1.0f, 1.0f}; }},
+        {"the backdrop tinted",
+         [](Screen& s) {
+             s.backdrop->color = {0.5f, 1.0f, 1.0f, 1.0f};
+         }},
         {"the backdrop faded", [](Screen& s) { s.backdrop->color.a = 0.5f; }},
-        {"the backdrop moved", [](Screen& s) { s.backdrop->GetTransform().SetPosition({0.25f, 0, 0}); }},
+        {"the backdrop moved",
+         [](Screen& s) {
+             s.backdrop->GetTransform().SetPosition({0.25f, 0, 0});
+         }},
         {"the backdrop gone", [](Screen& s) { s.backdrop->SetEnabled(false); }},
-        {"another picture", [](Screen& s) { s.backdrop->sprite = Sprite("red", {9.0f, 16.0f}); }},
-        {"the background's colour", [](Screen& s) { s.canvas.camera->backgroundColor = {1, 1, 0, 1}; }},
-        {"the bars' colour", [](Screen& s) { s.canvas.renderer->SetLetterboxColor({0, 1, 0, 1}); }},
-        {"the bars' tint", [](Screen& s) { s.canvas.camera->letterboxTint = {0.2f, 0.9f, 0.2f, 1.0f}; }},
-        {"the camera moved", [](Screen& s) { s.canvas.camera->GetTransform().SetPosition({0, 0.5f, -10}); }},
+        {"another picture",
+         [](Screen& s) {
+             s.backdrop->sprite = Sprite("red", {9.0f, 16.0f});
+         }},
+        {"the background's colour",
+         [](Screen& s) {
+             s.canvas.camera->backgroundColor = {1, 1, 0, 1};
+         }},
+        {"the bars' colour",
+         [](Screen& s) {
+             s.canvas.renderer->SetLetterboxColor({0, 1, 0, 1});
+         }},
+        {"the bars' tint",
+         [](Screen& s) {
+             s.canvas.camera->letterboxTint = {0.2f, 0.9f, 0.2f, 1.0f};
+         }},
+        {"the camera moved",
+         [](Screen& s) {
+             s.canvas.camera->GetTransform().SetPosition({0, 0.5f, -10});
+         }},
         {"a new size", [](Screen& s) { s.canvas.renderer->ResizeHeadless(300, 480); }},
     };
     // Bars above and below, bars beside, none.
@@ -101,7 +122,8 @@ TEST(GroundCache, KeepsAGroundSeenTwiceAndPutsItBackForItsOwnKeyAlone) {
     ASSERT_NE(pixels, nullptr);
     auto fill = [&](uint32_t v) {
         for (int y = 0; y < pixels->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch);
             for (int x = 0; x < pixels->w; ++x) row[x] = v;
         }
     };
