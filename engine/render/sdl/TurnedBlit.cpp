@@ -42,16 +42,18 @@ void KeepWithin(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& x0, int64
 
 // SDL's smooth sampling of its turned picture (SDL_rotate.c), at one pixel whose four texels
 // lie inside the raster: bilinear in 16.16 fixed point, each channel cut to a byte as it goes.
-inline uint32_t Sample(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+// `top` holds the texels left and right in the upper row (the left one in the low half), `bottom`
+// those below them.
+inline uint32_t Sample(uint64_t top, uint64_t bottom, int ex, int ey) {
 #if defined(__SSE2__)
     // Both rows at once in 16-bit lanes. A weight of 32768 or more is negative to the signed high
     // multiply, which then gives the product less the difference times 65536: it is added back.
     const __m128i zero = _mm_setzero_si128();
     const __m128i bytes = _mm_set1_epi16(0xff);
-    const __m128i left =
-        _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c10), static_cast<int>(c00)), zero);
-    const __m128i right =
-        _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c01)), zero);
+    const __m128i four = _mm_set_epi64x(static_cast<long long>(bottom), static_cast<long long>(top));
+    const __m128i paired = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));  // left, below it, right, below
+    const __m128i left = _mm_unpacklo_epi8(paired, zero);
+    const __m128i right = _mm_unpackhi_epi8(paired, zero);
     const __m128i across = _mm_sub_epi16(right, left);
     __m128i part = _mm_mulhi_epi16(across, _mm_set1_epi16(static_cast<short>(ex)));
     part = _mm_add_epi16(part, _mm_and_si128(across, _mm_set1_epi16(ex >= 32768 ? -1 : 0)));
@@ -62,10 +64,10 @@ inline uint32_t Sample(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, i
     const __m128i out = _mm_and_si128(_mm_add_epi16(lower, rows), bytes);
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
 #else
-    const Lanes a = Widen(c00);
-    const Lanes b = Widen(c01);
-    const Lanes c = Widen(c10);
-    const Lanes d = Widen(c11);
+    const Lanes a = Widen(static_cast<uint32_t>(top));
+    const Lanes b = Widen(static_cast<uint32_t>(top >> 32));
+    const Lanes c = Widen(static_cast<uint32_t>(bottom));
+    const Lanes d = Widen(static_cast<uint32_t>(bottom >> 32));
     const Lanes t1 = ((((b - a) * ex) >> 16) + a) & 0xff;
     const Lanes t2 = ((((d - c) * ex) >> 16) + c) & 0xff;
     return Narrow((((t2 - t1) * ey) >> 16) + t1);
@@ -205,40 +207,43 @@ bool BlitTurnedArgb8888(const TurnedSource& source, SDL_Surface* target, const S
                 last = std::max(last, sp.x1);
             }
         }
-        for (int tile = first; tile < last; tile += kTile) {
-            for (int i = 0; i < rows; ++i) {
-                const Span& sp = spans[i];
-                const int from = std::max(sp.x0, tile);
-                const int to = std::min(sp.x1, tile + kTile);
-                for (int x = from; x < to; ++x) {
-                    const int sdx = sp.sdx0 + x * t.icos;
-                    const int sdy = sp.sdy0 + x * t.isin;
-                    int dx = sdx >> 16;
-                    int dy = sdy >> 16;
-                    if (flipX) dx = sw - dx;
-                    if (flipY) dy = sh - dy;
-                    assert(dx >= 0 && dy >= 0 && dx < sw && dy < sh);
-                    const uint32_t* p = texels + static_cast<ptrdiff_t>(dy) * step + dx;
-                    uint32_t c00 = p[0];
-                    uint32_t c01 = p[1];
-                    uint32_t c10 = p[step];
-                    uint32_t c11 = p[step + 1];
-                    // All four clear: so is the sample, and blending it changes nothing.
-                    if (((c00 | c01 | c10 | c11) & kAlpha) == 0) continue;
-                    if (flipX) {
-                        std::swap(c00, c01);
-                        std::swap(c10, c11);
+        auto walk = [&]<bool FlipX, bool FlipY>() {
+            constexpr uint64_t kAlphas = 0xff000000ff000000ull;
+            for (int tile = first; tile < last; tile += kTile) {
+                for (int i = 0; i < rows; ++i) {
+                    const Span& sp = spans[i];
+                    const int from = std::max(sp.x0, tile);
+                    const int to = std::min(sp.x1, tile + kTile);
+                    for (int x = from; x < to; ++x) {
+                        const int sdx = sp.sdx0 + x * t.icos;
+                        const int sdy = sp.sdy0 + x * t.isin;
+                        int dx = sdx >> 16;
+                        int dy = sdy >> 16;
+                        if (FlipX) dx = sw - dx;
+                        if (FlipY) dy = sh - dy;
+                        assert(dx >= 0 && dy >= 0 && dx < sw && dy < sh);
+                        const uint32_t* p = texels + static_cast<ptrdiff_t>(dy) * step + dx;
+                        uint64_t top;
+                        uint64_t bottom;
+                        std::memcpy(&top, p, sizeof top);
+                        std::memcpy(&bottom, p + step, sizeof bottom);
+                        // All four clear: so is the sample, and blending it changes nothing.
+                        if (((top | bottom) & kAlphas) == 0) continue;
+                        // SDL swaps the texels of a mirrored picture, keeping its weights.
+                        if (FlipX) {
+                            top = (top << 32) | (top >> 32);
+                            bottom = (bottom << 32) | (bottom >> 32);
+                        }
+                        if (FlipY) std::swap(top, bottom);
+                        blend.Over(Sample(top, bottom, sdx & 0xffff, sdy & 0xffff), sp.row[x]);
                     }
-                    if (flipY) {
-                        std::swap(c00, c10);
-                        std::swap(c01, c11);
-                    }
-                    const uint32_t s = (c00 == c01 && c00 == c10 && c00 == c11)
-                                           ? c00
-                                           : Sample(c00, c01, c10, c11, sdx & 0xffff, sdy & 0xffff);
-                    blend.Over(s, sp.row[x]);
                 }
             }
+        };
+        if (flipX) {
+            flipY ? walk.template operator()<true, true>() : walk.template operator()<true, false>();
+        } else {
+            flipY ? walk.template operator()<false, true>() : walk.template operator()<false, false>();
         }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
