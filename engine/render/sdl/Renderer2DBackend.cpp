@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "render/sdl/DrawListPainter.h"
+#include "render/sdl/PixelRead.h"
 #include "render/sdl/SdlTarget.h"
 
 namespace engine {
@@ -164,6 +165,11 @@ std::vector<uint8_t> Renderer2D::Backend::Read(const RenderTarget& target, Pixel
     if (!r || area.Empty()) return {};
     SDL_Rect taken = ToSdl(area);
     std::vector<uint8_t> pixels(static_cast<size_t>(taken.w) * static_cast<size_t>(taken.h) * 4);
+    if (SDL_Surface* surface = PixelsOf(target)) {
+        // What SDL holds queued lands first.
+        SDL_RenderFlush(r);
+        if (ReadRgba32(surface, taken, pixels.data())) return pixels;
+    }
     if (SDL_RenderReadPixels(r, &taken, SDL_PIXELFORMAT_RGBA32, pixels.data(), taken.w * 4) != 0) return {};
     return pixels;
 }
