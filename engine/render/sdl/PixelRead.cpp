@@ -16,9 +16,10 @@ bool ReadRgba32(const SDL_Surface* surface, const SDL_Rect& area, uint8_t* out) 
         return false;
     const uint32_t opaque = keepsAlpha ? 0u : 0xff000000u;
     for (int y = 0; y < area.h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                            static_cast<ptrdiff_t>(area.y + y) * surface->pitch) +
-                          area.x;
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(area.y + y) * surface->pitch) +
+            area.x;
         uint8_t* to = out + static_cast<ptrdiff_t>(y) * area.w * 4;
         for (int x = 0; x < area.w; ++x) {
             // ARGB as a word is B, G, R, A in memory; RGBA32 is R, G, B, A: red and blue trade places.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -70,7 +71,11 @@ TEST_P(BlendFillOn, GivesSdlsOwnBlendedFillToTheBitForEveryAlphaAndColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BlendFill, BlendFillOn,
-                         ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888));
+                         ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                             return std::string(info.param == SDL_PIXELFORMAT_ARGB8888 ? "Argb8888"
+                                                                                       : "Xrgb8888");
+                         });
 
 TEST(BlendFill, LeavesOtherFormatsToSdl) {
     SDL_Surface* other = Noisy(SDL_PIXELFORMAT_ABGR8888);

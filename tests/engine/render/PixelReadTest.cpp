@@ -26,7 +26,8 @@ TEST(PixelRead, GivesSdlsOwnRgbaBytes) {
         for (const SDL_Rect& area : areas) {
             std::vector<uint8_t> sdls(static_cast<size_t>(area.w) * area.h * 4);
             std::vector<uint8_t> ours(sdls.size(), 0x5a);
-            ASSERT_EQ(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, sdls.data(), area.w * 4), 0);
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, sdls.data(), area.w * 4),
+                      0);
             ASSERT_TRUE(ReadRgba32(s, area, ours.data()));
             EXPECT_EQ(ours, sdls) << SDL_GetPixelFormatName(format) << " " << area.x << "," << area.y << " "
                                   << area.w << "x" << area.h;
