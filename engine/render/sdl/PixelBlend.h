@@ -66,7 +66,8 @@ public:
             return;
         }
         // The tinted or faded copy's blit: each channel modulated, then premultiplied by the
-        // alpha, then over the destination.
+        // alpha, then over the destination. A clear texel stays clear whatever the modulation.
+        if ((s & kAlpha) == 0) return;
         const Lanes sv = Div255(Widen(s) * mod_);
         const int32_t alpha = sv[3];
         if (alpha == 0) return;
