@@ -126,7 +126,7 @@ bool DrawListPainter::Draw(const DrawItem& item) {
     if (item.kind == DrawItem::Kind::Rect) return partial ? Geometry(item, nullptr, true) : Fill(item);
     if (const TextureCache::Raster* raster = cache_.Get(item)) {
         return partial ? Geometry(item, raster->texture, true)
-                       : Copy(item, raster->texture, raster->opaque, true, raster);
+                       : Copy(item, raster->texture, raster->opaque, true);
     }
     if (item.kind != DrawItem::Kind::Picture) return false;
     SDL_Texture* placeholder = cache_.Placeholder();
@@ -167,8 +167,7 @@ bool DrawListPainter::Geometry(const DrawItem& item, SDL_Texture* texture, bool 
     return SDL_RenderGeometry(renderer_, texture, v, shape.count, indices, n) == 0;
 }
 
-bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted,
-                           const TextureCache::Raster* raster) {
+bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted) {
     Uint8 alpha = ToByte(item.color.a);
     // Blending at alpha 0 keeps every pixel as it was; a turned copy would still cost its full
     // rotation.
@@ -187,7 +186,7 @@ bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaq
         // Upright and at its own pixel size: lands on whole pixels, so the raster stays sharp.
         SDL_Rect dst = UprightRect(item);
         // SDL's unblended copy is a copy of rows already.
-        if (blended && IntoPixels(texture, nullptr, 0.0, item, &dst, raster)) return true;
+        if (blended && IntoPixels(texture, nullptr, 0.0, item, &dst)) return true;
         return SDL_RenderCopy(renderer_, texture, nullptr, &dst) == 0;
     }
     // A turned raster leaves uncovered corners that only blending keeps clear.
@@ -197,14 +196,13 @@ bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaq
     // World angles turn counter-clockwise with y up; on screen y points down, so SDL's
     // clockwise angle is the negative.
     const double angle = -static_cast<double>(item.angle);
-    if (IntoPixels(texture, &dst, angle, item, nullptr, raster)) return true;
+    if (IntoPixels(texture, &dst, angle, item, nullptr)) return true;
     return SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr,
                              static_cast<SDL_RendererFlip>(flip)) == 0;
 }
 
 bool DrawListPainter::IntoPixels(SDL_Texture* texture, const SDL_FRect* turned, double angle,
-                                 const DrawItem& item, const SDL_Rect* upright,
-                                 const TextureCache::Raster* raster) {
+                                 const DrawItem& item, const SDL_Rect* upright) {
     if (!pixels_) return false;
     Uint32 format = 0;
     int access = 0;
@@ -228,21 +226,7 @@ bool DrawListPainter::IntoPixels(SDL_Texture* texture, const SDL_FRect* turned, 
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
     const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
-    TurnedSource source{texels, w, h, pitch};
-    if (turned && raster && raster->texture == texture) {
-        // Once per raster: its pixels do not change.
-        if (raster->boxW < 0) {
-            FindVisibleBox(source);
-            raster->boxX = source.visibleX;
-            raster->boxY = source.visibleY;
-            raster->boxW = source.visibleW;
-            raster->boxH = source.visibleH;
-        }
-        source.visibleX = raster->boxX;
-        source.visibleY = raster->boxY;
-        source.visibleW = raster->boxW;
-        source.visibleH = raster->boxH;
-    }
+    const TurnedSource source{texels, w, h, pitch};
     const bool done =
         turned ? BlitTurnedArgb8888(source, pixels_, area, *turned, angle, item.flipX, item.flipY, r, g, b, a)
                : BlitUprightArgb8888(source, pixels_, area, upright->x, upright->y, r, g, b, a);

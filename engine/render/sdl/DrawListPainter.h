@@ -6,7 +6,6 @@
 #include "engine/render/ViewMapping.h"
 
 #include "render/DrawList.h"
-#include "render/sdl/TextureCache.h"
 
 struct SDL_FRect;
 struct SDL_Rect;
@@ -46,13 +45,12 @@ private:
     bool Covers(const DrawItem& item);
     bool Draw(const DrawItem& item);
     bool Fill(const DrawItem& item);
-    bool Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted,
-              const TextureCache::Raster* raster = nullptr);
+    bool Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted);
     // A blended copy straight into the pixels, turned (`turned`, see TurnedBlit) or upright at
     // `upright` (see UprightBlit), when they are ours to reach and SDL would take the path it
     // repeats; false: SDL is to draw it.
     bool IntoPixels(SDL_Texture* texture, const SDL_FRect* turned, double angle, const DrawItem& item,
-                    const SDL_Rect* upright, const TextureCache::Raster* raster);
+                    const SDL_Rect* upright);
     // The shown part of a partly filled item, over `texture` (none: a flat fill).
     bool Geometry(const DrawItem& item, SDL_Texture* texture, bool tinted);
     bool OffView(Vector2 centre, float width, float height) const;

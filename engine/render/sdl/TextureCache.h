@@ -41,12 +41,6 @@ public:
         int width = 0;
         int height = 0;
         bool opaque = false;  // every alpha 255: may be written without blending
-        // The box of its texels that are not clear, found the first time it is turned into a
-        // software target's pixels (see TurnedBlit); boxW -1 until then.
-        mutable int boxX = 0;
-        mutable int boxY = 0;
-        mutable int boxW = -1;
-        mutable int boxH = -1;
     };
 
     explicit TextureCache(SDL_Renderer* renderer);

@@ -125,34 +125,6 @@ Turn TurnOf(int width, int height, double angle, float centreX, float centreY) {
 
 }  // namespace
 
-void FindVisibleBox(TurnedSource& source) {
-    int x0 = source.width;
-    int y0 = source.height;
-    int x1 = -1;
-    int y1 = -1;
-    for (int y = 0; y < source.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source.pixels) +
-                                                            static_cast<ptrdiff_t>(y) * source.pitch);
-        int first = 0;
-        while (first < source.width && (row[first] & kAlpha) == 0) ++first;
-        if (first == source.width) continue;
-        int last = source.width - 1;
-        while ((row[last] & kAlpha) == 0) --last;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = y;
-    }
-    if (x1 < 0) {
-        source.visibleX = source.visibleY = source.visibleW = source.visibleH = 0;
-        return;
-    }
-    source.visibleX = x0;
-    source.visibleY = y0;
-    source.visibleW = x1 - x0 + 1;
-    source.visibleH = y1 - y0 + 1;
-}
-
 bool BlitTurnedArgb8888(const TurnedSource& source, SDL_Surface* target, const SDL_Rect& clip,
                         const SDL_FRect& where, double angle, bool flipX, bool flipY, uint8_t r, uint8_t g,
                         uint8_t b, uint8_t a) {
@@ -186,30 +158,11 @@ bool BlitTurnedArgb8888(const TurnedSource& source, SDL_Surface* target, const S
     // last row and column only ever as the second of a pair.
     const int sw = source.width - 1;
     const int sh = source.height - 1;
-    // The texel column of a sample's left pair, before mirroring, runs over [0, sw - 1], as SDL
-    // samples; a sample whose four texels miss the visible box is clear, so the box narrows it.
-    auto range = [](int whole, int boxAt, int boxSize, bool flip, int64_t& lo, int64_t& hi) {
-        const int last = whole - 1;
-        int first = 0;
-        int end = last - 1;  // the left (upper) texel of a pair, unmirrored
-        if (boxSize >= 0) {
-            first = std::max(first, boxAt - 1);
-            end = std::min(end, boxAt + boxSize - 1);
-        }
-        // Mirrored, the texel is last - k for the step's k.
-        const int kFirst = flip ? last - end : first;
-        const int kEnd = flip ? last - first : end;
-        lo = int64_t{kFirst} << 16;
-        hi = (int64_t{kEnd} + 1) << 16;
-        if (kEnd < kFirst) hi = lo;
-    };
-    int64_t xLo = 0;
-    int64_t xHi = 0;
-    int64_t yLo = 0;
-    int64_t yHi = 0;
-    range(source.width, source.visibleX, source.visibleW, flipX, xLo, xHi);
-    range(source.height, source.visibleY, source.visibleH, flipY, yLo, yHi);
-    if (xLo >= xHi || yLo >= yHi) return true;
+    const int64_t one = 1 << 16;
+    const int64_t xLo = flipX ? one : 0;
+    const int64_t xHi = flipX ? int64_t{source.width} << 16 : int64_t{sw} << 16;
+    const int64_t yLo = flipY ? one : 0;
+    const int64_t yHi = flipY ? int64_t{source.height} << 16 : int64_t{sh} << 16;
     const int fpHalf = 1 << 15;
     const int step = source.pitch / 4;
     const auto* texels = static_cast<const uint32_t*>(source.pixels);

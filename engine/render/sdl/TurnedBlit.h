@@ -13,17 +13,7 @@ struct TurnedSource {
     int width = 0;
     int height = 0;
     int pitch = 0;
-    // The box holding every texel that is not clear (see VisibleBox); the whole raster when
-    // not known. Where all four texels of a sample lie outside it, the sample is clear.
-    int visibleX = 0;
-    int visibleY = 0;
-    int visibleW = -1;  // -1: the whole raster
-    int visibleH = -1;
 };
-
-// The smallest box of `source` holding every texel whose alpha is not 0, into its visible
-// fields (0 x 0 when all are clear). A piece of a broken target is a quarter of its raster.
-void FindVisibleBox(TurnedSource& source);
 
 // What SDL's software renderer does for SDL_RenderCopyExF of a whole raster at its own size,
 // blended, smoothly sampled, turned `angle` degrees clockwise about its middle and mirrored as

@@ -135,10 +135,7 @@ TEST(TurnedBlit, GivesSdlsOwnTurnedCopyToTheBit) {
                                             static_cast<SDL_RendererFlip>(flip)),
                           0);
                 SDL_RenderFlush(renderer);
-                // As the painter gives it, with the box of its visible texels (and a raster whose
-                // corners alone are clear has the whole raster for its box).
-                TurnedSource source{raster->pixels, c.w, c.h, raster->pitch};
-                if (p % 2 == 0) FindVisibleBox(source);
+                const TurnedSource source{raster->pixels, c.w, c.h, raster->pitch};
                 ASSERT_TRUE(BlitTurnedArgb8888(source, ours, clip, where, c.angle, c.flipX, c.flipY, c.r, c.g,
                                                c.b, c.a))
                     << c;
@@ -163,64 +160,6 @@ TEST(TurnedBlit, GivesSdlsOwnTurnedCopyToTheBit) {
         SDL_FreeSurface(raster);
     }
     EXPECT_EQ(compared, 16 * 2 * 4);
-}
-
-// A raster clear but for one corner (a piece of a broken target) is sampled only round that
-// corner's box: the same pixels as SDL's, mirrored or not, and a raster clear all over draws
-// nothing.
-TEST(TurnedBlit, SamplesOnlyAroundTheVisibleTexelsAndStillGivesSdlsPixels) {
-    SDL_Surface* raster = Raster(64, 64);
-    ASSERT_NE(raster, nullptr);
-    for (int y = 0; y < 64; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(raster->pixels) + y * raster->pitch);
-        for (int x = 0; x < 64; ++x) {
-            if (!(x >= 9 && x < 29 && y >= 33 && y < 63)) row[x] &= 0x00ffffffu;  // colour kept, alpha 0
-        }
-    }
-    TurnedSource source{raster->pixels, 64, 64, raster->pitch};
-    FindVisibleBox(source);
-    ASSERT_EQ(source.visibleX, 9);
-    ASSERT_EQ(source.visibleY, 33);
-    ASSERT_EQ(source.visibleW, 20);
-    ASSERT_EQ(source.visibleH, 30);
-    const SDL_Rect all{0, 0, 160, 120};
-    for (double angle : {17.0, 135.5, 200.25, 301.7}) {
-        for (int flip = 0; flip < 4; ++flip) {
-            SDL_Surface* sdls = Ground(SDL_PIXELFORMAT_ARGB8888);
-            SDL_Surface* ours = Ground(SDL_PIXELFORMAT_ARGB8888);
-            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdls);
-            SDL_Texture* texture =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 64, 64);
-            ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, raster->pixels, raster->pitch), 0);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            const SDL_FRect where{47.3f, 21.6f, 64.0f, 64.0f};
-            SDL_RenderCopyExF(renderer, texture, nullptr, &where, angle, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-            SDL_RenderFlush(renderer);
-            ASSERT_TRUE(BlitTurnedArgb8888(source, ours, all, where, angle, (flip & 1) != 0, (flip & 2) != 0,
-                                           255, 255, 255, 255));
-            std::string first;
-            EXPECT_EQ(Differences(ours, sdls, first), 0) << angle << " flip " << flip << ": first " << first;
-            SDL_DestroyTexture(texture);
-            SDL_DestroyRenderer(renderer);
-            SDL_FreeSurface(sdls);
-            SDL_FreeSurface(ours);
-        }
-    }
-    SDL_FillRect(raster, nullptr, 0x00ff00ffu);
-    TurnedSource clear{raster->pixels, 64, 64, raster->pitch};
-    FindVisibleBox(clear);
-    EXPECT_EQ(clear.visibleW, 0);
-    SDL_Surface* ground = Ground(SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* before = Ground(SDL_PIXELFORMAT_ARGB8888);
-    EXPECT_TRUE(
-        BlitTurnedArgb8888(clear, ground, all, {40, 30, 64, 64}, 33.0, false, false, 255, 255, 255, 255));
-    std::string first;
-    EXPECT_EQ(Differences(ground, before, first), 0);
-    SDL_FreeSurface(ground);
-    SDL_FreeSurface(before);
-    SDL_FreeSurface(raster);
 }
 
 // Where SDL takes another path, the blit draws nothing and says so, and the painter asks SDL.
