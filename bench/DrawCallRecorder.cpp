@@ -2,8 +2,14 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "render/sdl/BlendFill.h"
+#include "render/sdl/GroundCache.h"
+#include "render/sdl/TurnedBlit.h"
+#include "render/sdl/UprightBlit.h"
 
 // The engine is linked into this program statically, so its calls to these SDL functions land
 // on the definitions below; each passes on to SDL's own, found once by name behind us.
@@ -23,6 +29,11 @@ enum class Call : unsigned char {
     Copy,
     CopyEx,
     Geometry,
+    // The engine's own drawing into a software target's pixels, past SDL (see below).
+    Turned,
+    Upright,
+    BlendFill,
+    Ground,
 };
 
 struct Kept {
@@ -40,6 +51,10 @@ struct Kept {
     int vertices = 0;
     size_t firstIndex = 0;
     int indices = 0;
+    engine::TurnedSource pixels{};
+    SDL_Surface* surface = nullptr;
+    const engine::GroundCache* ground = nullptr;
+    const engine::GroundCache::Key* key = nullptr;
 };
 
 bool recording = false;
@@ -197,6 +212,82 @@ int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_V
     return next(renderer, texture, vertices, numVertices, indices, numIndices);
 }
 
+// The engine draws turned and blended rasters, fades and its kept ground straight into a software
+// target's pixels, past SDL: the bench is linked with --wrap for those four functions, so that
+// their calls are noted here too and the floor makes them again, the same pixel work.
+#define TURNED _ZN6engine18BlitTurnedArgb8888ERKNS_12TurnedSourceEP11SDL_SurfaceRK8SDL_RectRK9SDL_FRectdbbhhhh
+#define UPRIGHT _ZN6engine19BlitUprightArgb8888ERKNS_12TurnedSourceEP11SDL_SurfaceRK8SDL_Rectiihhhh
+#define FILL _ZN6engine17BlendFillArgb8888EP11SDL_SurfaceRK8SDL_Recthhhh
+#define GROUND _ZNK6engine11GroundCache7RestoreEP11SDL_SurfaceRKNS0_3KeyERi
+#define JOIN(a, b) a##b
+#define REAL(name) JOIN(__real_, name)
+#define WRAP(name) JOIN(__wrap_, name)
+
+bool REAL(TURNED)(const engine::TurnedSource&, SDL_Surface*, const SDL_Rect&, const SDL_FRect&, double, bool,
+                  bool, uint8_t, uint8_t, uint8_t, uint8_t);
+bool REAL(UPRIGHT)(const engine::TurnedSource&, SDL_Surface*, const SDL_Rect&, int, int, uint8_t, uint8_t,
+                   uint8_t, uint8_t);
+bool REAL(FILL)(SDL_Surface*, const SDL_Rect&, uint8_t, uint8_t, uint8_t, uint8_t);
+bool REAL(GROUND)(const engine::GroundCache*, SDL_Surface*, const engine::GroundCache::Key&, int&);
+
+bool WRAP(TURNED)(const engine::TurnedSource& source, SDL_Surface* target, const SDL_Rect& clip,
+                  const SDL_FRect& where, double angle, bool flipX, bool flipY, uint8_t r, uint8_t g,
+                  uint8_t b, uint8_t a) {
+    const bool done = REAL(TURNED)(source, target, clip, where, angle, flipX, flipY, r, g, b, a);
+    if (done) {
+        Kept k{Call::Turned};
+        k.pixels = source;
+        k.surface = target;
+        k.rect = clip;
+        k.frect = where;
+        k.angle = angle;
+        k.flip = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+        k.a = r, k.b = g, k.c = b, k.d = a;
+        Keep(k);
+    }
+    return done;
+}
+
+bool WRAP(UPRIGHT)(const engine::TurnedSource& source, SDL_Surface* target, const SDL_Rect& clip, int x,
+                   int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const bool done = REAL(UPRIGHT)(source, target, clip, x, y, r, g, b, a);
+    if (done) {
+        Kept k{Call::Upright};
+        k.pixels = source;
+        k.surface = target;
+        k.rect = clip;
+        k.source = {x, y, 0, 0};
+        k.a = r, k.b = g, k.c = b, k.d = a;
+        Keep(k);
+    }
+    return done;
+}
+
+bool WRAP(FILL)(SDL_Surface* surface, const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const bool done = REAL(FILL)(surface, rect, r, g, b, a);
+    if (done) {
+        Kept k{Call::BlendFill};
+        k.surface = surface;
+        k.rect = rect;
+        k.a = r, k.b = g, k.c = b, k.d = a;
+        Keep(k);
+    }
+    return done;
+}
+
+bool WRAP(GROUND)(const engine::GroundCache* self, SDL_Surface* pixels, const engine::GroundCache::Key& key,
+                  int& drawn) {
+    const bool done = REAL(GROUND)(self, pixels, key, drawn);
+    if (done) {
+        Kept k{Call::Ground};
+        k.ground = self;
+        k.surface = pixels;
+        k.key = &key;
+        Keep(k);
+    }
+    return done;
+}
+
 }  // extern "C"
 
 namespace bench {
@@ -255,6 +346,27 @@ void DrawCallRecorder::Replay(SDL_Renderer* r) {
                 SDL_RenderGeometry(r, k.texture, Vertices().data() + k.firstVertex, k.vertices,
                                    k.indices ? Indices().data() + k.firstIndex : nullptr, k.indices);
                 break;
+            // As the engine makes them: what SDL holds queued lands first.
+            case Call::Turned:
+                SDL_RenderFlush(r);
+                REAL(TURNED)
+                (k.pixels, k.surface, k.rect, k.frect, k.angle, (k.flip & 1) != 0, (k.flip & 2) != 0, k.a,
+                 k.b, k.c, k.d);
+                break;
+            case Call::Upright:
+                SDL_RenderFlush(r);
+                REAL(UPRIGHT)(k.pixels, k.surface, k.rect, k.source.x, k.source.y, k.a, k.b, k.c, k.d);
+                break;
+            case Call::BlendFill:
+                SDL_RenderFlush(r);
+                REAL(FILL)(k.surface, k.rect, k.a, k.b, k.c, k.d);
+                break;
+            case Call::Ground: {
+                SDL_RenderFlush(r);
+                int drawn = 0;
+                REAL(GROUND)(k.ground, k.surface, *k.key, drawn);
+                break;
+            }
         }
     }
     recording = was;

@@ -173,17 +173,32 @@ private:
 // file that gets a line for every frame over 8 ms of processor time, with the events of that
 // frame and its phases (the trace is on then, which costs a little in every frame). The longest
 // frame, with the phase that took most of it, is reported either way (its events only with the
-// log).
+// log). WHIRLWOOD_LONG_RUN_SIZE=WxH draws it at another size (a phone's 1080 x 1920 screen, say).
 int RunFrames() {
     const char* frames = std::getenv("WHIRLWOOD_LONG_RUN_FRAMES");
     int n = frames ? std::atoi(frames) : 0;
     return n > 0 ? n : 10 * 60 * 60;
 }
 
+// 720 x 1280 unless WHIRLWOOD_LONG_RUN_SIZE names a size of two positive numbers up to 8192.
+BenchScreen RunSize() {
+    BenchScreen size{720, 1280};
+    const char* given = std::getenv("WHIRLWOOD_LONG_RUN_SIZE");
+    if (!given) return size;
+    int w = 0;
+    int h = 0;
+    char end = 0;
+    if (std::sscanf(given, "%dx%d%c", &w, &h, &end) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192)
+        return {w, h};
+    std::fprintf(stderr, "WHIRLWOOD_LONG_RUN_SIZE='%s' is not WxH; drawing at 720x1280\n", given);
+    return size;
+}
+
 void BM_TenMinuteDrawnRun(benchmark::State& state) {
     const int kFrames = RunFrames();
+    const BenchScreen size = RunSize();
     for (auto _ : state) {
-        BenchGame game("", {720, 1280});
+        BenchGame game("", {size.width, size.height});
         LongRunPlayer player(game);
         // As a window writes its screenshots (off the frame) and keeps its rasterised pictures (in
         // its cache folder, read back on the next visit to a screen instead of rasterised again).

@@ -136,17 +136,53 @@ void Renderer2D::DrawAs(const ViewMapping& mapping, bool endsFrame) {
     const bool barsShow =
         mapping_.viewWidth < mapping_.outputWidth || mapping_.viewHeight < mapping_.outputHeight;
 
-    // The bars first, over the whole output; then the view's own background, written as it is
-    // (alpha included) so that a capture with alpha keeps a clear background clear.
-    if (!covering || barsShow) Backend::Clear(target_);
     const PixelRect view = mapping_.ViewRect();
     Camera* camera = Camera::Main(engine_);
-    PaintLetterbox(camera);
-    if (!covering) Backend::Fill(target_, view, camera ? camera->backgroundColor : Color::Black());
+    const size_t first = covering.value_or(0);
+    const Color background = camera ? camera->backgroundColor : Color::Black();
+    // The ground (the bars, the background and the still pictures over them) is put back as the
+    // last frames painted it, when nothing it is made from has changed.
+    GroundCache::Key& key = backend_->groundKey;
+    key.Clear();
+    const size_t still = backend_->GroundItems(target_, first);
+    if (still > 0) {
+        for (int word :
+             {mapping_.outputWidth, mapping_.outputHeight, mapping_.viewX, mapping_.viewY, mapping_.viewWidth,
+              mapping_.viewHeight, mapping_.fillX, mapping_.fillY, mapping_.fillWidth, mapping_.fillHeight,
+              covering ? 1 : 0, barsShow ? 1 : 0, static_cast<int>(first)})
+            key.Add(word);
+        for (float word : {mapping_.camera.centre.x, mapping_.camera.centre.y,
+                           mapping_.camera.orthographicSize, letterbox_.r, letterbox_.g, letterbox_.b,
+                           letterbox_.a, background.r, background.g, background.b, background.a})
+            key.Add(word);
+        if (auto art = LetterboxArtFor(mapping_, camera)) {
+            const TextureCache::Raster* raster = backend_->cache.Get(art->item);
+            key.Add(raster ? raster->texture : nullptr);
+            for (float word : {art->width, art->height, art->item.color.r, art->item.color.g,
+                               art->item.color.b, art->item.color.a})
+                key.Add(word);
+            key.Add(art->across);
+            key.Add(art->up);
+        }
+    }
+    int groundDrawn = 0;
+    if (still > 0 && backend_->RestoreGround(target_, groundDrawn)) {
+        Backend::Clip(target_, &view);
+        lastDrawn_ = groundDrawn + backend_->Paint(target_, mapping_, first + still);
+        Backend::Clip(target_, nullptr);
+    } else {
+        // The bars first, over the whole output; then the view's own background, written as it
+        // is (alpha included) so that a capture with alpha keeps a clear background clear.
+        if (!covering || barsShow) Backend::Clear(target_);
+        PaintLetterbox(camera);
+        if (!covering) Backend::Fill(target_, view, background);
 
-    Backend::Clip(target_, &view);
-    lastDrawn_ = backend_->Paint(target_, mapping_, covering.value_or(0));
-    Backend::Clip(target_, nullptr);
+        Backend::Clip(target_, &view);
+        lastDrawn_ = backend_->Paint(target_, mapping_, first, first + still);
+        if (still > 0) backend_->OfferGround(target_, lastDrawn_);
+        lastDrawn_ += backend_->Paint(target_, mapping_, first + still);
+        Backend::Clip(target_, nullptr);
+    }
     // Items point into drawables that may be gone by the next frame.
     list.Clear();
     if (!endsFrame) return;

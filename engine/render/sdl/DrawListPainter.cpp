@@ -7,6 +7,8 @@
 #include "render/FillShape.h"
 #include "render/sdl/BlendFill.h"
 #include "render/sdl/TextureCache.h"
+#include "render/sdl/TurnedBlit.h"
+#include "render/sdl/UprightBlit.h"
 
 namespace engine {
 
@@ -58,13 +60,13 @@ std::optional<size_t> DrawListPainter::LastCovering(const DrawList& list) {
     return std::nullopt;
 }
 
-int DrawListPainter::Paint(const DrawList& list, size_t first) {
+int DrawListPainter::Paint(const DrawList& list, size_t first, size_t end) {
     const PixelRect view = mapping_.ViewRect();
     const PixelRect fill = mapping_.FillRect();
     PixelRect current = view;
     int drawn = 0;
     const auto& items = list.Items();
-    for (size_t i = first; i < items.size(); ++i) {
+    for (size_t i = first; i < items.size() && i < end; ++i) {
         const DrawItem& item = items[i];
         const PixelRect& reach = item.onCanvas ? fill : view;
         area_ = item.clipped ? reach.Intersect(item.clip) : reach;
@@ -179,9 +181,12 @@ bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaq
     float w = static_cast<float>(item.pixelWidth);
     float h = static_cast<float>(item.pixelHeight);
     if (Upright(item)) {
-        SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const bool blended = !(opaque && alpha == 255);
+        SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         // Upright and at its own pixel size: lands on whole pixels, so the raster stays sharp.
         SDL_Rect dst = UprightRect(item);
+        // SDL's unblended copy is a copy of rows already.
+        if (blended && IntoPixels(texture, nullptr, 0.0, item, &dst)) return true;
         return SDL_RenderCopy(renderer_, texture, nullptr, &dst) == 0;
     }
     // A turned raster leaves uncovered corners that only blending keeps clear.
@@ -190,8 +195,43 @@ bool DrawListPainter::Copy(const DrawItem& item, SDL_Texture* texture, bool opaq
     SDL_FRect dst{item.centre.x - 0.5f * w, item.centre.y - 0.5f * h, w, h};
     // World angles turn counter-clockwise with y up; on screen y points down, so SDL's
     // clockwise angle is the negative.
-    return SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(item.angle), nullptr,
+    const double angle = -static_cast<double>(item.angle);
+    if (IntoPixels(texture, &dst, angle, item, nullptr)) return true;
+    return SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr,
                              static_cast<SDL_RendererFlip>(flip)) == 0;
+}
+
+bool DrawListPainter::IntoPixels(SDL_Texture* texture, const SDL_FRect* turned, double angle,
+                                 const DrawItem& item, const SDL_Rect* upright) {
+    if (!pixels_) return false;
+    Uint32 format = 0;
+    int access = 0;
+    int w = 0;
+    int h = 0;
+    // A streaming texture of SDL's software renderer locks as the very pixels it draws from.
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    // At another size SDL scales the raster first: that is SDL's to do.
+    if (upright && (upright->w != w || upright->h != h)) return false;
+    Uint8 r = 255;
+    Uint8 g = 255;
+    Uint8 b = 255;
+    Uint8 a = 255;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    // What SDL has queued lands first.
+    SDL_RenderFlush(renderer_);
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+    const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+    const TurnedSource source{texels, w, h, pitch};
+    const bool done =
+        turned ? BlitTurnedArgb8888(source, pixels_, area, *turned, angle, item.flipX, item.flipY, r, g, b, a)
+               : BlitUprightArgb8888(source, pixels_, area, upright->x, upright->y, r, g, b, a);
+    SDL_UnlockTexture(texture);
+    return done;
 }
 
 bool DrawListPainter::Fill(const DrawItem& item) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "engine/render/ViewMapping.h"
 
 #include "render/DrawList.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -23,10 +26,10 @@ class TextureCache;
 // renderer is clipped to the view again as Paint returns.
 class DrawListPainter {
 public:
-    // `pixels`: the surface a software renderer draws on, when it is ours to reach (a headless
-    // target); large faded rectangles (a fade over the screen) are then blended into it
-    // directly (see BlendFill), the same pixels at a fraction of the cost. Null: everything
-    // through SDL.
+    // `pixels`: the surface SDL's software renderer draws on, when it is ours to reach (a
+    // headless target, or a window that renderer draws); large faded rectangles (a fade over the
+    // screen) and turned rasters are then blended into it directly (see BlendFill and
+    // TurnedBlit), the same pixels at a fraction of the cost. Null: everything through SDL.
     DrawListPainter(SDL_Renderer* renderer, TextureCache& cache, const ViewMapping& mapping,
                     SDL_Surface* pixels = nullptr)
         : renderer_(renderer), cache_(cache), mapping_(mapping), pixels_(pixels) {}
@@ -35,14 +38,19 @@ public:
     // rectangle, upright, at full alpha, over the whole view): nothing under it shows, so painting
     // may start there. None when no item covers the view.
     std::optional<size_t> LastCovering(const DrawList& list);
-    // The number of items drawn, from `first` on.
-    int Paint(const DrawList& list, size_t first = 0);
+    // The number of items drawn, from `first` on, up to `end`.
+    int Paint(const DrawList& list, size_t first = 0, size_t end = SIZE_MAX);
 
 private:
     bool Covers(const DrawItem& item);
     bool Draw(const DrawItem& item);
     bool Fill(const DrawItem& item);
     bool Copy(const DrawItem& item, SDL_Texture* texture, bool opaque, bool tinted);
+    // A blended copy straight into the pixels, turned (`turned`, see TurnedBlit) or upright at
+    // `upright` (see UprightBlit), when they are ours to reach and SDL would take the path it
+    // repeats; false: SDL is to draw it.
+    bool IntoPixels(SDL_Texture* texture, const SDL_FRect* turned, double angle, const DrawItem& item,
+                    const SDL_Rect* upright);
     // The shown part of a partly filled item, over `texture` (none: a flat fill).
     bool Geometry(const DrawItem& item, SDL_Texture* texture, bool tinted);
     bool OffView(Vector2 centre, float width, float height) const;

@@ -1,10 +1,12 @@
 #include "render/sdl/Renderer2DBackend.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 
 #include "render/sdl/DrawListPainter.h"
+#include "render/sdl/PixelRead.h"
 #include "render/sdl/SdlTarget.h"
 
 namespace engine {
@@ -25,7 +27,14 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
 
 SDL_Surface* PixelsOf(const RenderTarget& target) {
-    return target.IsHeadless() ? target.State()->surface : nullptr;
+    if (target.IsHeadless()) return target.State()->surface;
+    // A window that SDL's software renderer draws: it draws on the window's own surface.
+    SDL_Renderer* r = RendererOf(target);
+    SDL_RendererInfo info{};
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0)
+        return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(r);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
 }  // namespace
@@ -73,9 +82,58 @@ std::optional<size_t> Renderer2D::Backend::LastCovering(const RenderTarget& targ
     return painter.LastCovering(frame);
 }
 
-int Renderer2D::Backend::Paint(const RenderTarget& target, const ViewMapping& mapping, size_t first) {
+int Renderer2D::Backend::Paint(const RenderTarget& target, const ViewMapping& mapping, size_t first,
+                               size_t end) {
     DrawListPainter painter(RendererOf(target), cache, mapping, PixelsOf(target));
-    return painter.Paint(frame, first);
+    return painter.Paint(frame, first, end);
+}
+
+size_t Renderer2D::Backend::GroundItems(const RenderTarget& target, size_t first) {
+    SDL_Surface* pixels = PixelsOf(target);
+    if (!pixels || !pixels->format) return 0;
+    const Uint32 format = pixels->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return 0;
+    groundKey.Add(pixels);
+    groundKey.Add(pixels->w);
+    groundKey.Add(pixels->h);
+    groundKey.Add(format);
+    const auto& items = frame.Items();
+    size_t count = 0;
+    for (size_t i = first; i < items.size() && count < kGroundItems; ++i, ++count) {
+        const DrawItem& item = items[i];
+        if (item.kind != DrawItem::Kind::Picture || item.clipped || item.flipX || item.flipY ||
+            !(item.angle == 0.0f) || item.fill != FillMethod::None || !(item.color.a > 0.0f))
+            break;
+        // Asked for as painting asks, so it counts as used alike.
+        const TextureCache::Raster* raster = cache.Get(item);
+        if (!raster) break;
+        groundKey.Add(item.picture);
+        groundKey.Add(item.centre.x);
+        groundKey.Add(item.centre.y);
+        groundKey.Add(item.pixelWidth);
+        groundKey.Add(item.pixelHeight);
+        for (float channel : {item.color.r, item.color.g, item.color.b, item.color.a}) groundKey.Add(channel);
+        groundKey.Add(item.onCanvas ? 1 : 0);
+        groundKey.Add(raster->texture);
+        groundKey.Add(raster->width);
+        groundKey.Add(raster->height);
+    }
+    return count;
+}
+
+bool Renderer2D::Backend::RestoreGround(const RenderTarget& target, int& drawn) {
+    SDL_Surface* pixels = PixelsOf(target);
+    if (!pixels) return false;
+    // Whatever SDL holds queued lands first.
+    SDL_RenderFlush(RendererOf(target));
+    return ground.Restore(pixels, groundKey, drawn);
+}
+
+void Renderer2D::Backend::OfferGround(const RenderTarget& target, int drawn) {
+    SDL_Surface* pixels = PixelsOf(target);
+    if (!pixels) return;
+    SDL_RenderFlush(RendererOf(target));
+    ground.Offer(pixels, groundKey, drawn);
 }
 
 void Renderer2D::Backend::PaintTiles(const RenderTarget& target, const TextureCache::Raster& raster,
@@ -107,12 +165,18 @@ std::vector<uint8_t> Renderer2D::Backend::Read(const RenderTarget& target, Pixel
     if (!r || area.Empty()) return {};
     SDL_Rect taken = ToSdl(area);
     std::vector<uint8_t> pixels(static_cast<size_t>(taken.w) * static_cast<size_t>(taken.h) * 4);
+    if (SDL_Surface* surface = PixelsOf(target)) {
+        // What SDL holds queued lands first.
+        SDL_RenderFlush(r);
+        if (ReadRgba32(surface, taken, pixels.data())) return pixels;
+    }
     if (SDL_RenderReadPixels(r, &taken, SDL_PIXELFORMAT_RGBA32, pixels.data(), taken.w * 4) != 0) return {};
     return pixels;
 }
 
 bool Renderer2D::Backend::Resize(RenderTarget& target, int width, int height) {
     // The old renderer takes its textures with it: let them go while it is still there.
+    ground.Clear();
     cache.Clear();
     const bool resized = ::engine::ResizeHeadless(target, width, height);
     cache.Reset(RendererOf(target));

@@ -12,6 +12,7 @@
 #include "engine/render/ViewMapping.h"
 
 #include "render/DrawList.h"
+#include "render/sdl/GroundCache.h"
 #include "render/sdl/TextureCache.h"
 
 namespace engine {
@@ -40,7 +41,16 @@ struct Renderer2D::Backend {
     // See DrawListPainter: the last item of `frame` over the whole view, and the painting of
     // `frame` from `first` on (the number of items drawn).
     std::optional<size_t> LastCovering(const RenderTarget& target, const ViewMapping& mapping);
-    int Paint(const RenderTarget& target, const ViewMapping& mapping, size_t first);
+    int Paint(const RenderTarget& target, const ViewMapping& mapping, size_t first, size_t end = SIZE_MAX);
+    // The ground (see GroundCache): the still pictures of `frame` from `first` on, upright and
+    // unclipped, at most kGroundItems, each added to `groundKey` with its raster; none where the
+    // target's pixels are not ours to copy.
+    static constexpr size_t kGroundItems = 4;
+    size_t GroundItems(const RenderTarget& target, size_t first);
+    // The ground of `groundKey` put back as kept: false when it was not kept.
+    bool RestoreGround(const RenderTarget& target, int& drawn);
+    // The target now holds the ground of `groundKey`, whose painting drew `drawn` items.
+    void OfferGround(const RenderTarget& target, int drawn);
     // The bars' picture: `raster` tinted, in tiles of `width` x `height` output pixels centred
     // on `centre`, `across` and `up` more each side, every other one mirrored. `under` is the
     // colour of the bars beneath, which decides whether the tiles can be copied unblended.
@@ -53,8 +63,10 @@ struct Renderer2D::Backend {
     bool Resize(RenderTarget& target, int width, int height);
 
     TextureCache cache;
-    DrawList frame;    // this frame's items, kept for the next frame's buffer
-    DrawList scratch;  // everything there is, for preparing and keeping textures
+    GroundCache ground;
+    GroundCache::Key groundKey;  // this frame's, made again every frame
+    DrawList frame;              // this frame's items, kept for the next frame's buffer
+    DrawList scratch;            // everything there is, for preparing and keeping textures
 };
 
 }  // namespace engine

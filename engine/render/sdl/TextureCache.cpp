@@ -40,6 +40,17 @@ uint32_t FirstTextureFormat(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// SDL's software renderer keeps a texture's pixels in a surface of its own, and locking a
+// streaming texture there hands out those very pixels, at no cost: the painter then blends turned
+// rasters from them itself (see TurnedBlit). Elsewhere a streaming texture would keep a second
+// copy of its pixels.
+int AccessFor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                          std::strcmp(info.name, "software") == 0;
+    return software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
+
 bool AllOpaque(const SDL_Surface* s) {
     const Uint32 amask = s->format->Amask;
     for (int y = 0; y < s->h; ++y) {
@@ -402,7 +413,7 @@ std::optional<TextureCache::Raster> TextureCache::UploadPixels(const void* pixel
     r.width = width;
     r.height = height;
     r.opaque = opaque;
-    r.texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, r.width, r.height);
+    r.texture = SDL_CreateTexture(renderer_, format_, AccessFor(renderer_), r.width, r.height);
     const bool ok = r.texture && SDL_UpdateTexture(r.texture, nullptr, pixels, pitch) == 0;
     if (!ok) {
         if (r.texture) SDL_DestroyTexture(r.texture);

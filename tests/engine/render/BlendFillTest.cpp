@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -35,9 +36,12 @@ bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
 
 }  // namespace
 
-TEST(BlendFill, GivesSdlsOwnBlendedFillToTheBitForEveryAlphaAndColour) {
-    SDL_Surface* ours = Noisy(SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* sdls = Noisy(SDL_PIXELFORMAT_ARGB8888);
+// On a headless target's ARGB8888 and on a window's XRGB8888 (its unused byte included).
+class BlendFillOn : public ::testing::TestWithParam<Uint32> {};
+
+TEST_P(BlendFillOn, GivesSdlsOwnBlendedFillToTheBitForEveryAlphaAndColour) {
+    SDL_Surface* ours = Noisy(GetParam());
+    SDL_Surface* sdls = Noisy(GetParam());
     ASSERT_TRUE(ours && sdls);
     ASSERT_TRUE(SamePixels(ours, sdls));
     // SDL's own: its software renderer on the other copy, as the painter draws a faded rectangle.
@@ -65,6 +69,13 @@ TEST(BlendFill, GivesSdlsOwnBlendedFillToTheBitForEveryAlphaAndColour) {
     SDL_FreeSurface(ours);
     SDL_FreeSurface(sdls);
 }
+
+INSTANTIATE_TEST_SUITE_P(BlendFill, BlendFillOn,
+                         ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                             return std::string(info.param == SDL_PIXELFORMAT_ARGB8888 ? "Argb8888"
+                                                                                       : "Xrgb8888");
+                         });
 
 TEST(BlendFill, LeavesOtherFormatsToSdl) {
     SDL_Surface* other = Noisy(SDL_PIXELFORMAT_ABGR8888);

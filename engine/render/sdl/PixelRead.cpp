@@ -1,0 +1,34 @@
+#include "render/sdl/PixelRead.h"
+
+#include <cstring>
+
+#include <SDL.h>
+
+namespace engine {
+
+bool ReadRgba32(const SDL_Surface* surface, const SDL_Rect& area, uint8_t* out) {
+    if (!surface || !surface->format || !surface->pixels || !out) return false;
+    const Uint32 format = surface->format->format;
+    const bool keepsAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!keepsAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    if (area.w <= 0 || area.h <= 0 || area.x < 0 || area.y < 0 || area.x > surface->w - area.w ||
+        area.y > surface->h - area.h)
+        return false;
+    const uint32_t opaque = keepsAlpha ? 0u : 0xff000000u;
+    for (int y = 0; y < area.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(area.y + y) * surface->pitch) +
+            area.x;
+        uint8_t* to = out + static_cast<ptrdiff_t>(y) * area.w * 4;
+        for (int x = 0; x < area.w; ++x) {
+            // ARGB as a word is B, G, R, A in memory; RGBA32 is R, G, B, A: red and blue trade places.
+            const uint32_t p = row[x] | opaque;
+            const uint32_t q = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            std::memcpy(to + 4 * x, &q, 4);
+        }
+    }
+    return true;
+}
+
+}  // namespace engine
