@@ -23,7 +23,14 @@ float SafeDivide(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f
 float Transform::NormalizeAngle(float degrees) {
     // What fmod gives back untouched (it is exact): most angles, and the unused two of three.
     if (degrees >= 0.0f && degrees < 360.0f) return degrees;
-    float a = std::fmod(degrees, 360.0f);
+    // A spinning target is seldom more than a turn either way from it: within two turns fmod's
+    // remainder is a single subtraction of a turn, and that subtraction is exact (the two are
+    // within a factor of two of each other), so it gives fmod's own bits without its division (a
+    // remainder of zero keeps the angle's sign, as fmod's does).
+    const float size = std::fabs(degrees);
+    float a = size < 360.0f   ? degrees
+              : size < 720.0f ? std::copysign(degrees - std::copysign(360.0f, degrees), degrees)
+                              : std::fmod(degrees, 360.0f);
     if (a < 0.0f) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;  // fmod of a tiny negative number can round up to 360
     return a;
@@ -77,6 +84,13 @@ Vector3 Transform::EulerAngles() const {
         a = {a.x + p->localAngles_.x, a.y + p->localAngles_.y, a.z + p->localAngles_.z};
     }
     return {NormalizeAngle(a.x), NormalizeAngle(a.y), NormalizeAngle(a.z)};
+}
+
+Vector2 Transform::EulerAnglesXY() const {
+    Vector2 a{localAngles_.x, localAngles_.y};
+    for (const Transform* p = parent_; p; p = p->parent_)
+        a = {a.x + p->localAngles_.x, a.y + p->localAngles_.y};
+    return {NormalizeAngle(a.x), NormalizeAngle(a.y)};
 }
 
 void Transform::SetEulerAngles(Vector3 world) {

@@ -235,7 +235,7 @@ void Collider2D::Release() {
 
 void Collider2D::FollowTransform() {
     if (!ownBody_) return;
-    TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
+    TransformStamp now = TransformStamp::Of(GetTransform(), stamp_);  // worked out once
     if (stamp_.Matches(now)) return;
     stamp_ = now;
     placement_ = PlacementAt(stamp_.position, stamp_.angle * kDegToRad);

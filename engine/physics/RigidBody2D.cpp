@@ -140,7 +140,7 @@ void RigidBody2D::ApplyMass() {
 
 void RigidBody2D::FollowTransform() {
     if (!body_) return;
-    TransformStamp now = TransformStamp::Of(GetTransform());  // worked out once
+    TransformStamp now = TransformStamp::Of(GetTransform(), stamp_);  // worked out once
     if (!stamp_.Matches(now)) {
         stamp_ = now;
         placement_ = PlacementAt(stamp_.position, stamp_.angle * kDegToRad);
@@ -174,11 +174,11 @@ void RigidBody2D::WriteBack() {
     b2Vec2 p = Get(body_)->GetPosition();
     Vector3 position = t.Position();
     t.SetPosition({p.x, p.y, position.z});
-    Vector3 angles = t.EulerAngles();
-    t.SetEulerAngles({angles.x, angles.y, Get(body_)->GetAngle() * kRadToDeg});
+    Vector2 tilt = t.EulerAnglesXY();
+    t.SetEulerAngles({tilt.x, tilt.y, Get(body_)->GetAngle() * kRadToDeg});
     // What the transform reads back (a parent's placement rounds), so that only a real change
     // of the transform moves the body next step.
-    stamp_ = TransformStamp::Of(t);
+    stamp_ = TransformStamp::Of(t, stamp_);
 }
 
 void RigidBody2D::AddForce(Vector2 value, ForceMode2D mode) {

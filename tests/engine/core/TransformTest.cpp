@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -151,12 +152,18 @@ TEST(Transform, TheWorldAngleIsTheWorldAnglesZToTheBit) {
     Transform& c = e.CreateObject("c").GetTransform();
     b.SetParent(&a);
     c.SetParent(&b);
-    for (float turn : {0.1f, -725.3f, 359.99997f, 1e7f, -0.0f}) {
-        a.SetLocalEulerAngles({10, 20, turn});
+    for (float turn : {0.1f, -725.3f, 359.99997f, 1e7f, -0.0f, 400.5f}) {
+        a.SetLocalEulerAngles({10 + turn, 20 - turn, turn});
         b.SetLocalEulerAngles({0, 0, turn * 0.37f});
         c.SetLocalEulerAngles({0, 0, -turn});
         for (const Transform* t : {&a, &b, &c}) {
             EXPECT_EQ(std::bit_cast<uint32_t>(t->WorldAngle()), std::bit_cast<uint32_t>(t->EulerAngles().z))
+                << turn;
+            EXPECT_EQ(std::bit_cast<uint32_t>(t->EulerAnglesXY().x),
+                      std::bit_cast<uint32_t>(t->EulerAngles().x))
+                << turn;
+            EXPECT_EQ(std::bit_cast<uint32_t>(t->EulerAnglesXY().y),
+                      std::bit_cast<uint32_t>(t->EulerAngles().y))
                 << turn;
         }
     }
@@ -169,8 +176,16 @@ TEST(Transform, NormalisingAnAngleIsTheRemainderOfAFullTurnToTheBit) {
         if (a >= 360.0f) a -= 360.0f;
         return a;
     };
-    for (float degrees :
-         {0.0f, -0.0f, 1e-45f, -1e-45f, 359.99997f, 360.0f, 360.00003f, -360.0f, 720.5f, -0.0001f, 1e9f}) {
+    std::vector<float> table{0.0f,    -0.0f,       1e-45f,      -1e-45f,    359.99997f, 360.0f, 360.00003f,
+                             -360.0f, -359.99997f, -360.00003f, 719.99994f, 720.0f,     720.5f, -719.99994f,
+                             -720.0f, -720.5f,     540.25f,     -540.25f,   -0.0001f,   1e9f,   -1e9f};
+    // Every band a turn wide on both sides, at steps that land off the round numbers.
+    for (float d = -1500.0f; d < 1500.0f; d += 0.37f) table.push_back(d);
+    for (float edge : {360.0f, 720.0f, -360.0f, -720.0f}) {
+        table.push_back(std::nextafter(edge, 0.0f));
+        table.push_back(std::nextafter(edge, edge * 2.0f));
+    }
+    for (float degrees : table) {
         EXPECT_EQ(std::bit_cast<uint32_t>(Transform::NormalizeAngle(degrees)),
                   std::bit_cast<uint32_t>(byRemainder(degrees)))
             << degrees;

@@ -38,6 +38,10 @@ public:
     Vector3 LossyScale() const;
     // EulerAngles().z alone, to the bit: the angle in the plane, for those that need no other.
     float WorldAngle() const { return NormalizeAngle(WorldAngleZ()); }
+    // The same before it is normalised: the sum of the angles up the tree.
+    float WorldAngleZ() const;
+    // EulerAngles().x and .y, to the bit, for those that set z anew.
+    Vector2 EulerAnglesXY() const;
 
     // World direction of the object's up axis.
     Vector2 Up() const;
@@ -66,7 +70,6 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
-    float WorldAngleZ() const;
     void Detach();
     static void Changed() { changes_.fetch_add(1, std::memory_order_relaxed); }
     static bool SameBits(float a, float b) {
