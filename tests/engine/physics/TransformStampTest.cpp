@@ -23,7 +23,8 @@ TEST(TransformStamp, BesideTheLastItReadsAsAFreshOne) {
     t.SetParent(&parent);
     parent.SetLocalEulerAngles({0, 0, 30.0f});
     TransformStamp last = TransformStamp::Of(t);
-    for (float turn : {0.0f, 0.0f, 1.5f, 1.5f, 359.0f, 725.25f, 725.25f, -0.0f, 0.0f, -400.0f, 1e6f, 1e6f, 12.0f}) {
+    for (float turn :
+         {0.0f, 0.0f, 1.5f, 1.5f, 359.0f, 725.25f, 725.25f, -0.0f, 0.0f, -400.0f, 1e6f, 1e6f, 12.0f}) {
         t.SetLocalEulerAngles({0, 0, turn});
         t.SetLocalPosition({turn * 0.01f, 2.0f, 0.0f});
         const TransformStamp fresh = TransformStamp::Of(t);
