@@ -22,6 +22,12 @@ get_target_property(web_game_link_depends whirlwood LINK_DEPENDS)
 set_target_properties(whirlwood_sdl_log PROPERTIES OUTPUT_NAME whirlwood SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${WHIRLWOOD_WEB_BENCH_OUTPUT}/log LINK_DEPENDS "${web_game_link_depends}")
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${WHIRLWOOD_WEB_BENCH_OUTPUT}/log/index.html COPYONLY)
+# The page asks for its icon and its worker; the log build's page is only measured, so its worker
+# keeps nothing and its icon is the page's.
+file(WRITE ${WHIRLWOOD_WEB_BENCH_OUTPUT}/log/service-worker.js "// The measured copy keeps nothing offline.\n")
+add_custom_command(TARGET whirlwood_sdl_log POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WHIRLWOOD_WEB_OUTPUT}/favicon.png ${WHIRLWOOD_WEB_BENCH_OUTPUT}/log/favicon.png
+  VERBATIM)
 
 # Only SDL and its helpers, and the pictures and fonts where the game's page keeps them.
 add_executable(whirlwood_bare_replay EXCLUDE_FROM_ALL bench/web/BareReplay.cpp)
@@ -31,8 +37,10 @@ target_link_options(whirlwood_bare_replay PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/art@/${WHIRLWOOD_ASSETS_INSTALL_DIR}/art"
   "SHELL:--exclude-file *.md"
-  "SHELL:--preload-file ${WHIRLWOOD_FONT_REGULAR}@/${WHIRLWOOD_FONTS_INSTALL_DIR}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${WHIRLWOOD_FONT_BOLD}@/${WHIRLWOOD_FONTS_INSTALL_DIR}/DejaVuSans-Bold.ttf")
+  # The page's own fonts, cut down as the game's page packs them: the same bytes to fetch.
+  "SHELL:--preload-file ${web_font_regular}@/${WHIRLWOOD_FONTS_INSTALL_DIR}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${web_font_bold}@/${WHIRLWOOD_FONTS_INSTALL_DIR}/DejaVuSans-Bold.ttf")
 set_target_properties(whirlwood_bare_replay PROPERTIES OUTPUT_NAME bare SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${WHIRLWOOD_WEB_BENCH_OUTPUT}/bare LINK_DEPENDS "${web_game_link_depends}")
 configure_file(${CMAKE_SOURCE_DIR}/bench/web/bare.html ${WHIRLWOOD_WEB_BENCH_OUTPUT}/bare/index.html COPYONLY)
+add_dependencies(whirlwood_sdl_log whirlwood_web_page)
