@@ -79,8 +79,8 @@ describe('the page on a phone', () => {
         await game.waitForEvent('panel', { name: 'home', visible: true }, { from, what: 'the home screen offline' });
         await game.tapButton('PlayBtn');
         await game.waitForEvent('state', { state: 'Playing' }, { from, what: 'play offline' });
-        await game.tapField();
-        await game.waitForEvent('throw', {}, { from, what: 'a throw offline' });
+        // The waiting knife comes in after Playing; a tap before it is ready throws nothing.
+        await game.tapUntil('throw', { from });
         await context.close();
     });
 });
