@@ -7,22 +7,13 @@
 
 #include <SDL_ttf.h>
 
+#include "render/sdl/FontFaceCheck.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Any size will do: what is asked is whether the file is a face SDL_ttf can draw.
-bool Opens(const FontFace& face) {
-    std::error_code error;
-    if (!fs::is_regular_file(face.file, error)) return false;
-    if (TTF_Init() != 0) return false;
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
-    if (font) TTF_CloseFont(font);
-    TTF_Quit();
-    return font != nullptr;
-}
 
 struct ConfigHandle {
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -64,7 +55,7 @@ std::optional<FontFace> Acceptable(FcPattern* font, const Wanted& wanted) {
     if (wanted.bold != (weight >= FC_WEIGHT_DEMIBOLD)) return std::nullopt;
     if (wanted.family && !HasFamily(font, wanted.family)) return std::nullopt;
     FontFace face{fs::path(reinterpret_cast<const char*>(file)), index};
-    if (!Opens(face)) return std::nullopt;
+    if (!FontFaceOpens(face)) return std::nullopt;
     return face;
 }
 
@@ -108,7 +99,7 @@ std::optional<FontChoice> FontLookup::Find(const Places& places, std::string& er
     if (places.programFolder && places.programFolder->is_absolute()) {
         const fs::path folder = (*places.programFolder / places.installed).lexically_normal();
         const FontChoice installed{{folder / kRegularFile, 0}, {folder / kBoldFile, 0}, false};
-        if (Opens(installed.regular) && Opens(installed.bold)) return installed;
+        if (FontFaceOpens(installed.regular) && FontFaceOpens(installed.bold)) return installed;
         looked = "no DejaVu Sans at " + folder.string() + ", and ";
     }
 

@@ -5,6 +5,8 @@
 
 #include <SDL_ttf.h>
 
+#include "render/sdl/FontFaceCheck.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -13,16 +15,6 @@ namespace fs = std::filesystem;
 // the ones packed with the page, in the installed place beside the program's folder.
 
 namespace {
-
-bool Opens(const FontFace& face) {
-    std::error_code error;
-    if (!fs::is_regular_file(face.file, error)) return false;
-    if (TTF_Init() != 0) return false;
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
-    if (font) TTF_CloseFont(font);
-    TTF_Quit();
-    return font != nullptr;
-}
 
 std::mutex& ChoiceLock() {
     static std::mutex lock;
@@ -42,7 +34,7 @@ std::optional<FontChoice> FontLookup::Find(const Places& places, std::string& er
     }
     const fs::path folder = (*places.programFolder / places.installed).lexically_normal();
     const FontChoice packed{{folder / kRegularFile, 0}, {folder / kBoldFile, 0}, false};
-    if (Opens(packed.regular) && Opens(packed.bold)) return packed;
+    if (FontFaceOpens(packed.regular) && FontFaceOpens(packed.bold)) return packed;
     error = "no font to draw text with: no DejaVu Sans packed at " + folder.string();
     return std::nullopt;
 }
