@@ -242,7 +242,7 @@ void Engine::DestroyNow(SceneObject& object) {
         }
         o->MarkDead();
     }
-    SceneObject::TreeChanged();
+    SceneObject::TreeChangedAt(object);
     object.transform_.Detach();
     for (SceneObject* o : subtree) {
         if (auto owned = o->GetScene().Take(*o)) graveyard_.push_back(std::move(owned));

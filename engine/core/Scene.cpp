@@ -19,7 +19,7 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 SceneObject& Scene::Add(std::unique_ptr<SceneObject> object) {
     object->scene_ = this;
     objects_.push_back(std::move(object));
-    SceneObject::TreeChanged();  // a walk of the scene's objects meets one more
+    SceneObject::TreeChangedAt(*objects_.back());  // a walk of the scene's objects meets one more
     return *objects_.back();
 }
 
@@ -29,7 +29,7 @@ std::unique_ptr<SceneObject> Scene::Take(SceneObject& object) {
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     objects_.erase(it);
-    SceneObject::TreeChanged();
+    SceneObject::TreeChangedAt(*owned);
     return owned;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 
@@ -9,6 +11,29 @@ SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
     : engine_(&engine), scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
+
+namespace {
+SceneObject& Topmost(SceneObject& o) {
+    SceneObject* top = &o;
+    while (Transform* p = top->GetTransform().Parent()) top = &p->Owner();
+    return *top;
+}
+}  // namespace
+
+void SceneObject::TreeChanged() {
+    treeChangesOfAll_.store(treeChanges_.fetch_add(1, std::memory_order_relaxed) + 1,
+                            std::memory_order_relaxed);
+}
+
+void SceneObject::TreeChangedAt(SceneObject& object) {
+    Topmost(object).treeChangedAt_ = treeChanges_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t SceneObject::TreeChangesOf(const SceneObject& object) {
+    // Every reading is a distinct count, so the later of the two says whether either moved.
+    return std::max(Topmost(const_cast<SceneObject&>(object)).treeChangedAt_,
+                    treeChangesOfAll_.load(std::memory_order_relaxed));
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->Parent()) {
@@ -31,7 +56,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     c->owner_ = this;
     c->typeNumber_ = ComponentTypes::NumberOf(typeid(*c));
     components_.push_back(std::move(component));
-    TreeChanged();
+    TreeChangedAt(*this);
     if (!live_) return;
     c->OnAttached();
     if (!ActiveInHierarchy()) return;

@@ -115,9 +115,11 @@ void Transform::Detach() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // Both trees changed: the one it left and the one it now tops.
+    SceneObject::TreeChangedAt(parent_->Owner());
     parent_ = nullptr;
     Changed();
-    SceneObject::TreeChanged();
+    SceneObject::TreeChangedAt(*owner_);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -136,7 +138,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_ = parent;
         parent->children_.push_back(this);
         Changed();
-        SceneObject::TreeChanged();
+        SceneObject::TreeChangedAt(*owner_);
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

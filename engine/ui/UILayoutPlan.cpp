@@ -11,7 +11,7 @@
 namespace engine {
 
 void UILayoutPlan::Run(const std::vector<Canvas*>& canvases) {
-    if (!recorded_ || treeAt_ != SceneObject::TreeChanges() || canvases != canvases_) Record(canvases);
+    if (!trees_.Same(canvases)) Record(canvases);
     Replay();
 }
 
@@ -19,13 +19,11 @@ void UILayoutPlan::Record(const std::vector<Canvas*>& canvases) {
     // Room kept from one recording to the next: a steady frame allocates nothing.
     steps_.clear();
     scrolls_.clear();
-    canvases_.assign(canvases.begin(), canvases.end());
     for (Canvas* c : canvases) {
         uint32_t order = 0;
         Walk(c->Owner(), order);
     }
-    treeAt_ = SceneObject::TreeChanges();
-    recorded_ = true;
+    trees_.Take(canvases);
 }
 
 void UILayoutPlan::Walk(SceneObject& object, uint32_t& order) {

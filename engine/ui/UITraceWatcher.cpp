@@ -12,7 +12,7 @@ namespace engine {
 void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMetrics& metrics) {
     ++check_;
     changes_.clear();
-    if (!noted_ || notedAt_ != SceneObject::TreeChanges() || canvases != notedCanvases_) Note(canvases);
+    if (!notedTrees_.Same(canvases)) Note(canvases);
     // The noted objects in tree order, each placed from its parent's place, as a walk of the
     // whole tree would place it; an inactive one hides everything below it.
     for (const NotedCanvas& range : notedRanges_) {
@@ -45,7 +45,6 @@ void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMet
 
 void UITraceWatcher::Note(const std::vector<Canvas*>& canvases) {
     // Room kept from one noting to the next: a steady frame allocates nothing.
-    notedCanvases_.assign(canvases.begin(), canvases.end());
     notedRanges_.clear();
     notedObjects_.clear();
     for (Canvas* c : canvases) {
@@ -54,8 +53,7 @@ void UITraceWatcher::Note(const std::vector<Canvas*>& canvases) {
             notedRanges_.push_back({c, first, static_cast<uint32_t>(notedObjects_.size())});
     }
     nodes_.resize(notedObjects_.size());
-    notedAt_ = SceneObject::TreeChanges();
-    noted_ = true;
+    notedTrees_.Take(canvases);
 }
 
 bool UITraceWatcher::NoteTree(SceneObject& object, uint32_t parent) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasTrees.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILayoutNode.h"
 
@@ -24,7 +25,7 @@ struct CanvasMetrics;
 //
 // Of a canvas's tree only the buttons and texts, and the objects on their way down from the
 // canvas, can say anything: that part of each tree is noted once, and walked until a tree
-// changes (SceneObject::TreeChanges) or the canvases do.
+// changes (SceneObject::TreeChangesOf) or the canvases do.
 class UITraceWatcher {
 public:
     explicit UITraceWatcher(Engine& engine) : engine_(engine) {}
@@ -74,9 +75,7 @@ private:
     std::vector<Change> changes_;  // kept from frame to frame
     uint64_t check_ = 0;
     // The noted parts of the trees, and where each noted object lies this check.
-    bool noted_ = false;
-    uint64_t notedAt_ = 0;
-    std::vector<Canvas*> notedCanvases_;
+    CanvasTrees notedTrees_;
     std::vector<NotedCanvas> notedRanges_;
     std::vector<Noted> notedObjects_;
     std::vector<UILayoutNode> nodes_;

@@ -85,6 +85,11 @@ public:
     // components destroyed, an object added to a scene or taken out of one. A walk of a tree that depends on
     // nothing else can be kept while this reads what it read when the walk was made.
     static uint64_t TreeChanges() { return treeChanges_.load(std::memory_order_relaxed); }
+    // What TreeChanges() read just after the last of those changes that touched the tree
+    // `object` is in (the one below its topmost ancestor), or after a change told of no tree.
+    // A walk of that tree alone can be kept while this reads the same: a knife stuck in the
+    // target leaves the widgets' trees as they were.
+    static uint64_t TreeChangesOf(const SceneObject& object);
     // Counts the changes of the active flags of objects and the enabled flags of components, in
     // the process. While this and TreeChanges() read the same, every component's
     // IsActiveAndEnabled() does too.
@@ -110,10 +115,14 @@ private:
     void PropagateActive(bool active);
     void NotifyComponents(bool active);
     void CollectSubtree(std::vector<SceneObject*>& out);
-    static void TreeChanged() { treeChanges_.fetch_add(1, std::memory_order_relaxed); }
+    // A change of no one tree: every tree's count moves.
+    static void TreeChanged();
+    // A change of the tree `object` is in.
+    static void TreeChangedAt(SceneObject& object);
     static void ActivityChanged() { activityChanges_.fetch_add(1, std::memory_order_relaxed); }
 
     inline static std::atomic<uint64_t> treeChanges_{0};
+    inline static std::atomic<uint64_t> treeChangesOfAll_{0};
     inline static std::atomic<uint64_t> activityChanges_{0};
 
     Engine* engine_;
@@ -124,6 +133,8 @@ private:
     bool activeSelf_ = true;
     bool live_ = false;
     bool dying_ = false;
+    // Read on a topmost object only: the TreeChanges() of its tree's last change.
+    uint64_t treeChangedAt_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

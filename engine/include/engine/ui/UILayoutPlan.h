@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ui/CanvasTrees.h"
+
 namespace engine {
 
 class Canvas;
@@ -15,7 +17,7 @@ class UIScrollView;
 // children). Only the numbering and the list of grids and scroll views depend on the trees'
 // make-up; whether each is active, and what it does, is asked anew every time. So a walk is
 // recorded once, and replayed as the list of its grids and scroll views until a tree changes
-// (SceneObject::TreeChanges) or the canvases, or their order, do.
+// (SceneObject::TreeChangesOf) or the canvases, or their order, do.
 class UILayoutPlan {
 public:
     // `canvases` sorted in draw order.
@@ -34,9 +36,7 @@ private:
     void Walk(SceneObject& object, uint32_t& order);
     void Replay();
 
-    bool recorded_ = false;
-    uint64_t treeAt_ = 0;
-    std::vector<Canvas*> canvases_;
+    CanvasTrees trees_;
     std::vector<Step> steps_;
     std::vector<UIScrollView*> scrolls_;
 };
