@@ -13,9 +13,17 @@ namespace {
 // The measuring and the drawing caches both meet a font that cannot be opened: one line is
 // enough.
 std::atomic<bool> reported{false};
+std::atomic<unsigned long long> opens{0};
 }  // namespace
 
 FontCache::FontCache() : ready_(TTF_Init() == 0) {}
+
+FontCache& FontCache::Shared() {
+    static FontCache fonts;
+    return fonts;
+}
+
+unsigned long long FontCache::Opens() { return opens.load(); }
 
 FontCache::~FontCache() {
     for (auto& [key, entry] : fonts_) {
@@ -54,6 +62,7 @@ TTF_Font* FontCache::Get(bool bold, int pixels) {
     if (faces) {
         const FontFace& face = bold ? faces->bold : faces->regular;
         font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
+        opens.fetch_add(1);
         if (!font && !reported.exchange(true)) {
             std::cerr << "whirlwood: font " << face.file.string() << " cannot be opened (" << TTF_GetError()
                       << "); text is not drawn\n";

@@ -6,17 +6,9 @@
 
 namespace engine {
 
-namespace {
-// The measuring fonts, opened once for the process; the renderer keeps its own for drawing.
-FontCache& Fonts() {
-    static FontCache fonts;
-    return fonts;
-}
-}  // namespace
-
 int TextMeasure::WidthPixels(const std::string& text, bool bold, int fontPixels) {
     if (text.empty() || fontPixels < 1) return 0;
-    TTF_Font* font = Fonts().Get(bold, fontPixels);
+    TTF_Font* font = FontCache::Shared().Get(bold, fontPixels);
     int w = 0;
     int h = 0;
     if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;

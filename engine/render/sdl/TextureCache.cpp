@@ -16,6 +16,7 @@
 
 #include "render/PixelBytes.h"
 #include "render/SvgInfo.h"
+#include "render/sdl/FontCache.h"
 
 namespace engine {
 
@@ -231,7 +232,7 @@ std::optional<TextureCache::Raster> TextureCache::Make(const DrawItem& item) {
         }
         case DrawItem::Kind::Text: {
             what = "text at " + std::to_string(item.fontPixels) + " pixels";
-            TTF_Font* font = fonts_.Get(item.bold, item.fontPixels);
+            TTF_Font* font = FontCache::Shared().Get(item.bold, item.fontPixels);
             if (!font) return std::nullopt;
             surface = TTF_RenderUTF8_Blended(font, item.text->c_str(), SDL_Color{255, 255, 255, 255});
             break;

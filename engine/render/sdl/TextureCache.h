@@ -11,7 +11,6 @@
 #include "engine/render/DrawItem.h"
 
 #include "render/RasterFileCache.h"
-#include "render/sdl/FontCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -146,7 +145,6 @@ private:
 
     SDL_Renderer* renderer_;
     uint32_t format_ = 0;  // the renderer's first texture format
-    FontCache fonts_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
     std::unordered_set<Key, KeyHash> failed_;  // not tried again
     std::unordered_map<uint32_t, std::optional<std::string>> sources_;

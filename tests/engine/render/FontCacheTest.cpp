@@ -6,7 +6,12 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/render/FontLookup.h"
+#include "engine/render/HeadlessCanvas.h"
+
+#include "render/TextMeasure.h"
+#include "render/TextRenderer.h"
 
 using engine::FontCache;
 
@@ -53,4 +58,30 @@ TEST(FontCache, AFontThatCannotBeOpenedIsSaidOnceForTheProcess) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(said.rfind("whirlwood: font /nonexistent/whirlwood-font.ttf cannot be opened (", 0), 0u)
         << said;
+}
+
+// A best-fit text is measured before it is drawn: the drawing finds the font the measuring
+// opened, whichever renderer draws it, instead of opening the file again at the same size.
+TEST(FontCache, ATextMeasuredThenDrawnOpensItsFontOnce) {
+    struct Case {
+        const char* text;
+        bool bold;
+        int pixels;
+    };
+    const Case cases[] = {{"Best 1234", false, 41}, {"PLAY", true, 67}, {"Stage 12", false, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HeadlessCanvas canvas;
+        engine::TextRenderer& text =
+            canvas.engine.CreateObject("label").AddComponent<engine::TextRenderer>(c.text, float(c.pixels));
+        text.sizeInPixels = true;
+        text.bold = c.bold;
+        const unsigned long long before = FontCache::Opens();
+        if (engine::TextMeasure::WidthPixels(c.text, c.bold, c.pixels) == 0) GTEST_SKIP() << "no font here";
+        const unsigned long long measured = FontCache::Opens();
+        EXPECT_LE(measured - before, 1u);
+        canvas.Draw();
+        ASSERT_GT(canvas.CountNotBackground(), 0) << "the text is drawn";
+        EXPECT_EQ(FontCache::Opens(), measured) << "drawing opened the font again";
+    }
 }
