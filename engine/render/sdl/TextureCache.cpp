@@ -52,16 +52,23 @@ int AccessFor(SDL_Renderer* renderer) {
     return software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
-bool AllOpaque(const SDL_Surface* s) {
-    const Uint32 amask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                          static_cast<ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
+bool AllOpaque(const void* pixels, int width, int height, int pitch, Uint32 amask) {
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                          static_cast<ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
             if ((row[x] & amask) != amask) return false;
         }
     }
     return true;
+}
+
+bool AllOpaque(const SDL_Surface* s) { return AllOpaque(s->pixels, s->w, s->h, s->pitch, s->format->Amask); }
+
+Uint32 AlphaMask(Uint32 format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    return SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) == SDL_TRUE ? a : 0;
 }
 
 }  // namespace
@@ -400,11 +407,43 @@ std::optional<TextureCache::Raster> TextureCache::Upload(SDL_Surface* surface, s
     if (surface->format->format == format_ && !SDL_MUSTLOCK(surface))
         return UploadPixels(surface->pixels, surface->w, surface->h, surface->pitch,
                             opaque ? *opaque : AllOpaque(surface));
+    // SDL's software renderer hands out a streaming texture's own pixels (see AccessFor): the
+    // conversion writes straight into them, sparing a screen-sized picture (the lost throw's, on
+    // the game-over panel) a buffer of its size, zero-filled, then copied over.
+    if (AccessFor(renderer_) == SDL_TEXTUREACCESS_STREAMING && !SDL_MUSTLOCK(surface) &&
+        !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface))
+        return UploadConverted(surface, opaque);
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
     if (!converted) return std::nullopt;
     std::optional<Raster> r = UploadPixels(converted->pixels, converted->w, converted->h, converted->pitch,
                                            opaque ? *opaque : AllOpaque(converted));
     SDL_FreeSurface(converted);
+    return r;
+}
+
+std::optional<TextureCache::Raster> TextureCache::UploadConverted(SDL_Surface* surface,
+                                                                  std::optional<bool> opaque) {
+    Raster r;
+    r.width = surface->w;
+    r.height = surface->h;
+    r.texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, r.width, r.height);
+    if (!r.texture) return std::nullopt;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(r.texture, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(r.width, r.height, surface->format->format, surface->pixels, surface->pitch,
+                               format_, pixels, pitch) == 0;
+        if (ok && !opaque) opaque = AllOpaque(pixels, r.width, r.height, pitch, AlphaMask(format_));
+        SDL_UnlockTexture(r.texture);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(r.texture);
+        return std::nullopt;
+    }
+    r.opaque = *opaque;
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
     return r;
 }
 

@@ -113,6 +113,8 @@ private:
     std::optional<Raster> Make(const DrawItem& item);
     // `opaque`: whether every alpha is 255, when the caller knows; else it is looked at.
     std::optional<Raster> Upload(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
+    // Converted into a streaming texture's own pixels, with no buffer between.
+    std::optional<Raster> UploadConverted(SDL_Surface* surface, std::optional<bool> opaque);
     // Rows of `pitch` bytes already in the renderer's format, made a texture as they are.
     std::optional<Raster> UploadPixels(const void* pixels, int width, int height, int pitch, bool opaque);
     // A picture's pixels at its raster size, in the renderer's format: read back from the raster
