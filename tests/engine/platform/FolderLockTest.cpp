@@ -94,8 +94,9 @@ TEST(FolderLock, ALockThatCannotBeMadeIsNotInUse) {
 
 // A read-only folder: a lock file already there is still locked; without one none can be made.
 TEST(FolderLock, AReadOnlyFolder) {
-    RUN_WITH_ISOLATED_MOUNTS([](isolated_mounts::Checks& check) {
-        PlatformTestFolder dir;
+    // Made out here, so that this process removes it: inside, it is a mount point and stays.
+    PlatformTestFolder dir;
+    RUN_WITH_ISOLATED_MOUNTS([&](isolated_mounts::Checks& check) {
         std::string error;
         if (!isolated_mounts::MountTmpfs(dir.Path(), 64 * 1024, error)) return check.That(false, error);
         const fs::path with = dir / "with";
