@@ -7,24 +7,24 @@
 namespace engine::detail {
 
 // Each function the output calls: the table's entry, and SDL_mixer's name of it.
-#define WHIRLWOOD_MIXER_TABLE(X)                                                                    \
-    X(OpenAudioDevice, Mix_OpenAudioDevice)                                                         \
-    X(QuerySpec, Mix_QuerySpec)                                                                     \
-    X(CloseAudio, Mix_CloseAudio)                                                                   \
-    X(AllocateChannels, Mix_AllocateChannels)                                                       \
-    X(GroupChannels, Mix_GroupChannels)                                                             \
-    X(GroupAvailable, Mix_GroupAvailable)                                                           \
-    X(GroupOldest, Mix_GroupOldest)                                                                 \
-    X(HookMusic, Mix_HookMusic)                                                                     \
-    X(SetPostMix, Mix_SetPostMix)                                                                   \
-    X(QuickLoadRaw, Mix_QuickLoad_RAW)                                                              \
-    X(FreeChunk, Mix_FreeChunk)                                                                     \
-    X(PlayChannelTimed, Mix_PlayChannelTimed)                                                       \
-    X(HaltChannel, Mix_HaltChannel)                                                                 \
-    X(Volume, Mix_Volume)                                                                           \
-    X(Pause, Mix_Pause)                                                                             \
-    X(Resume, Mix_Resume)                                                                           \
-    X(Playing, Mix_Playing)                                                                         \
+#define WHIRLWOOD_MIXER_TABLE(X)              \
+    X(OpenAudioDevice, Mix_OpenAudioDevice)   \
+    X(QuerySpec, Mix_QuerySpec)               \
+    X(CloseAudio, Mix_CloseAudio)             \
+    X(AllocateChannels, Mix_AllocateChannels) \
+    X(GroupChannels, Mix_GroupChannels)       \
+    X(GroupAvailable, Mix_GroupAvailable)     \
+    X(GroupOldest, Mix_GroupOldest)           \
+    X(HookMusic, Mix_HookMusic)               \
+    X(SetPostMix, Mix_SetPostMix)             \
+    X(QuickLoadRaw, Mix_QuickLoad_RAW)        \
+    X(FreeChunk, Mix_FreeChunk)               \
+    X(PlayChannelTimed, Mix_PlayChannelTimed) \
+    X(HaltChannel, Mix_HaltChannel)           \
+    X(Volume, Mix_Volume)                     \
+    X(Pause, Mix_Pause)                       \
+    X(Resume, Mix_Resume)                     \
+    X(Playing, Mix_Playing)                   \
     X(Paused, Mix_Paused)
 
 // The SDL_mixer functions the output calls, each through this table.
