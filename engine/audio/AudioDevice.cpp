@@ -43,6 +43,13 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::OpenOutputOn(JobPool& pool) {
     if (opening_.Valid()) return;
+    // A pool without threads (a page) would keep the job until the sounds' synthesis is done,
+    // and the sounds want the output long before: it is opened here and now instead.
+    if (pool.Inline()) {
+        OpenHereIfUnasked();
+        Settle();
+        return;
+    }
     opening_ = pool.Later(&AudioDevice::OpenOutput);
 }
 

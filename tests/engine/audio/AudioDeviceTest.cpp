@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -355,13 +356,14 @@ TEST(AudioDevice, AClipStartsStopsPausesAndResumesWithoutAClick) {
 
 namespace {
 // How the output of a device installed without one comes to be opened.
-enum class Opening { OnAWorker, OnAnInlinePool, NeverAsked };
+enum class Opening { OnAWorker, OnABusyWorker, OnAnInlinePool, NeverAsked };
 }  // namespace
 
 // A device whose output is opened later sounds what was played before it came, in order, once
-// it comes: opened as a pool's job on a worker or as an inline pool's later job, what waited
-// sounds from the next frame on; a device never asked to open its output opens it at the first
-// sound. A hold, a mute or a stop made while the output was on its way counts as well.
+// it comes: opened as a job on a worker (one busy with another job first, so that the calls
+// wait for it), what waited sounds from the next frame on; a pool without threads opens it at
+// once, and a device never asked to open its output opens it at the first sound. A hold, a mute
+// or a stop made while the output was on its way counts as well.
 TEST(AudioDevice, AnOutputOpenedLaterSoundsWhatWasPlayedBeforeItCame) {
     struct Case {
         const char* name;
@@ -372,11 +374,12 @@ TEST(AudioDevice, AnOutputOpenedLaterSoundsWhatWasPlayedBeforeItCame) {
     auto nothing = [](AudioPlayer&, AudioDevice&) {};
     const Case cases[] = {
         {"later-worker", Opening::OnAWorker, nothing, 16384},
+        {"later-busy", Opening::OnABusyWorker, nothing, 16384},
         {"later-inline", Opening::OnAnInlinePool, nothing, 16384},
         {"later-unasked", Opening::NeverAsked, nothing, 16384},
-        {"later-held", Opening::OnAnInlinePool, [](AudioPlayer&, AudioDevice& d) { d.HoldOutput(); }, 0},
-        {"later-muted", Opening::OnAnInlinePool, [](AudioPlayer& p, AudioDevice&) { p.SetMute(true); }, 0},
-        {"later-stopped", Opening::OnAnInlinePool, [](AudioPlayer& p, AudioDevice&) { p.Stop(); }, 0},
+        {"later-held", Opening::OnABusyWorker, [](AudioPlayer&, AudioDevice& d) { d.HoldOutput(); }, 0},
+        {"later-muted", Opening::OnABusyWorker, [](AudioPlayer& p, AudioDevice&) { p.SetMute(true); }, 0},
+        {"later-stopped", Opening::OnABusyWorker, [](AudioPlayer& p, AudioDevice&) { p.Stop(); }, 0},
     };
     for (const Case& c : cases) {
         DiskOutput output(c.name);
@@ -385,15 +388,23 @@ TEST(AudioDevice, AnOutputOpenedLaterSoundsWhatWasPlayedBeforeItCame) {
             Engine engine;
             JobPool pool(
                 c.opening == Opening::OnAnInlinePool ? JobPool::Mode::Inline : JobPool::Mode::Threads, 1);
+            // The pool's one worker waits on this until the calls are made.
+            std::promise<void> go;
+            if (c.opening == Opening::OnABusyWorker)
+                pool.Post([ready = go.get_future().share()] { ready.wait(); });
             AudioDevice& device =
                 AudioDevice::Install(engine, [&](const std::string& why) { told.push_back(why); });
             if (c.opening != Opening::NeverAsked) device.OpenOutputOn(pool);
-            EXPECT_EQ(pool.Started(), c.opening == Opening::OnAWorker ? 1u : 0u) << c.name;
+            EXPECT_EQ(device.OutputSettled(), c.opening == Opening::OnAnInlinePool) << c.name;
             AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
             player.SetClip(Tone(0.05f, 0.5f));
             player.SetLoop(true);
             player.Play();
             c.before(player, device);
+            if (c.opening == Opening::OnABusyWorker) {
+                EXPECT_FALSE(device.OutputSettled()) << c.name;
+            }
+            go.set_value();
             // The opening has run; the frame takes what it made.
             pool.Drain();
             engine.RunFrame(Engine::kFixedDeltaTime);

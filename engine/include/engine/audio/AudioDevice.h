@@ -45,7 +45,8 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens the output as a job of `pool`, off this thread where the pool has workers. Once only.
+    // Opens the output as a job of `pool`, off this thread; a pool without threads opens it
+    // here and now. Once only.
     void OpenOutputOn(JobPool& pool);
     // The output has been opened, or found missing, and what waited for it has been sounded.
     bool OutputSettled() const { return settled_; }
