@@ -20,8 +20,6 @@ std::unique_ptr<MixerLibrary> MixerLibrary::Load(const std::string&, std::string
     return library;
 }
 
-MixerLibrary::~MixerLibrary() = default;
-
 #else
 
 std::unique_ptr<MixerLibrary> MixerLibrary::Load(const std::string& soname, std::string& error) {
@@ -33,7 +31,6 @@ std::unique_ptr<MixerLibrary> MixerLibrary::Load(const std::string& soname, std:
         return nullptr;
     }
     std::unique_ptr<MixerLibrary> library(new MixerLibrary());
-    library->handle_ = handle;
     // By name only: nothing of the library is linked, so no function of it is named here. The
     // table is its entries in this order, each a function's address.
 #define WHIRLWOOD_NAME(entry, function) #function,
@@ -44,16 +41,13 @@ std::unique_ptr<MixerLibrary> MixerLibrary::Load(const std::string& soname, std:
     for (size_t i = 0; i < std::size(kNames); ++i) {
         found[i] = dlsym(handle, kNames[i]);
         if (!found[i]) {
+            dlclose(handle);
             error.assign("SDL_mixer cannot be used: ").append(soname).append(" has no ").append(kNames[i]);
             return nullptr;
         }
     }
     std::memcpy(&library->functions_, found, sizeof found);
     return library;
-}
-
-MixerLibrary::~MixerLibrary() {
-    if (handle_) dlclose(handle_);
 }
 
 #endif

@@ -49,9 +49,11 @@ public:
     // saying why, when it cannot be loaded or lacks a function; every later call says the same.
     static const MixerLibrary* Shared(std::string& error);
     // The library of that soname with every function of the table, or null with `error` naming
-    // what failed. A linked build has the one it links, whatever the name.
+    // what failed. A linked build has the one it links, whatever the name. A library loaded whole
+    // is never unloaded: some of those SDL_mixer brings keep allocations until the process ends,
+    // which an unloaded library would leave unreachable.
     static std::unique_ptr<MixerLibrary> Load(const std::string& soname, std::string& error);
-    ~MixerLibrary();
+    ~MixerLibrary() = default;
     MixerLibrary(const MixerLibrary&) = delete;
     MixerLibrary& operator=(const MixerLibrary&) = delete;
 
@@ -60,7 +62,6 @@ public:
 private:
     MixerLibrary() = default;
 
-    void* handle_ = nullptr;  // null where the functions are linked
     MixerFunctions functions_;
 };
 

@@ -29,6 +29,33 @@ void Pause(const MixerFunctions& mix, int channel) {
 
 std::unique_ptr<MixerOutput> MixerOutput::Open(const MixerLibrary& library, int playerChannels,
                                                int oneShotChannels, std::string& driver, std::string& error) {
+    struct Opening {
+        const MixerLibrary& library;
+        int playerChannels;
+        int oneShotChannels;
+        std::string& driver;
+        std::string& error;
+        std::unique_ptr<MixerOutput> out;
+    } opening{library, playerChannels, oneShotChannels, driver, error, nullptr};
+    // SDL keeps the error a thread met (probing its drivers leaves one) until the process ends,
+    // and frees it with the thread only for threads it started itself, not for the job pool's:
+    // the opening runs on one of SDL's, unless there are none (a page).
+    const auto open = [](void* data) {
+        auto* o = static_cast<Opening*>(data);
+        o->out = OpenHere(o->library, o->playerChannels, o->oneShotChannels, o->driver, o->error);
+        return 0;
+    };
+    if (SDL_Thread* thread = SDL_CreateThread(open, "whirlwood-audio", &opening)) {
+        SDL_WaitThread(thread, nullptr);
+    } else {
+        open(&opening);
+    }
+    return std::move(opening.out);
+}
+
+std::unique_ptr<MixerOutput> MixerOutput::OpenHere(const MixerLibrary& library, int playerChannels,
+                                                   int oneShotChannels, std::string& driver,
+                                                   std::string& error) {
     const MixerFunctions& mix = library.Functions();
     QuietAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

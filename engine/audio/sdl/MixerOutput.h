@@ -54,6 +54,9 @@ private:
     };
 
     MixerOutput(const MixerFunctions& mix, int playerChannels, int oneShotChannels);
+    static std::unique_ptr<MixerOutput> OpenHere(const MixerLibrary& library, int playerChannels,
+                                                 int oneShotChannels, std::string& driver,
+                                                 std::string& error);
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     static int MixVolume(float volume, bool mute);
     static void MixVoices(void* self, Uint8* stream, int bytes);
