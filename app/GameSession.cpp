@@ -150,8 +150,12 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options, engine::C
             !cacheReported)
             std::cerr << "whirlwood: keeping no pictures in the cache this run: " << refused << '\n';
     }
-    if (options.audio && !engine::AudioDevice::Open(e, error))
-        std::cerr << "whirlwood: playing without sound: " << error << '\n';
+    // Opened once the first frame is shown (see WindowRunner); a run without one says so then.
+    if (options.audio) {
+        engine::AudioDevice::Install(e, [](const std::string& why) {
+            std::cerr << "whirlwood: playing without sound: " << why << '\n';
+        });
+    }
     engine::Random::Shared().InitState(options.seed);
     VarnelGames::GameManager::ResetProcessState();
     VarnelGames::AdManager::ResetProcessState();

@@ -54,8 +54,9 @@ struct SessionOptions {
     // for headless runs: their saves, and the trace's `save` events, come at the same frame
     // every run.
     bool backgroundSaving = false;
-    // Sound through the system's audio output: only a run that someone hears (a window) opens
-    // it. Without it, and when there is none, the game plays the same in silence.
+    // Sound through the system's audio output: only a run that someone hears (a window) has it,
+    // its output opened when its runner says (AudioDevice::OpenOutputOn), after the first frame.
+    // Without it, and when there is none, the game plays the same in silence.
     bool audio = false;
     // How the advert stand-in behaves (--ads).
     VarnelGames::AdvertMode ads = VarnelGames::AdvertMode::Ready;

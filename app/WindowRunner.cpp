@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/jobs/JobPool.h"
 #include "engine/platform/Folders.h"
@@ -171,9 +172,12 @@ int WindowRunner::Run() {
         engine.RunFrame(std::clamp(dt, 0.0, kLongestFrame));
         driver.AfterFrame(frame);
         renderer.Present();
-        // What the first frame does not show waits until it is shown: the sounds, and the icon
+        // What the first frame does not show waits until it is shown: the sound's output (SDL_mixer
+        // loaded and the system's device opened off this thread), the sounds, and the icon
         // (rasterised from its SVG; a window without its icon is still a window).
         if (frame == 0) {
+            if (auto* audio = engine.GetModule<engine::AudioDevice>())
+                audio->OpenOutputOn(engine::JobPool::Shared());
             if (!engine::JobPool::Shared().Inline()) {
                 engine::JobPool::Shared().Post([sounds = std::move(loop->sounds)] { sounds->Drain(); });
             }

@@ -30,13 +30,19 @@ echo "zipped package: $(kb "$size") ($size bytes); goal under 1024 KiB"
 
 # The Debian package owning each library the game loads, by its real path.
 owner() { { dpkg -S "$1" 2>/dev/null || true; } | head -1 | cut -d: -f1; }
-ldd "$build/whirlwood" | awk '/=> \// {print $1, $3}' | while read -r name path; do
+# SDL_mixer is not linked: the game loads it by its soname once its first frame is shown. It and
+# what it brings count as the libraries the game links.
+later=libSDL2_mixer-2.0.so.0
+later_path=$(ldconfig -p | awk -v l="$later" '$1 == l {print $NF; exit}')
+[ -n "$later_path" ] || { echo "bench-package: $later is not installed" >&2; exit 1; }
+{ ldd "$build/whirlwood"; echo "	$later => $later_path (0)"; ldd "$later_path"; } |
+    awk '/=> \// && !seen[$1]++ {print $1, $3}' | while read -r name path; do
     real=$(readlink -f "$path")
     package=$(owner "$real")
     [ -n "$package" ] || package=$(owner "$path")
     echo "$name $real ${package:-unknown}"
 done >"$work/loaded"
-readelf -d "$build/whirlwood" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$work/needed"
+{ readelf -d "$build/whirlwood" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; echo "$later"; } >"$work/needed"
 
 # .deb-style: the tree `make install` makes, the fonts taken out (a dependency, as the
 # libraries are), packed with dpkg-deb's default compression.

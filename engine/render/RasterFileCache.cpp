@@ -24,8 +24,10 @@ namespace {
 
 constexpr std::array<char, 8> kMagic{'W', 'W', 'R', 'A', 'S', 'T', 'E', 'R'};
 // 2: the pixels' checksum taken eight bytes a step; 3: the pixels in the caller's layout, with it
-// and the opaque note in the header, and the checksum over the header too.
-constexpr uint32_t kVersion = 3;
+// and the opaque note in the header, and the checksum over the header too; 4: the checksum taken
+// in four lanes. A file of an earlier version reads as missing, and the picture's next write,
+// under the same name, replaces it.
+constexpr uint32_t kVersion = 4;
 // magic, version, width and height asked for, content hash, the raster's own width and height,
 // its layout, its notes; then the pixels; then the checksum of all that.
 constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4;
@@ -42,18 +44,28 @@ uint64_t Fnv(const uint8_t* data, size_t size) {
     return h;
 }
 
-// The checksum's step over `size` bytes, eight a step (a byte at a time was a tenth of the
-// start): FNV-1a's step over 64-bit words, each word mixed first so that a change in any of its
-// bits reaches the high ones, and any last bytes folded in.
+// FNV-1a's step over a 64-bit word, the word mixed first so that a change in any of its bits
+// reaches the high ones.
+uint64_t Step(uint64_t h, const uint8_t* data) {
+    uint64_t w;
+    std::memcpy(&w, data, 8);
+    w ^= w >> 29;
+    w *= 0xbf58476d1ce4e5b9ull;
+    return (h ^ w) * 1099511628211ull;
+}
+
+// The checksum's step over `size` bytes: four lanes of words, 32 bytes a step, so that the four
+// multiplies run side by side instead of each waiting for the one before (one chain of them was
+// 3 ms of a warm start's 34 rasters); the lanes folded into one, then the last words and bytes.
 uint64_t Mix(uint64_t h, const uint8_t* data, size_t size) {
+    uint64_t lanes[4] = {h, h ^ 0x9e3779b97f4a7c15ull, h ^ 0xc2b2ae3d27d4eb4full, h ^ 0x165667b19e3779f9ull};
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, data + i, 8);
-        w ^= w >> 29;
-        w *= 0xbf58476d1ce4e5b9ull;
-        h = (h ^ w) * 1099511628211ull;
+    for (; i + 32 <= size; i += 32) {
+        for (size_t k = 0; k < 4; ++k) lanes[k] = Step(lanes[k], data + i + 8 * k);
     }
+    h = lanes[0];
+    for (size_t k = 1; k < 4; ++k) h = (h ^ lanes[k] ^ (lanes[k] >> 31)) * 1099511628211ull;
+    for (; i + 8 <= size; i += 8) h = Step(h, data + i);
     for (; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
     return h;
 }

@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -6,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "support/GameProcess.h"
@@ -86,6 +89,59 @@ TEST(WindowSound, WithoutASoundCardOneLineSaysSoAndALSAKeepsQuiet) {
     EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("playing without sound"), std::string::npos) << r.err;
     fs::remove_all(dir);
+}
+
+// SDL_mixer is loaded by the game once its first frame is shown, not linked: the start does not
+// map it and the libraries it brings.
+TEST(WindowSound, TheGameDoesNotLinkSdlMixer) {
+    const std::string command = std::string("readelf -d ") + WHIRLWOOD_BINARY;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string dynamic;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) dynamic.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << dynamic;
+    EXPECT_NE(dynamic.find("libSDL2-2.0.so.0"), std::string::npos) << dynamic;
+    EXPECT_EQ(dynamic.find("SDL2_mixer"), std::string::npos) << dynamic;
+}
+
+// Where SDL_mixer cannot be loaded, or what is found under its name is not SDL_mixer, the game
+// plays on in silence, and one line says why; no output is opened.
+TEST(WindowSound, WithoutSdlMixerOneLineSaysSoAndTheGamePlaysOn) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    // SDL itself, found under SDL_mixer's name: a library, but without the mixer's functions.
+    Dl_info sdl{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&SDL_Init), &sdl), 0);
+    struct Case {
+        const char* name;
+        bool library;  // SDL under the mixer's name, or a file that is no library at all
+        const char* said;
+    };
+    const Case cases[] = {
+        {"not-a-library", false, "playing without sound: SDL_mixer cannot be loaded: "},
+        {"not-the-mixer", true,
+         "playing without sound: SDL_mixer cannot be used: libSDL2_mixer-2.0.so.0 has no Mix_"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = game_process::Scratch("sound", c.name);
+        fs::create_directories(dir / "lib");
+        if (c.library) {
+            fs::create_symlink(fs::canonical(sdl.dli_fname), dir / "lib" / "libSDL2_mixer-2.0.so.0");
+        } else {
+            std::ofstream(dir / "lib" / "libSDL2_mixer-2.0.so.0") << "not a library\n";
+        }
+        fs::path audio = dir / "out.raw";
+        auto r = game_process::Run("LD_LIBRARY_PATH=" + (dir / "lib").string() +
+                                       " SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " +
+                                       DiskAudio(audio),
+                                   "--bot perfect --seconds 1 --data-dir " + (dir / "data").string(), dir);
+        EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        const size_t at = r.err.find(c.said);
+        EXPECT_NE(at, std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("playing without sound", at + 1), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(fs::exists(audio)) << c.name;
+        fs::remove_all(dir);
+    }
 }
 
 // A minute of play through a boss, the loudest the game gets (its burst over the music and the

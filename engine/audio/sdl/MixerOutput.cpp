@@ -21,22 +21,50 @@ constexpr auto kLongestCloseFade = std::chrono::milliseconds(250);
 
 // SDL_mixer marks a paused channel with the tick count of the moment, so a pause in a
 // millisecond whose count reads 0 (SDL's first, or one every 49 days) would not hold.
-void Pause(int channel) {
+void Pause(const MixerFunctions& mix, int channel) {
     while (SDL_GetTicks() == 0) SDL_Delay(1);
-    Mix_Pause(channel);
+    mix.Pause(channel);
 }
 }  // namespace
 
-std::unique_ptr<MixerOutput> MixerOutput::Open(int playerChannels, int oneShotChannels, std::string& driver,
-                                               std::string& error) {
+std::unique_ptr<MixerOutput> MixerOutput::Open(const MixerLibrary& library, int playerChannels,
+                                               int oneShotChannels, std::string& driver, std::string& error) {
+    struct Opening {
+        const MixerLibrary& library;
+        int playerChannels;
+        int oneShotChannels;
+        std::string& driver;
+        std::string& error;
+        std::unique_ptr<MixerOutput> out;
+    } opening{library, playerChannels, oneShotChannels, driver, error, nullptr};
+    // SDL keeps the error a thread met (probing its drivers leaves one) until the process ends,
+    // and frees it with the thread only for threads it started itself, not for the job pool's:
+    // the opening runs on one of SDL's, unless there are none (a page).
+    const auto open = [](void* data) {
+        auto* o = static_cast<Opening*>(data);
+        o->out = OpenHere(o->library, o->playerChannels, o->oneShotChannels, o->driver, o->error);
+        return 0;
+    };
+    if (SDL_Thread* thread = SDL_CreateThread(open, "whirlwood-audio", &opening)) {
+        SDL_WaitThread(thread, nullptr);
+    } else {
+        open(&opening);
+    }
+    return std::move(opening.out);
+}
+
+std::unique_ptr<MixerOutput> MixerOutput::OpenHere(const MixerLibrary& library, int playerChannels,
+                                                   int oneShotChannels, std::string& driver,
+                                                   std::string& error) {
+    const MixerFunctions& mix = library.Functions();
     QuietAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
     // No change allowed: the device takes our format as it is and SDL converts behind it.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0) {
-        error = std::string("no audio device: ") + Mix_GetError();
+    if (mix.OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0) {
+        error = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -44,34 +72,35 @@ std::unique_ptr<MixerOutput> MixerOutput::Open(int playerChannels, int oneShotCh
     int channels = 0;
     Uint16 format = 0;
     // Our voices and the limiter read the stream as mono 16-bit samples.
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 1) {
+    if (mix.QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 1) {
         error = "no audio device: not opened as mono 16-bit";
-        Mix_CloseAudio();
+        mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     const char* name = SDL_GetCurrentAudioDriver();
     driver = name ? name : "";
-    std::unique_ptr<MixerOutput> out(new MixerOutput(playerChannels, oneShotChannels));
-    Mix_AllocateChannels(oneShotChannels);
-    Mix_GroupChannels(0, oneShotChannels - 1, kOneShotGroup);
-    Mix_HookMusic(&MixerOutput::MixVoices, out.get());
-    Mix_SetPostMix(&MixerOutput::Finish, out.get());
+    std::unique_ptr<MixerOutput> out(new MixerOutput(mix, playerChannels, oneShotChannels));
+    mix.AllocateChannels(oneShotChannels);
+    mix.GroupChannels(0, oneShotChannels - 1, kOneShotGroup);
+    mix.HookMusic(&MixerOutput::MixVoices, out.get());
+    mix.SetPostMix(&MixerOutput::Finish, out.get());
     return out;
 }
 
-MixerOutput::MixerOutput(int playerChannels, int oneShotChannels)
-    : oneShotChannels_(oneShotChannels),
+MixerOutput::MixerOutput(const MixerFunctions& mix, int playerChannels, int oneShotChannels)
+    : mix_(mix),
+      oneShotChannels_(oneShotChannels),
       voices_(playerChannels),
       channels_(static_cast<size_t>(oneShotChannels)) {}
 
 MixerOutput::~MixerOutput() {
     FadeOut();
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
+    mix_.HookMusic(nullptr, nullptr);
+    mix_.SetPostMix(nullptr, nullptr);
+    mix_.HaltChannel(-1);
+    for (auto& [clip, c] : chunks_) mix_.FreeChunk(c.chunk);
+    mix_.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -88,7 +117,7 @@ Mix_Chunk* MixerOutput::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (bytes > std::numeric_limits<Uint32>::max()) return nullptr;
     // The mixer only reads a chunk that it did not allocate; it never writes or frees it.
     auto* data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->Samples().data()));
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(data, static_cast<Uint32>(bytes));
+    Mix_Chunk* chunk = mix_.QuickLoadRaw(data, static_cast<Uint32>(bytes));
     if (!chunk) return nullptr;
     chunks_.emplace(clip.get(), Chunk{clip, chunk});
     return chunk;
@@ -109,21 +138,21 @@ void MixerOutput::PlayOneShot(const void* owner, const std::shared_ptr<const Aud
                               float volumeScale, bool mute) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    int channel = Mix_GroupAvailable(kOneShotGroup);
-    if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
+    int channel = mix_.GroupAvailable(kOneShotGroup);
+    if (channel < 0) channel = mix_.GroupOldest(kOneShotGroup);
     if (channel < 0 || channel >= oneShotChannels_) return;
-    Mix_HaltChannel(channel);
+    mix_.HaltChannel(channel);
     channels_[static_cast<size_t>(channel)] = {owner, volumeScale};
     // The volume is set before the sound starts, so no buffer of it is mixed louder.
-    Mix_Volume(channel, MixVolume(volumeScale, mute));
-    Mix_PlayChannel(channel, chunk, 0);
+    mix_.Volume(channel, MixVolume(volumeScale, mute));
+    mix_.PlayChannelTimed(channel, chunk, 0, -1);
 }
 
 void MixerOutput::SetMute(const void* owner, bool mute) {
     voices_.SetMute(owner, mute);
     for (size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].owner == owner)
-            Mix_Volume(static_cast<int>(i), MixVolume(channels_[i].volume, mute));
+            mix_.Volume(static_cast<int>(i), MixVolume(channels_[i].volume, mute));
     }
 }
 
@@ -131,8 +160,8 @@ void MixerOutput::Release(const void* owner) {
     voices_.Release(owner);
     for (size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].owner != owner) continue;
-        Mix_HaltChannel(static_cast<int>(i));
-        Mix_Resume(static_cast<int>(i));
+        mix_.HaltChannel(static_cast<int>(i));
+        mix_.Resume(static_cast<int>(i));
         channels_[i] = {};
     }
 }
@@ -140,8 +169,8 @@ void MixerOutput::Release(const void* owner) {
 void MixerOutput::PauseAll() {
     voices_.HoldAll(true);
     for (int i = 0; i < oneShotChannels_; ++i) {
-        if (Mix_Playing(i) && !Mix_Paused(i)) {
-            Pause(i);
+        if (mix_.Playing(i) && !mix_.Paused(i)) {
+            Pause(mix_, i);
             heldChannels_.push_back(i);
         }
     }
@@ -149,7 +178,7 @@ void MixerOutput::PauseAll() {
 
 void MixerOutput::ResumeAll() {
     voices_.HoldAll(false);
-    for (int channel : heldChannels_) Mix_Resume(channel);
+    for (int channel : heldChannels_) mix_.Resume(channel);
     heldChannels_.clear();
 }
 

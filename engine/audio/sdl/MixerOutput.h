@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "audio/sdl/MainVoices.h"
+#include "audio/sdl/MixerLibrary.h"
 
 namespace engine::detail {
 
@@ -22,8 +23,9 @@ namespace engine::detail {
 // dereferenced.
 class MixerOutput {
 public:
-    static std::unique_ptr<MixerOutput> Open(int playerChannels, int oneShotChannels, std::string& driver,
-                                             std::string& error);
+    // Through `library`'s functions, which must outlive the output.
+    static std::unique_ptr<MixerOutput> Open(const MixerLibrary& library, int playerChannels,
+                                             int oneShotChannels, std::string& driver, std::string& error);
     ~MixerOutput();
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
@@ -51,7 +53,10 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
-    MixerOutput(int playerChannels, int oneShotChannels);
+    MixerOutput(const MixerFunctions& mix, int playerChannels, int oneShotChannels);
+    static std::unique_ptr<MixerOutput> OpenHere(const MixerLibrary& library, int playerChannels,
+                                                 int oneShotChannels, std::string& driver,
+                                                 std::string& error);
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     static int MixVolume(float volume, bool mute);
     static void MixVoices(void* self, Uint8* stream, int bytes);
@@ -59,6 +64,7 @@ private:
     // Waits, a short while at most, until the output has faded to silence.
     void FadeOut();
 
+    const MixerFunctions& mix_;
     int oneShotChannels_;
     MainVoices voices_;
     std::mutex closeLock_;

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -15,6 +18,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/jobs/JobPool.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -36,6 +40,14 @@ struct Heard {
     // output does the same. What must stay silent is judged from here on.
     int tailPeak = 0;
 };
+
+// A device with its output opened here and now; null when there is none.
+AudioDevice* OpenedNow(Engine& engine) {
+    bool none = false;
+    AudioDevice& device = AudioDevice::Install(engine, [&none](const std::string&) { none = true; });
+    device.DriverName();
+    return none ? nullptr : &device;
+}
 
 // What SDL's disk driver wrote: the device's own mono 16-bit samples, in real time.
 Heard Measure(const fs::path& file) {
@@ -67,8 +79,7 @@ Heard Through(const std::string& name, Play play) {
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
         Engine engine;
-        std::string error;
-        AudioDevice* device = AudioDevice::Open(engine, error);
+        AudioDevice* device = OpenedNow(engine);
         if (!device) return {-1, 0.0, 0};
         EXPECT_EQ(device->DriverName(), "disk");
         AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
@@ -222,8 +233,7 @@ HoldHeard ThroughAHold(const std::string& name, Hold hold, LetGo letGo) {
     std::uintmax_t letGoAt = 0;
     {
         Engine engine;
-        std::string error;
-        AudioDevice* device = AudioDevice::Open(engine, error);
+        AudioDevice* device = OpenedNow(engine);
         if (!device) return {{-1, 0.0, 0}, {-1, 0.0, 0}};
         AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
         player.SetClip(Tone(0.05f, 0.5f));
@@ -293,8 +303,7 @@ int LargestStep(const std::string& name) {
     auto waitFor = [&](std::uintmax_t bytes) { return output.WaitFor(bytes); };
     {
         Engine engine;
-        std::string error;
-        AudioDevice* device = AudioDevice::Open(engine, error);
+        AudioDevice* device = OpenedNow(engine);
         if (!device) return -1;
         AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
         // A cosine begins on its crest: cut in or out there, the step is the whole amplitude.
@@ -343,4 +352,104 @@ TEST(AudioDevice, AClipStartsStopsPausesAndResumesWithoutAClick) {
     const int step = LargestStep("edges");
     if (step < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
     EXPECT_LE(step, 1640 + 26214 / (AudioClip::kSampleRate / 1000) + 50);
+}
+
+namespace {
+// How the output of a device installed without one comes to be opened.
+enum class Opening { OnAWorker, OnABusyWorker, OnAnInlinePool, NeverAsked };
+}  // namespace
+
+// A device whose output is opened later sounds what was played before it came, in order, once
+// it comes: opened as a job on a worker (one busy with another job first, so that the calls
+// wait for it), what waited sounds from the next frame on; a pool without threads opens it at
+// once, and a device never asked to open its output opens it at the first sound. A hold, a mute
+// or a stop made while the output was on its way counts as well.
+TEST(AudioDevice, AnOutputOpenedLaterSoundsWhatWasPlayedBeforeItCame) {
+    struct Case {
+        const char* name;
+        Opening opening;
+        void (*before)(AudioPlayer&, AudioDevice&);  // after the play, before the output is there
+        int peak;                                    // of 32767
+    };
+    auto nothing = [](AudioPlayer&, AudioDevice&) {};
+    const Case cases[] = {
+        {"later-worker", Opening::OnAWorker, nothing, 16384},
+        {"later-busy", Opening::OnABusyWorker, nothing, 16384},
+        {"later-inline", Opening::OnAnInlinePool, nothing, 16384},
+        {"later-unasked", Opening::NeverAsked, nothing, 16384},
+        {"later-held", Opening::OnABusyWorker, [](AudioPlayer&, AudioDevice& d) { d.HoldOutput(); }, 0},
+        {"later-muted", Opening::OnABusyWorker, [](AudioPlayer& p, AudioDevice&) { p.SetMute(true); }, 0},
+        {"later-stopped", Opening::OnABusyWorker, [](AudioPlayer& p, AudioDevice&) { p.Stop(); }, 0},
+    };
+    for (const Case& c : cases) {
+        DiskOutput output(c.name);
+        std::vector<std::string> told;
+        {
+            Engine engine;
+            JobPool pool(
+                c.opening == Opening::OnAnInlinePool ? JobPool::Mode::Inline : JobPool::Mode::Threads, 1);
+            // The pool's one worker waits on this until the calls are made.
+            std::promise<void> go;
+            if (c.opening == Opening::OnABusyWorker)
+                pool.Post([ready = go.get_future().share()] { ready.wait(); });
+            AudioDevice& device =
+                AudioDevice::Install(engine, [&](const std::string& why) { told.push_back(why); });
+            if (c.opening != Opening::NeverAsked) device.OpenOutputOn(pool);
+            EXPECT_EQ(device.OutputSettled(), c.opening == Opening::OnAnInlinePool) << c.name;
+            AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
+            player.SetClip(Tone(0.05f, 0.5f));
+            player.SetLoop(true);
+            player.Play();
+            c.before(player, device);
+            if (c.opening == Opening::OnABusyWorker) {
+                EXPECT_FALSE(device.OutputSettled()) << c.name;
+            }
+            go.set_value();
+            // The opening has run; the frame takes what it made.
+            pool.Drain();
+            engine.RunFrame(Engine::kFixedDeltaTime);
+            EXPECT_TRUE(device.OutputSettled()) << c.name;
+            output.WaitFor(4 * DiskOutput::kTenth);
+        }
+        if (!told.empty()) GTEST_SKIP() << "no disk audio output here: " << told.front();
+        const std::vector<int16_t> samples = output.Samples();
+        EXPECT_GT(samples.size(), 44100u / 10) << c.name;
+        int peak = 0;
+        for (int16_t x : samples) peak = std::max(peak, std::abs(static_cast<int>(x)));
+        EXPECT_NEAR(peak, c.peak, c.peak / 50 + 2) << c.name;
+    }
+}
+
+// Without an output the play goes on in silence, and the device says why once, on the engine's
+// thread: at the first sound after the opening has run, or at the first frame after it.
+TEST(AudioDevice, WithoutAnOutputPlayGoesOnAndTheDeviceSaysWhyOnce) {
+    setenv("SDL_AUDIODRIVER", "whirlwood-no-such-driver", 1);
+    const bool soundFirst[] = {true, false};
+    for (bool first : soundFirst) {
+        Engine engine;
+        JobPool pool(JobPool::Mode::Threads, 1);
+        std::vector<std::string> told;
+        std::vector<std::thread::id> toldOn;
+        AudioDevice& device = AudioDevice::Install(engine, [&](const std::string& why) {
+            told.push_back(why);
+            toldOn.push_back(std::this_thread::get_id());
+        });
+        device.OpenOutputOn(pool);
+        AudioPlayer& player = engine.CreateObject("Speaker").AddComponent<AudioPlayer>();
+        pool.Drain();
+        if (first) {
+            player.PlayOneShot(Tone(0.2f, 0.5f));
+        } else {
+            engine.RunFrame(Engine::kFixedDeltaTime);
+        }
+        EXPECT_TRUE(device.OutputSettled()) << first;
+        ASSERT_EQ(told.size(), 1u) << first;
+        EXPECT_NE(told[0].find("no audio"), std::string::npos) << told[0];
+        EXPECT_EQ(toldOn[0], std::this_thread::get_id());
+        player.PlayOneShot(Tone(0.2f, 0.5f));
+        engine.RunFrame(Engine::kFixedDeltaTime);
+        EXPECT_EQ(player.SoundingOneShots(), first ? 2 : 1) << first;
+        EXPECT_EQ(told.size(), 1u) << first;
+    }
+    unsetenv("SDL_AUDIODRIVER");
 }

@@ -95,6 +95,15 @@ TEST(RasterFileCache, ADamagedOrShortFileReadsAsMissing) {
         {"one byte more", [](std::vector<char>& b) { b.push_back(0); }},
         {"empty", [](std::vector<char>& b) { b.clear(); }},
         {"a pixel changed", [](std::vector<char>& b) { b[50] = static_cast<char>(b[50] ^ 1); }},
+        // The checksum's four lanes take the pixels' words in turn: one in each of the others.
+        {"a pixel of the second word changed",
+         [](std::vector<char>& b) { b[53] = static_cast<char>(b[53] ^ 4); }},
+        {"a pixel of the third word changed",
+         [](std::vector<char>& b) { b[63] = static_cast<char>(b[63] ^ 0x80); }},
+        {"a pixel of the fourth word changed",
+         [](std::vector<char>& b) { b[68] = static_cast<char>(b[68] ^ 1); }},
+        {"two words swapped",
+         [](std::vector<char>& b) { std::swap_ranges(b.begin() + 44, b.begin() + 52, b.begin() + 76); }},
         {"the opaque note changed", [](std::vector<char>& b) { b[40] = static_cast<char>(b[40] ^ 1); }},
         {"a note no writer makes", [](std::vector<char>& b) { b[41] = 1; }},
         {"another layout in the header", [](std::vector<char>& b) { b[36] = static_cast<char>(b[36] ^ 1); }},
@@ -407,4 +416,73 @@ TEST(RasterFileCache, APipeADeviceOrALinkUnderARastersNameReadsAsMissingAtOnce) 
         EXPECT_NE(line.find(cache.FileFor(picture, 6, 4).string()), std::string::npos) << line;
         EXPECT_NE(line.find(c.said), std::string::npos) << line;
     }
+}
+
+namespace {
+
+// The checksum a file of version 3 carried: one chain of FNV-1a's steps over mixed words, over
+// the header and the pixels, their length folded in.
+uint64_t VersionThreeChecksum(const std::vector<char>& file) {
+    constexpr size_t kHeader = 44;
+    const auto mix = [](uint64_t h, const uint8_t* data, size_t size) {
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t w = 0;
+            for (size_t b = 0; b < 8; ++b) w |= uint64_t{data[i + b]} << (8 * b);
+            w ^= w >> 29;
+            w *= 0xbf58476d1ce4e5b9ull;
+            h = (h ^ w) * 1099511628211ull;
+        }
+        for (; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+        return h;
+    };
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    const size_t pixels = file.size() - kHeader - 8;
+    const uint64_t h = mix(mix(1469598103934665603ull ^ pixels, bytes, kHeader), bytes + kHeader, pixels);
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
+// A raster kept by an earlier version of the cache is not read: the picture is rasterised again,
+// drawn the same, and its file replaced under the same name, so that the folder keeps one file
+// for it, which the next start reads.
+TEST(RasterFileCache, AFileOfAnEarlierVersionIsReplacedNotKeptBesideTheNewOne) {
+    PlatformTestFolder rasters;
+    // One start: what it drew, and how many of its pictures it read from the folder.
+    const auto start = [&](std::vector<uint8_t>& drawn) {
+        HeadlessCanvas canvas;
+        canvas.WriteSvg(
+            "halves",
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+            "<circle cx='5' cy='5' r='4' fill='#ff8000'/><rect width='3' height='10' fill='#0000ff'/>"
+            "</svg>");
+        canvas.renderer->SetRasterFolder(rasters.Path());
+        canvas.AddSprite("picture", "halves", {0.5f, -1.0f}, {1.5f, 1.0f});
+        canvas.Draw();
+        drawn = canvas.pixels;
+        return canvas.renderer->RasterFileReads();
+    };
+    std::vector<uint8_t> first;
+    start(first);
+    const std::set<std::string> names = Names(rasters.Path());
+    ASSERT_EQ(names.size(), 1u);
+    const std::filesystem::path file = rasters.Path() / *names.begin();
+    // The same raster as version 3 wrote it: its version, and its checksum.
+    std::vector<char> old = Bytes(file);
+    ASSERT_GT(old.size(), 52u);
+    old[8] = 3;
+    old[9] = old[10] = old[11] = 0;
+    const uint64_t sum = VersionThreeChecksum(old);
+    for (size_t b = 0; b < 8; ++b) old[old.size() - 8 + b] = static_cast<char>(sum >> (8 * b));
+    Overwrite(file, old);
+
+    std::vector<uint8_t> again;
+    EXPECT_EQ(start(again), 0u);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(Names(rasters.Path()), names);
+    EXPECT_NE(Bytes(file)[8], 3);
+    std::vector<uint8_t> third;
+    EXPECT_EQ(start(third), 1u);
+    EXPECT_EQ(third, first);
 }
