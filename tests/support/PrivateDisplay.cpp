@@ -72,8 +72,8 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(const Options& options, st
         why = "Xvfb is not installed";
         return nullptr;
     }
-    if (options.windowManager && (!OnPath("openbox") || !OnPath("xprop"))) {
-        why = "openbox or xprop is not installed";
+    if (options.windowManager && !OnPath("openbox")) {
+        why = "openbox is not installed";
         return nullptr;
     }
     std::unique_ptr<PrivateDisplay> d(new PrivateDisplay());
@@ -125,19 +125,15 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(const Options& options, st
                                     "XDG_DATA_HOME=" + (d->home_ / "data").string(),
                                     "XDG_CACHE_HOME=" + (d->home_ / "cache").string(),
                                     "XDG_RUNTIME_DIR=" + (d->home_ / "runtime").string()};
-    d->windowManager_ = Spawn({"openbox"}, env, &quiet);
+    // Openbox names itself on the root window before it manages windows: a window mapped in
+    // between is never framed nor mapped, and SDL's show waits for it without end. What it runs
+    // with --startup comes after its start-up is done.
+    const fs::path started = d->home_ / "openbox-started";
+    d->windowManager_ = Spawn({"openbox", "--startup", "touch '" + started.string() + "'"}, env, &quiet);
     posix_spawn_file_actions_destroy(&quiet);
-    // A window manager that has taken the screen says so on the root window.
-    const std::string check = "xprop -display " + d->name_ + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
     const auto deadline = std::chrono::steady_clock::now() + kLongestStart;
     while (d->windowManager_ > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::string said;
-        if (FILE* p = ::popen(check.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, p)) said += buffer;
-            ::pclose(p);
-        }
-        if (said.find("window id") != std::string::npos) return d;
+        if (fs::exists(started)) return d;
         int status = 0;
         if (::waitpid(d->windowManager_, &status, WNOHANG) == d->windowManager_) {
             d->windowManager_ = -1;
