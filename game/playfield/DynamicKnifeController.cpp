@@ -72,7 +72,10 @@ ThrowDecision DynamicKnifeController::DecideThrow() const {
     // or an obstacle fails the throw; otherwise the centre decides.
     const Vector2 origins[] = {{p.x - w / 2.0f, p.y}, {p.x + w / 2.0f, p.y}, {p.x, p.y}};
     std::optional<engine::RaycastHit2D> hits[3];
-    physics->Raycasts(origins, Vector2::Up(), kRayLength, own, hits);
+    // The rays after one that fails the throw are not needed.
+    physics->Raycasts(
+        origins, Vector2::Up(), kRayLength, own, hits,
+        [](const std::optional<engine::RaycastHit2D>& hit) { return hit && CarriesFinish(hit->collider); });
     for (const auto& hit : hits) {
         decision = {};
         if (hit) {

@@ -269,6 +269,19 @@ TEST(Raycast, RaysCastTogetherMeetWhatEachMeetsAlone) {
             EXPECT_EQ(seen(hits[i]), each[i]) << row.rule << ", ray " << i;
         EXPECT_EQ(hits[2] ? hits[2]->collider->Owner().Name() : "", row.name) << row.rule;
     }
+    // Once a hit is enough, the rays after it are not cast; a miss before it is no reason to stop.
+    {
+        PhysicsScene s;
+        s.Shape<BoxCollider2D>("near", {0.3f, 3});
+        std::optional<RaycastHit2D> hits[std::size(origins)];
+        s.physics.Raycasts(origins, {0, 1}, 10.0f, nullptr, hits,
+                           [](const std::optional<RaycastHit2D>& h) { return h.has_value(); });
+        EXPECT_FALSE(hits[0]) << "the first ray passes left of the box";
+        ASSERT_TRUE(hits[1]);
+        EXPECT_EQ(hits[1]->collider->Owner().Name(), "near");
+        EXPECT_FALSE(hits[2]) << "not cast: the second ray's hit was enough";
+        EXPECT_FALSE(hits[3]);
+    }
     // Degenerate rays meet nothing, as alone.
     PhysicsScene s;
     s.Shape<BoxCollider2D>("near", {0, 3});
