@@ -59,7 +59,10 @@ TEST(TreeChangesOf, MovesForItsOwnTreeOnly) {
          false},
         {"the loose object destroyed", [](TwoTrees& t) { t.e.DestroyNow(t.loose); }, false, false},
         {"a moved, nothing of its make-up changed",
-         [](TwoTrees& t) { t.a.GetTransform().SetLocalPosition({3.0f, 4.0f, 0.0f}); }, false, false},
+         [](TwoTrees& t) {
+             t.a.GetTransform().SetLocalPosition({3.0f, 4.0f, 0.0f});
+         },
+         false, false},
     };
     for (const Row& row : rows) {
         Engine e;
