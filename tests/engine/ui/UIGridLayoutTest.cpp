@@ -94,8 +94,12 @@ TEST(UIGridLayout, ArrangesTheCellsAsTheyStandAfterEachChangeOfItsChildren) {
              s.cells[0]->GetTransform().SetParent(&c.Owner().GetTransform());
          },
          2, "cell1", 1280},
-        {"a cell destroyed", [](Engine& e, Canvas&, Shelf& s) { e.DestroyNow(*s.cells[0]); }, 2, "cell1",
-         1280},
+        {"a cell destroyed",
+         [](Engine& e, Canvas&, Shelf& s) {
+             e.DestroyNow(*s.cells[0]);
+             s.cells.erase(s.cells.begin());  // freed at the frame's end
+         },
+         2, "cell1", 1280},
         {"a cell made inactive", [](Engine&, Canvas&, Shelf& s) { s.cells[0]->SetActive(false); }, 2, "cell1",
          1280},
     };
