@@ -212,6 +212,7 @@ void Engine::WakeBehaviour(Behaviour& b) {
     b.awoken_ = true;
     overrides_->ApplyTo(b);
     behaviours_.push_back(&b);
+    unstarted_.push_back(&b);
     b.Awake();
 }
 
@@ -256,19 +257,29 @@ void Engine::Destroy(SceneObject& object, float delay) {
 void Engine::FlushGraveyard() {
     if (graveyard_.empty()) return;
     std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
+    std::erase_if(unstarted_, [](Behaviour* b) { return !b->IsAlive(); });
     graveyard_.clear();
 }
 
 // --- the frame -----------------------------------------------------------------------------
 
 void Engine::RunStartPass() {
-    // Behaviours woken by another's Start are started in the same pass.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ || b->destroyed_ || !b->IsAlive() || !b->IsActiveAndEnabled()) continue;
+    // Behaviours woken by another's Start are started in the same pass. Only those not started
+    // yet are looked at, in wake order as in behaviours_: most are started in their first frame,
+    // and the rest (under inactive objects) wait in the list. Start may wake more: they join the
+    // end, past the place written.
+    size_t kept = 0;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Behaviour* b = unstarted_[i];
+        if (b->started_ || b->destroyed_ || !b->IsAlive()) continue;
+        if (!b->IsActiveAndEnabled()) {
+            unstarted_[kept++] = b;
+            continue;
+        }
         b->started_ = true;
         b->Start();
     }
+    unstarted_.resize(kept);
 }
 
 void Engine::RunUpdatePass() {

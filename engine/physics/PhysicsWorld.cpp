@@ -282,6 +282,25 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direct
     Vector2 d = direction.Normalized();
     if (!(distance > 0.0f) || d.SqrMagnitude() == 0.0f) return std::nullopt;
     SyncTransforms();
+    return CastSynced(origin, d, distance, ignore);
+}
+
+void PhysicsWorld::Raycasts(std::span<const Vector2> origins, Vector2 direction, float distance,
+                            const Collider2D* ignore, std::span<std::optional<RaycastHit2D>> hits,
+                            EnoughHits enough) {
+    for (std::optional<RaycastHit2D>& h : hits) h.reset();
+    Vector2 d = direction.Normalized();
+    if (!(distance > 0.0f) || d.SqrMagnitude() == 0.0f) return;
+    SyncTransforms();
+    const size_t n = std::min(origins.size(), hits.size());
+    for (size_t i = 0; i < n; ++i) {
+        hits[i] = CastSynced(origins[i], d, distance, ignore);
+        if (enough && enough(hits[i])) return;
+    }
+}
+
+std::optional<RaycastHit2D> PhysicsWorld::CastSynced(Vector2 origin, Vector2 d, float distance,
+                                                     const Collider2D* ignore) {
     // Every shape is tried where it stands, with Box2D's own test: a world of a few dozen shapes
     // needs no tree, and bodies that only follow their transforms are not filed in Box2D's. The
     // colliders are walked as made and their shapes as built, and only a strictly nearer shape

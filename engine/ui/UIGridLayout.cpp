@@ -13,15 +13,29 @@ namespace engine {
 namespace {
 UIRect* RectOf(const SceneObject& o) { return o.GetComponent<UIRect>(); }
 
-UIRect* Cell(const Transform* child) {
-    const SceneObject& o = child->Owner();
-    return o.IsAlive() && o.ActiveSelf() ? RectOf(o) : nullptr;
+// A child is a cell while it is alive and active itself, with a rect.
+UIRect* Cell(const std::pair<const SceneObject*, UIRect*>& child) {
+    const SceneObject& o = *child.first;
+    return o.IsAlive() && o.ActiveSelf() ? child.second : nullptr;
 }
 }  // namespace
 
+const std::vector<std::pair<const SceneObject*, UIRect*>>& UIGridLayout::Children() const {
+    const uint64_t tree = SceneObject::TreeChangesOf(Owner());
+    if (cells_.known && cells_.treeAt == tree) return cells_.children;
+    cells_.children.clear();
+    for (const Transform* child : GetTransform().Children()) {
+        const SceneObject& o = child->Owner();
+        cells_.children.emplace_back(&o, RectOf(o));
+    }
+    cells_.known = true;
+    cells_.treeAt = tree;
+    return cells_.children;
+}
+
 int UIGridLayout::CellCount() const {
     int n = 0;
-    for (const Transform* child : GetTransform().Children()) n += Cell(child) ? 1 : 0;
+    for (const auto& child : Children()) n += Cell(child) ? 1 : 0;
     return n;
 }
 
@@ -35,7 +49,7 @@ float UIGridLayout::ContentHeight() const {
 void UIGridLayout::Arrange() {
     int columns = std::max(constraintCount, 1);
     int index = 0;
-    for (const Transform* child : GetTransform().Children()) {
+    for (const auto& child : Children()) {
         UIRect* r = Cell(child);
         if (!r) continue;
         int column = index % columns;

@@ -58,27 +58,31 @@ UILayoutNode UILayoutNode::Root(const Canvas& canvas, const CanvasMetrics& metri
     return n;
 }
 
-UILayoutNode UILayoutNode::Child(const SceneObject& child) const {
-    UILayoutNode n;
-    n.canvas = canvas;
-    n.clipped = childrenClipped;
-    n.clip = childClip;
-    // The first live one of each, as GetComponent finds them, in one pass: every widget is
-    // placed twice a frame.
-    const UIRect* r = nullptr;
-    const UIButton* b = nullptr;
-    const UIScrollView* sv = nullptr;
-    const UIAnimator* a = nullptr;
-    for (const auto& c : child.Components()) {
+UILayoutParts UILayoutParts::Of(const SceneObject& object) {
+    // The first live one of each, as GetComponent finds them, in one pass.
+    UILayoutParts parts;
+    for (const auto& c : object.Components()) {
         const Component* component = c.get();
         if (!component->IsAlive()) continue;
         const uint8_t kinds = component->Kinds<UIRect, UIButton, UIScrollView, UIAnimator>();
         if (kinds == 0) continue;
-        if (!r && (kinds & 1)) r = static_cast<const UIRect*>(component);
-        if (!b && (kinds & 2)) b = static_cast<const UIButton*>(component);
-        if (!sv && (kinds & 4)) sv = static_cast<const UIScrollView*>(component);
-        if (!a && (kinds & 8)) a = static_cast<const UIAnimator*>(component);
+        if (!parts.rect && (kinds & 1)) parts.rect = static_cast<const UIRect*>(component);
+        if (!parts.button && (kinds & 2)) parts.button = static_cast<const UIButton*>(component);
+        if (!parts.scrollView && (kinds & 4)) parts.scrollView = static_cast<const UIScrollView*>(component);
+        if (!parts.animator && (kinds & 8)) parts.animator = static_cast<const UIAnimator*>(component);
     }
+    return parts;
+}
+
+UILayoutNode UILayoutNode::Child(const SceneObject& child, const UILayoutParts& parts) const {
+    UILayoutNode n;
+    n.canvas = canvas;
+    n.clipped = childrenClipped;
+    n.clip = childClip;
+    const UIRect* r = parts.rect;
+    const UIButton* b = parts.button;
+    const UIScrollView* sv = parts.scrollView;
+    const UIAnimator* a = parts.animator;
     const UIBox& p = rect;
     if (r) {
         float ax0 = p.x + p.width * r->anchorMin.x;

@@ -20,8 +20,8 @@ void UITraceWatcher::Check(const std::vector<Canvas*>& canvases, const CanvasMet
         nodes_[range.first] = UILayoutNode::Root(*range.canvas, metrics);
         for (uint32_t i = range.first; i < range.end;) {
             const Noted& n = notedObjects_[i];
-            if (i != range.first) nodes_[i] = nodes_[n.parent].Child(*n.object);
-            i = Visit(*n.object, nodes_[i], metrics) ? i + 1 : n.end;
+            if (i != range.first) nodes_[i] = nodes_[n.parent].Child(*n.object, n.parts);
+            i = Visit(n, nodes_[i], metrics) ? i + 1 : n.end;
         }
     }
     SayGone();
@@ -47,6 +47,7 @@ void UITraceWatcher::Note(const std::vector<Canvas*>& canvases) {
     // Room kept from one noting to the next: a steady frame allocates nothing.
     notedRanges_.clear();
     notedObjects_.clear();
+    notedSayers_.clear();
     for (Canvas* c : canvases) {
         auto first = static_cast<uint32_t>(notedObjects_.size());
         if (NoteTree(c->Owner(), first))
@@ -58,17 +59,20 @@ void UITraceWatcher::Note(const std::vector<Canvas*>& canvases) {
 
 bool UITraceWatcher::NoteTree(SceneObject& object, uint32_t parent) {
     auto at = static_cast<uint32_t>(notedObjects_.size());
-    notedObjects_.push_back({&object, parent, 0});
-    bool says = false;
+    auto firstSayer = static_cast<uint32_t>(notedSayers_.size());
     for (const auto& c : object.Components()) {
-        if (c->IsAlive() && c->Kinds<UIButton, UIText>() != 0) says = true;
+        if (c->IsAlive() && c->Kinds<UIButton, UIText>() != 0) notedSayers_.push_back(c.get());
     }
+    auto endSayer = static_cast<uint32_t>(notedSayers_.size());
+    notedObjects_.push_back({&object, parent, 0, firstSayer, endSayer, UILayoutParts::Of(object)});
+    bool says = endSayer != firstSayer;
     for (Transform* child : object.GetTransform().Children()) {
         SceneObject& o = child->Owner();
         if (o.IsAlive() && !HoldsCanvas(o) && NoteTree(o, at)) says = true;
     }
     if (!says) {
         notedObjects_.resize(at);
+        notedSayers_.resize(firstSayer);
         return false;
     }
     notedObjects_[at].end = static_cast<uint32_t>(notedObjects_.size());
@@ -95,16 +99,15 @@ void UITraceWatcher::SayGone() {
     shown_.resize(kept);
 }
 
-bool UITraceWatcher::Visit(SceneObject& o, const UILayoutNode& node, const CanvasMetrics& metrics) {
-    if (!o.ActiveSelf()) return false;
-    for (const auto& c : o.Components()) {
-        if (!c->IsAlive()) continue;
+bool UITraceWatcher::Visit(const Noted& n, const UILayoutNode& node, const CanvasMetrics& metrics) {
+    if (!n.object->ActiveSelf()) return false;
+    for (uint32_t i = n.firstSayer; i < n.endSayer; ++i) {
+        Component* c = notedSayers_[i];
         const uint8_t kinds = c->Kinds<UIButton, UIText>();
         if (kinds & 1) {
-            if (auto* b = static_cast<UIButton*>(c.get()); !b->traceName.empty())
-                SeeButton(*b, node, metrics);
+            if (auto* b = static_cast<UIButton*>(c); !b->traceName.empty()) SeeButton(*b, node, metrics);
         } else if (kinds & 2) {
-            if (auto* t = static_cast<UIText*>(c.get()); !t->traceName.empty()) SeeText(*t, node);
+            if (auto* t = static_cast<UIText*>(c); !t->traceName.empty()) SeeText(*t, node);
         }
     }
     return true;

@@ -47,11 +47,16 @@ private:
         UIText* text = nullptr;
     };
     // An object of the noted part of a tree, in the tree's order: its parent's place (the
-    // canvas's own object has none) and the place after its subtree.
+    // canvas's own object has none), the place after its subtree, what places it, and its
+    // buttons and texts (notedSayers_[firstSayer, endSayer)). The components are found when
+    // the tree is noted: none comes or goes without a change of the tree.
     struct Noted {
         SceneObject* object;
         uint32_t parent;
         uint32_t end;
+        uint32_t firstSayer;
+        uint32_t endSayer;
+        UILayoutParts parts;
     };
     struct NotedCanvas {
         Canvas* canvas;
@@ -61,7 +66,7 @@ private:
     void Note(const std::vector<Canvas*>& canvases);
     // Notes `object` and what lies below it, when it or something below it is a button or a text.
     bool NoteTree(SceneObject& object, uint32_t parent);
-    bool Visit(SceneObject& object, const UILayoutNode& node, const CanvasMetrics& metrics);
+    bool Visit(const Noted& noted, const UILayoutNode& node, const CanvasMetrics& metrics);
     void SeeButton(UIButton& button, const UILayoutNode& node, const CanvasMetrics& metrics);
     void SeeText(UIText& text, const UILayoutNode& node);
     void SayGone();
@@ -78,6 +83,7 @@ private:
     CanvasTrees notedTrees_;
     std::vector<NotedCanvas> notedRanges_;
     std::vector<Noted> notedObjects_;
+    std::vector<Component*> notedSayers_;
     std::vector<UILayoutNode> nodes_;
 };
 

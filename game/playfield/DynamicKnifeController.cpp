@@ -1,6 +1,7 @@
 #include "game/playfield/DynamicKnifeController.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -69,9 +70,13 @@ ThrowDecision DynamicKnifeController::DecideThrow() const {
     float w = own->size.x;
     // Left edge first, then the right edge, then the centre: the first edge that meets a knife
     // or an obstacle fails the throw; otherwise the centre decides.
-    const float xs[] = {p.x - w / 2.0f, p.x + w / 2.0f, p.x};
-    for (int i = 0; i < 3; ++i) {
-        auto hit = physics->Raycast({xs[i], p.y}, Vector2::Up(), kRayLength, own);
+    const Vector2 origins[] = {{p.x - w / 2.0f, p.y}, {p.x + w / 2.0f, p.y}, {p.x, p.y}};
+    std::optional<engine::RaycastHit2D> hits[3];
+    // The rays after one that fails the throw are not needed.
+    physics->Raycasts(
+        origins, Vector2::Up(), kRayLength, own, hits,
+        [](const std::optional<engine::RaycastHit2D>& hit) { return hit && CarriesFinish(hit->collider); });
+    for (const auto& hit : hits) {
         decision = {};
         if (hit) {
             decision.hitSomething = true;

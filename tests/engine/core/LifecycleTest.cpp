@@ -33,6 +33,16 @@ private:
     void Log(const char* hook) { journal.push_back(Owner().Name() + "." + hook); }
 };
 
+// Makes an object with a Recorder when it starts.
+class Spawner : public Behaviour {
+    ENGINE_COMPONENT(Spawner)
+public:
+    void Start() override {
+        journal.push_back(Owner().Name() + ".Start");
+        Engine::Current().CreateObject("spawned").AddComponent<Recorder>();
+    }
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -54,6 +64,33 @@ TEST_F(Lifecycle, HooksRunInTheDocumentedOrder) {
     journal.clear();
     engine.DestroyNow(a);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+// Start comes in wake order, whenever a behaviour becomes able to start: one that waited while
+// disabled starts before one woken after it, and one woken by another's Start starts in the
+// same pass, after those woken before it.
+TEST_F(Lifecycle, StartsComeInWakeOrderWheneverEachCanStart) {
+    engine.CreateObject("x").AddComponent<Recorder>();
+    Recorder& y = engine.CreateObject("y").AddComponent<Recorder>();
+    engine.CreateObject("z").AddComponent<Recorder>();
+    y.SetEnabled(false);
+    Frame();
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"x.Update", "z.Update"})) << "y waits, disabled";
+    engine.CreateObject("s").AddComponent<Spawner>();
+    engine.CreateObject("w").AddComponent<Recorder>();
+    y.SetEnabled(true);
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"y.Start", "s.Start", "spawned.Awake", "spawned.OnEnable",
+                                                 "w.Start", "spawned.Start", "x.Update", "y.Update",
+                                                 "z.Update", "w.Update", "spawned.Update"}));
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"x.Update", "y.Update", "z.Update", "w.Update", "spawned.Update"}))
+        << "each starts once";
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {

@@ -1,5 +1,10 @@
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +34,10 @@ const Collider2D* Far(PhysicsScene& s) {
 
 }  // namespace
 
-TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
-    const RayRow rows[] = {
+namespace {
+
+std::vector<RayRow> Rows() {
+    return {
         {"nearest solid",
          [](PhysicsScene& s) {
              s.Shape<BoxCollider2D>("near", {0, 3});
@@ -210,7 +217,12 @@ TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
          },
          "body", 2.5f},
     };
-    for (const RayRow& row : rows) {
+}
+
+}  // namespace
+
+TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
+    for (const RayRow& row : Rows()) {
         PhysicsScene s;
         const Collider2D* ignore = row.build(s);
         std::optional<RaycastHit2D> hit = s.physics.Raycast({0, 0}, {0, 1}, 10.0f, ignore);
@@ -228,6 +240,56 @@ TEST(Raycast, MeetsTheNearestColliderItMayMeet) {
             EXPECT_NEAR(hit->normal.y, -1.0f, 1e-4) << row.rule;
         }
     }
+}
+
+// Rays cast together at one instant meet what each would meet cast alone, to the bit: the same
+// scenes, each ray also from a little to either side.
+TEST(Raycast, RaysCastTogetherMeetWhatEachMeetsAlone) {
+    const Vector2 origins[] = {{-0.3f, 0.0f}, {0.3f, 0.0f}, {0.0f, 0.0f}, {0.45f, -1.0f}};
+    // A hit as words and bits, kept past its scene (one engine at a time).
+    auto seen = [](const std::optional<RaycastHit2D>& h) {
+        if (!h) return std::string("none");
+        std::string s = h->collider->Owner().Name();
+        for (float f : {h->point.x, h->point.y, h->distance, h->normal.x, h->normal.y, h->fraction})
+            s += " " + std::to_string(std::bit_cast<uint32_t>(f));
+        return s;
+    };
+    for (const RayRow& row : Rows()) {
+        std::vector<std::string> each;
+        {
+            PhysicsScene alone;
+            const Collider2D* ignore = row.build(alone);
+            for (Vector2 o : origins) each.push_back(seen(alone.physics.Raycast(o, {0, 1}, 10.0f, ignore)));
+        }
+        PhysicsScene together;
+        const Collider2D* ignore = row.build(together);
+        std::optional<RaycastHit2D> hits[std::size(origins)];
+        together.physics.Raycasts(origins, {0, 1}, 10.0f, ignore, hits);
+        for (size_t i = 0; i < std::size(origins); ++i)
+            EXPECT_EQ(seen(hits[i]), each[i]) << row.rule << ", ray " << i;
+        EXPECT_EQ(hits[2] ? hits[2]->collider->Owner().Name() : "", row.name) << row.rule;
+    }
+    // Once a hit is enough, the rays after it are not cast; a miss before it is no reason to stop.
+    {
+        PhysicsScene s;
+        s.Shape<BoxCollider2D>("near", {0.3f, 3});
+        std::optional<RaycastHit2D> hits[std::size(origins)];
+        s.physics.Raycasts(origins, {0, 1}, 10.0f, nullptr, hits,
+                           [](const std::optional<RaycastHit2D>& h) { return h.has_value(); });
+        EXPECT_FALSE(hits[0]) << "the first ray passes left of the box";
+        ASSERT_TRUE(hits[1]);
+        EXPECT_EQ(hits[1]->collider->Owner().Name(), "near");
+        EXPECT_FALSE(hits[2]) << "not cast: the second ray's hit was enough";
+        EXPECT_FALSE(hits[3]);
+    }
+    // Degenerate rays meet nothing, as alone.
+    PhysicsScene s;
+    s.Shape<BoxCollider2D>("near", {0, 3});
+    std::optional<RaycastHit2D> hits[std::size(origins)];
+    s.physics.Raycasts(origins, {0, 0}, 10.0f, nullptr, hits);
+    for (const auto& h : hits) EXPECT_FALSE(h);
+    s.physics.Raycasts(origins, {0, 1}, 0.0f, nullptr, hits);
+    for (const auto& h : hits) EXPECT_FALSE(h);
 }
 
 TEST(Raycast, DegenerateRaysMeetNothing) {

@@ -1,5 +1,6 @@
 #include "engine/ui/UIGridLayout.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,89 @@ TEST(UIGridLayout, ArrangesActiveChildrenLeftToRightTopToBottomAndFitsItsHeight)
     UIEventSystem::Of(e).Refresh();
     EXPECT_FLOAT_EQ(shelf.Rect().height, 30 + 3 * 150 + 2 * 10 + 40);
     EXPECT_FLOAT_EQ(cells[3]->Rect().x, 15.0f) << "cell 2 is back in its place";
+}
+
+// The grid keeps what it found of its children while its tree stays as it was; every change of
+// its cells is a change of that tree, and is arranged at the next frame.
+TEST(UIGridLayout, ArrangesTheCellsAsTheyStandAfterEachChangeOfItsChildren) {
+    struct Shelf {
+        UIGridLayout* grid = nullptr;
+        std::vector<SceneObject*> cells;
+    };
+    struct Row {
+        const char* change;
+        std::function<void(Engine&, Canvas&, Shelf&)> apply;
+        int cells;            // counted after the change
+        std::string watched;  // a child whose place is checked
+        float top;            // that child's top after the change
+    };
+    auto child = [](Shelf& s, const std::string& name) -> SceneObject& {
+        for (SceneObject* o : s.cells)
+            if (o->Name() == name) return *o;
+        return *s.cells.front();
+    };
+    const Row rows[] = {
+        {"nothing", [](Engine&, Canvas&, Shelf&) {}, 3, "cell2", 1180},
+        {"a child with a rect added",
+         [](Engine&, Canvas&, Shelf& s) {
+             s.cells.push_back(&Placed(s.grid->Owner(), "cell3", {}, {}, {1, 1}).Owner());
+         },
+         4, "cell3", 1130},
+        {"a rect given to the child that had none",
+         [](Engine&, Canvas&, Shelf& s) { s.cells.back()->AddComponent<UIRect>(); }, 4, "bare", 1130},
+        {"a cell moved out of the grid",
+         [](Engine&, Canvas& c, Shelf& s) {
+             s.cells[0]->GetTransform().SetParent(&c.Owner().GetTransform());
+         },
+         2, "cell1", 1280},
+        {"a cell destroyed",
+         [](Engine& e, Canvas&, Shelf& s) {
+             e.DestroyNow(*s.cells[0]);
+             s.cells.erase(s.cells.begin());  // freed at the frame's end
+         },
+         2, "cell1", 1280},
+        {"a cell made inactive", [](Engine&, Canvas&, Shelf& s) { s.cells[0]->SetActive(false); }, 2, "cell1",
+         1280},
+    };
+    for (const Row& row : rows) {
+        Engine e;
+        Canvas& canvas = MakeCanvas(e);
+        UIRect& shelf = Placed(canvas.Owner(), "shelf", {0, 1}, {}, {100, 0});
+        Shelf s;
+        s.grid = &shelf.Owner().AddComponent<UIGridLayout>();
+        s.grid->cellSize = {100, 50};
+        for (int i = 0; i < 3; ++i)
+            s.cells.push_back(&Placed(shelf.Owner(), "cell" + std::to_string(i), {}, {}, {1, 1}).Owner());
+        SceneObject& bare = e.CreateObject("bare");  // no rect: not a cell
+        bare.GetTransform().SetParent(&shelf.Owner().GetTransform(), false);
+        s.cells.push_back(&bare);
+        Frames(e);
+        ASSERT_EQ(s.grid->CellCount(), 3) << row.change;
+        row.apply(e, canvas, s);
+        Frames(e);
+        EXPECT_EQ(s.grid->CellCount(), row.cells) << row.change;
+        SceneObject& watched = child(s, row.watched);
+        ASSERT_NE(watched.GetComponent<UIRect>(), nullptr) << row.change;
+        EXPECT_FLOAT_EQ(watched.GetComponent<UIRect>()->Rect().YMax(), row.top) << row.change;
+        EXPECT_FLOAT_EQ(watched.GetComponent<UIRect>()->Rect().height, 50.0f) << row.change;
+    }
+}
+
+// A copy of a grid arranges its own children, not the ones its original found.
+TEST(UIGridLayout, ACopyArrangesItsOwnCells) {
+    Engine e;
+    Canvas& canvas = MakeCanvas(e);
+    UIRect& shelf = Placed(canvas.Owner(), "shelf", {0, 1}, {}, {100, 0});
+    UIGridLayout& grid = shelf.Owner().AddComponent<UIGridLayout>();
+    grid.cellSize = {100, 50};
+    for (int i = 0; i < 2; ++i) Placed(shelf.Owner(), "cell" + std::to_string(i), {}, {}, {1, 1});
+    Frames(e);
+    SceneObject& copy = e.Instantiate(shelf.Owner());
+    copy.GetTransform().SetParent(&canvas.Owner().GetTransform(), false);
+    Placed(copy, "cell2", {}, {}, {1, 1});
+    Frames(e);
+    EXPECT_EQ(grid.CellCount(), 2);
+    EXPECT_EQ(copy.GetComponent<UIGridLayout>()->CellCount(), 3);
+    UIRect* last = copy.GetTransform().GetChild(2)->Owner().GetComponent<UIRect>();
+    EXPECT_FLOAT_EQ(last->Rect().YMax(), 1180.0f);
 }

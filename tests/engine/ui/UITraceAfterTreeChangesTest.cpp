@@ -97,6 +97,20 @@ TEST(UITraceAfterTreeChanges, WidgetsThatComeGoOrMoveBetweenTreesAreNews) {
          [](Trees& t) { t.Into(t.panel.Owner()); }, "", kText},
         {"a text added under an object the trace had no need to look at",
          [](Trees& t) { t.Into(t.panel.Owner()); }, [](Trees& t) { t.TracedText(t.loose); }, "", kText},
+        // The button's object has no rect of its own: it takes loose's, until it is given one.
+        {"a rect added to a button's object after the trace placed it",
+         [](Trees& t) {
+             t.Into(t.panel.Owner());
+             SceneObject& inner = t.e.CreateObject("inner");
+             inner.GetTransform().SetParent(&t.loose.GetTransform(), false);
+             t.TracedButton(inner);
+         },
+         [](Trees& t) {
+             t.loose.GetTransform().GetChild(0)->Owner().AddComponent<UIRect>().Place({0.5f, 0.5f}, {},
+                                                                                      {100, 50});
+         },
+         kShown,
+         "\"name\":\"GoBtn\",\"visible\":true,\"interactable\":true,\"x\":310,\"y\":615,\"w\":100,\"h\":50"},
         {"a second canvas made with a button on it", [](Trees&) {},
          [](Trees& t) {
              t.TracedButton(t.loose);

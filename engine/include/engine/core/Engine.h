@@ -188,6 +188,7 @@ private:
     std::unique_ptr<Scene> templates_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Behaviour*> behaviours_;  // every awoken behaviour, in wake order
+    std::vector<Behaviour*> unstarted_;   // those of them not started yet, in the same order
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<PendingDestroy> dueDestroy_;  // reused by every end of frame
     std::string pendingScene_;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,14 @@ public:
     // transforms as they are now, also in the middle of a frame.
     std::optional<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance,
                                         const Collider2D* ignore = nullptr);
+    // Rays from each of `origins` in turn, at one instant: hits[i] is what Raycast(origins[i], ...)
+    // gives now. The bodies and shapes are brought up to their settings and transforms once, for
+    // all of them. When `enough` says a hit settles the question, the rays after it are not
+    // cast (their hits stay empty). `hits` is as long as `origins`.
+    using EnoughHits = bool (*)(const std::optional<RaycastHit2D>& hit);
+    void Raycasts(std::span<const Vector2> origins, Vector2 direction, float distance,
+                  const Collider2D* ignore, std::span<std::optional<RaycastHit2D>> hits,
+                  EnoughHits enough = nullptr);
 
     // Brings every body and shape up to date with its settings and transform now; the step and
     // Raycast do it themselves. Bodies are moved only when some transform changed since the last
@@ -68,6 +77,9 @@ public:
     // What a ray may meet: a solid collider in the physics now, not `ignore`, not on
     // kIgnoreRaycastLayer.
     static bool MayMeet(const Collider2D& collider, const Collider2D* ignore);
+    // Raycast's test, against the bodies and shapes as they were last brought up to date.
+    std::optional<RaycastHit2D> CastSynced(Vector2 origin, Vector2 direction, float distance,
+                                           const Collider2D* ignore);
     void AfterFixedStep() override;
 
 private:

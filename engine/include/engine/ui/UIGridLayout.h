@@ -1,8 +1,15 @@
 #pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
+
+class SceneObject;
+class UIRect;
 
 // Space kept clear inside a container's rect, canvas units.
 struct UIPadding {
@@ -37,6 +44,28 @@ public:
     float ContentHeight() const;
 
     void DeclareSettings(SettingsVisitor& v) override;
+
+private:
+    // Each child with its first live rect (null when it has none), in order, as they stood when
+    // the object's tree last changed (SceneObject::TreeChangesOf): a child comes or goes, and a
+    // rect comes (by an attach) or goes (with its object), only with a change of the tree. The
+    // grid is arranged twice a frame. A copy (in a tree of its own) finds its own children.
+    struct Cells {
+        bool known = false;
+        uint64_t treeAt = 0;
+        std::vector<std::pair<const SceneObject*, UIRect*>> children;
+
+        Cells() = default;
+        Cells(const Cells&) {}
+        Cells& operator=(const Cells&) {
+            known = false;
+            children.clear();
+            return *this;
+        }
+    };
+    const std::vector<std::pair<const SceneObject*, UIRect*>>& Children() const;
+
+    mutable Cells cells_;
 };
 
 }  // namespace engine

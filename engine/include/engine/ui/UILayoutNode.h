@@ -7,6 +7,10 @@ namespace engine {
 
 class Canvas;
 class SceneObject;
+class UIAnimator;
+class UIButton;
+class UIRect;
+class UIScrollView;
 
 // A map of canvas space onto itself that scales about points: where local scales put what the
 // layout placed. x' = x * scale + offset, per axis.
@@ -18,6 +22,19 @@ struct UIScaling {
     Vector2 Apply(Vector2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
     // This map after scaling by `s` about `pivot` (in the space this map starts from).
     UIScaling Then(Vector2 s, Vector2 pivot) const;
+};
+
+// What places an object in its canvas: the first live component of each of these kinds, as
+// GetComponent finds them. A component dies only with its object and comes only by an attach,
+// and both change the object's tree (SceneObject::TreeChangesOf): what was found holds while
+// that count stays.
+struct UILayoutParts {
+    const UIRect* rect = nullptr;
+    const UIButton* button = nullptr;
+    const UIScrollView* scrollView = nullptr;
+    const UIAnimator* animator = nullptr;
+
+    static UILayoutParts Of(const SceneObject& object);
 };
 
 // Where one object of a canvas's tree lies, as the layout resolves it from the canvas down:
@@ -56,7 +73,9 @@ struct UILayoutNode {
     // The canvas's own object: the whole canvas.
     static UILayoutNode Root(const Canvas& canvas, const CanvasMetrics& metrics);
     // `child`, an object whose parent this node describes.
-    UILayoutNode Child(const SceneObject& child) const;
+    UILayoutNode Child(const SceneObject& child) const { return Child(child, UILayoutParts::Of(child)); }
+    // The same, with `child`'s parts found before.
+    UILayoutNode Child(const SceneObject& child, const UILayoutParts& parts) const;
     // Any object, from the nearest canvas above it (or on it) down; `canvas` null when none.
     static UILayoutNode Resolve(const SceneObject& object, const CanvasMetrics& metrics);
 };
