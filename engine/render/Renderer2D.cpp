@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 
@@ -103,7 +104,10 @@ bool Renderer2D::ResizeHeadless(int width, int height) {
     return backend_->Resize(target_, width, height);
 }
 
-void Renderer2D::Render() { Draw(); }
+void Renderer2D::Render() {
+    if (startedDue_) PrepareStarted();
+    Draw();
+}
 
 void Renderer2D::Redraw() { Draw(); }
 
@@ -202,20 +206,29 @@ void Renderer2D::PaintLetterbox(const Camera* camera) {
                         art->across, art->up);
 }
 
-void Renderer2D::CollectEverything() {
-    DrawList& list = backend_->scratch;
+namespace {
+
+void CollectFrom(std::initializer_list<const Scene*> scenes, DrawList& list, const ViewMapping& mapping) {
     list.Clear();
-    const Scene* scenes[] = {&engine_.ActiveScene(), &engine_.PersistentScene(), &engine_.TemplateScene()};
     for (const Scene* scene : scenes) {
         for (const auto& o : scene->Objects()) {
             if (!o->IsAlive()) continue;
             for (const auto& c : o->Components()) {
                 auto* d = c->As<const Drawable>();
-                if (d && d->IsAlive()) d->Submit(list, mapping_);
+                if (d && d->IsAlive()) d->Submit(list, mapping);
             }
         }
     }
 }
+
+}  // namespace
+
+void Renderer2D::CollectEverything() {
+    CollectFrom({&engine_.ActiveScene(), &engine_.PersistentScene(), &engine_.TemplateScene()},
+                backend_->scratch, mapping_);
+}
+
+void Renderer2D::CollectActiveScene() { CollectFrom({&engine_.ActiveScene()}, backend_->scratch, mapping_); }
 
 void Renderer2D::KeepWhatIsNeeded() {
     // Only rasters that no drawable would draw at its current size go; the rest count as used.
@@ -225,8 +238,38 @@ void Renderer2D::KeepWhatIsNeeded() {
     backend_->cache.EvictStale();
 }
 
+void Renderer2D::BeforeSceneUnload() {
+    // What the going scene draws as it stands, hidden panels included, at the size it was last
+    // drawn at: the pictures and texts a return to it would otherwise make again.
+    if (!engine_.Drawing() || !target_.Valid() || mapping_.Empty()) return;
+    CollectActiveScene();
+    backend_->cache.Hold(engine_.ActiveSceneName(), backend_->scratch.Items());
+    backend_->scratch.Clear();
+}
+
 void Renderer2D::AfterSceneLoad() {
-    if (engine_.Drawing()) PrepareTextures();
+    if (!engine_.Drawing()) return;
+    PrepareTextures();
+    startedDue_ = true;
+}
+
+void Renderer2D::PrepareStarted() {
+    startedDue_ = false;
+    // Without threads the frame rasterises what it draws, as after the load (see PrepareTextures).
+    if (!target_.Valid() || JobPool::Shared().Inline()) return;
+    ViewMapping drawn = mapping_;
+    mapping_ = CurrentMapping();
+    if (!mapping_.Empty()) {
+        CollectEverything();
+        // Side by side, as at the load; texts are left to the frame.
+        backend_->cache.Prepare(backend_->scratch.Items());
+        for (const DrawItem& item : backend_->scratch.Items()) {
+            if (item.kind == DrawItem::Kind::Picture) backend_->cache.Get(item);
+        }
+        backend_->cache.DropPrepared();
+        backend_->scratch.Clear();
+    }
+    mapping_ = drawn;
 }
 
 void Renderer2D::PrepareTextures() {
