@@ -314,7 +314,9 @@ bool Renderer2D::EnsureDrawn() {
     return !mapping_.Empty();
 }
 
-std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area) { return Backend::Read(target_, area); }
+std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area, bool opaque) {
+    return Backend::Read(target_, area, opaque);
+}
 
 std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     width = 0;
@@ -347,15 +349,14 @@ Renderer2D::PngCapture Renderer2D::CaptureToPng(const std::filesystem::path& fil
     const bool relaid = area == CaptureArea::View && mapping_.FillsBeyondView();
     const ViewMapping shown = mapping_;
     if (relaid) DrawAs(shown.KeptToView(), false);
-    std::vector<uint8_t> pixels = ReadArea(taken);
+    // What an RGB file holds, every alpha 255: a reader of the kept picture sees what a reader of
+    // the file sees.
+    std::vector<uint8_t> pixels = ReadArea(taken, !withAlpha);
     if (relaid) DrawAs(shown, false);
     if (pixels.empty()) return {};
-    // What an RGB file holds: a reader of the kept picture sees what a reader of the file sees.
-    if (!withAlpha) {
-        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    }
     PngCapture capture;
-    capture.picture = Image::FromRgba(taken.w, taken.h, std::move(pixels));
+    capture.picture = withAlpha ? Image::FromRgba(taken.w, taken.h, std::move(pixels))
+                                : Image::FromOpaqueRgba(taken.w, taken.h, std::move(pixels));
     if (capture.picture.Empty()) return {};
     capture.write = pngWriter_.Write(file, capture.picture, withAlpha);
     return capture;

@@ -28,7 +28,8 @@ public:
 class SceneReturnRasterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"red", "blue", "green", "white", "black"}) canvas.WriteSquare(name, "#808080");
+        for (const char* name : {"red", "blue", "green", "white", "black"})
+            canvas.WriteSquare(name, "#808080");
         canvas.engine.DontDestroyOnLoad(canvas.camera->Owner());
         canvas.engine.RegisterScene("shop", [this](Engine& e) {
             e.CreateObject("frame").AddComponent<SpriteRenderer>(Sprite(shopPicture, {2, 2}));

@@ -138,8 +138,9 @@ private:
     // The bars' picture, over the letterbox colour and under the view.
     void PaintLetterbox(const Camera* camera);
     bool EnsureDrawn();
-    // RGBA bytes of `area` of the drawn frame, rows from the top; empty when they cannot be read.
-    std::vector<uint8_t> ReadArea(PixelRect area);
+    // RGBA bytes of `area` of the drawn frame, rows from the top, every alpha 255 when `opaque`;
+    // empty when they cannot be read.
+    std::vector<uint8_t> ReadArea(PixelRect area, bool opaque = false);
     // Every drawable of the loaded scenes and the templates, whatever its state, into `scratch`.
     void CollectEverything();
     // The same, of the active scene alone.
