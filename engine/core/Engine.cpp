@@ -100,6 +100,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
     auto builder = builders_.find(name);
     assert(builder != builders_.end() && "scene names are checked when the load is asked for");
     if (builder == builders_.end()) return;
+    for (auto& m : modules_) m->BeforeSceneUnload();
     DestroyScene(*active_);
     // The old scene's objects wait in the graveyard until the flush; so does the scene itself.
     auto old = std::move(active_);

@@ -23,6 +23,14 @@ std::span<const uint8_t> Image::Rgba() const {
 }
 
 Image Image::FromRgba(int width, int height, std::vector<uint8_t> rgba, std::string* error) {
+    return Made(width, height, std::move(rgba), error, false);
+}
+
+Image Image::FromOpaqueRgba(int width, int height, std::vector<uint8_t> rgba, std::string* error) {
+    return Made(width, height, std::move(rgba), error, true);
+}
+
+Image Image::Made(int width, int height, std::vector<uint8_t> rgba, std::string* error, bool opaque) {
     if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) {
         Say(error, "an image needs a size from 1 to " + std::to_string(kLargestSide) + " pixels a side");
         return {};
@@ -37,7 +45,7 @@ Image Image::FromRgba(int width, int height, std::vector<uint8_t> rgba, std::str
     data->width = width;
     data->height = height;
     data->opaque = true;
-    for (size_t i = 3; i < rgba.size(); i += 4) {
+    for (size_t i = 3; !opaque && i < rgba.size(); i += 4) {
         if (rgba[i] != 255) {
             data->opaque = false;
             break;

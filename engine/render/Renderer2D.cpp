@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 
@@ -103,7 +104,10 @@ bool Renderer2D::ResizeHeadless(int width, int height) {
     return backend_->Resize(target_, width, height);
 }
 
-void Renderer2D::Render() { Draw(); }
+void Renderer2D::Render() {
+    if (startedDue_) PrepareStarted();
+    Draw();
+}
 
 void Renderer2D::Redraw() { Draw(); }
 
@@ -202,20 +206,29 @@ void Renderer2D::PaintLetterbox(const Camera* camera) {
                         art->across, art->up);
 }
 
-void Renderer2D::CollectEverything() {
-    DrawList& list = backend_->scratch;
+namespace {
+
+void CollectFrom(std::initializer_list<const Scene*> scenes, DrawList& list, const ViewMapping& mapping) {
     list.Clear();
-    const Scene* scenes[] = {&engine_.ActiveScene(), &engine_.PersistentScene(), &engine_.TemplateScene()};
     for (const Scene* scene : scenes) {
         for (const auto& o : scene->Objects()) {
             if (!o->IsAlive()) continue;
             for (const auto& c : o->Components()) {
                 auto* d = c->As<const Drawable>();
-                if (d && d->IsAlive()) d->Submit(list, mapping_);
+                if (d && d->IsAlive()) d->Submit(list, mapping);
             }
         }
     }
 }
+
+}  // namespace
+
+void Renderer2D::CollectEverything() {
+    CollectFrom({&engine_.ActiveScene(), &engine_.PersistentScene(), &engine_.TemplateScene()},
+                backend_->scratch, mapping_);
+}
+
+void Renderer2D::CollectActiveScene() { CollectFrom({&engine_.ActiveScene()}, backend_->scratch, mapping_); }
 
 void Renderer2D::KeepWhatIsNeeded() {
     // Only rasters that no drawable would draw at its current size go; the rest count as used.
@@ -225,8 +238,38 @@ void Renderer2D::KeepWhatIsNeeded() {
     backend_->cache.EvictStale();
 }
 
+void Renderer2D::BeforeSceneUnload() {
+    // What the going scene draws as it stands, hidden panels included, at the size it was last
+    // drawn at: the pictures and texts a return to it would otherwise make again.
+    if (!engine_.Drawing() || !target_.Valid() || mapping_.Empty()) return;
+    CollectActiveScene();
+    backend_->cache.Hold(engine_.ActiveSceneName(), backend_->scratch.Items());
+    backend_->scratch.Clear();
+}
+
 void Renderer2D::AfterSceneLoad() {
-    if (engine_.Drawing()) PrepareTextures();
+    if (!engine_.Drawing()) return;
+    PrepareTextures();
+    startedDue_ = true;
+}
+
+void Renderer2D::PrepareStarted() {
+    startedDue_ = false;
+    // Without threads the frame rasterises what it draws, as after the load (see PrepareTextures).
+    if (!target_.Valid() || JobPool::Shared().Inline()) return;
+    ViewMapping drawn = mapping_;
+    mapping_ = CurrentMapping();
+    if (!mapping_.Empty()) {
+        CollectEverything();
+        // Side by side, as at the load; texts are left to the frame.
+        backend_->cache.Prepare(backend_->scratch.Items());
+        for (const DrawItem& item : backend_->scratch.Items()) {
+            if (item.kind == DrawItem::Kind::Picture) backend_->cache.Get(item);
+        }
+        backend_->cache.DropPrepared();
+        backend_->scratch.Clear();
+    }
+    mapping_ = drawn;
 }
 
 void Renderer2D::PrepareTextures() {
@@ -271,7 +314,9 @@ bool Renderer2D::EnsureDrawn() {
     return !mapping_.Empty();
 }
 
-std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area) { return Backend::Read(target_, area); }
+std::vector<uint8_t> Renderer2D::ReadArea(PixelRect area, bool opaque) {
+    return Backend::Read(target_, area, opaque);
+}
 
 std::vector<uint8_t> Renderer2D::ReadPixels(int& width, int& height) {
     width = 0;
@@ -304,15 +349,14 @@ Renderer2D::PngCapture Renderer2D::CaptureToPng(const std::filesystem::path& fil
     const bool relaid = area == CaptureArea::View && mapping_.FillsBeyondView();
     const ViewMapping shown = mapping_;
     if (relaid) DrawAs(shown.KeptToView(), false);
-    std::vector<uint8_t> pixels = ReadArea(taken);
+    // What an RGB file holds, every alpha 255: a reader of the kept picture sees what a reader of
+    // the file sees.
+    std::vector<uint8_t> pixels = ReadArea(taken, !withAlpha);
     if (relaid) DrawAs(shown, false);
     if (pixels.empty()) return {};
-    // What an RGB file holds: a reader of the kept picture sees what a reader of the file sees.
-    if (!withAlpha) {
-        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    }
     PngCapture capture;
-    capture.picture = Image::FromRgba(taken.w, taken.h, std::move(pixels));
+    capture.picture = withAlpha ? Image::FromRgba(taken.w, taken.h, std::move(pixels))
+                                : Image::FromOpaqueRgba(taken.w, taken.h, std::move(pixels));
     if (capture.picture.Empty()) return {};
     capture.write = pngWriter_.Write(file, capture.picture, withAlpha);
     return capture;

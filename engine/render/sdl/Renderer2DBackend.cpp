@@ -160,7 +160,7 @@ void Renderer2D::Backend::PaintTiles(const RenderTarget& target, const TextureCa
     }
 }
 
-std::vector<uint8_t> Renderer2D::Backend::Read(const RenderTarget& target, PixelRect area) {
+std::vector<uint8_t> Renderer2D::Backend::Read(const RenderTarget& target, PixelRect area, bool opaque) {
     SDL_Renderer* r = RendererOf(target);
     if (!r || area.Empty()) return {};
     SDL_Rect taken = ToSdl(area);
@@ -168,9 +168,12 @@ std::vector<uint8_t> Renderer2D::Backend::Read(const RenderTarget& target, Pixel
     if (SDL_Surface* surface = PixelsOf(target)) {
         // What SDL holds queued lands first.
         SDL_RenderFlush(r);
-        if (ReadRgba32(surface, taken, pixels.data())) return pixels;
+        if (ReadRgba32(surface, taken, pixels.data(), opaque)) return pixels;
     }
     if (SDL_RenderReadPixels(r, &taken, SDL_PIXELFORMAT_RGBA32, pixels.data(), taken.w * 4) != 0) return {};
+    if (opaque) {
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    }
     return pixels;
 }
 

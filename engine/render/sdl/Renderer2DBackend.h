@@ -56,8 +56,9 @@ struct Renderer2D::Backend {
     // colour of the bars beneath, which decides whether the tiles can be copied unblended.
     static void PaintTiles(const RenderTarget& target, const TextureCache::Raster& raster, Color tint,
                            Color under, Vector2 centre, float width, float height, int across, int up);
-    // RGBA bytes of `area`, rows from the top; empty when they cannot be read.
-    static std::vector<uint8_t> Read(const RenderTarget& target, PixelRect area);
+    // RGBA bytes of `area`, rows from the top, every alpha 255 when `opaque`; empty when they
+    // cannot be read.
+    static std::vector<uint8_t> Read(const RenderTarget& target, PixelRect area, bool opaque = false);
     // A headless target's new size (see ResizeHeadless in SdlTarget.h): every texture goes
     // first, and the cache follows the new renderer. False when the size cannot be made.
     bool Resize(RenderTarget& target, int width, int height);

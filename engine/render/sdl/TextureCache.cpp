@@ -100,6 +100,9 @@ void TextureCache::Clear() {
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.raster.texture);
     textures_.clear();
     failed_.clear();
+    // What was held was at the sizes of a renderer or an output that is no more.
+    holds_.clear();
+    held_.clear();
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     placeholder_ = nullptr;
 }
@@ -150,6 +153,17 @@ void TextureCache::Touch(const DrawItem& item) {
     }
 }
 
+void TextureCache::Hold(const std::string& owner, std::span<const DrawItem> items) {
+    std::vector<Key>& keys = holds_[owner];
+    keys.clear();
+    for (const DrawItem& item : items) {
+        if (auto key = KeyOf(item)) keys.push_back(*key);
+    }
+    held_.clear();
+    for (const auto& [name, kept] : holds_) held_.insert(kept.begin(), kept.end());
+    for (auto& [key, entry] : textures_) entry.held = held_.count(key) > 0;
+}
+
 const TextureCache::Raster* TextureCache::Get(const DrawItem& item) {
     if (!renderer_) return nullptr;
     auto key = KeyOf(item);
@@ -172,7 +186,8 @@ const TextureCache::Raster* TextureCache::Get(const DrawItem& item) {
         SDL_DestroyTexture(old->second.raster.texture);
         textures_.erase(old);
     }
-    Entry entry{*raster, frame_, item.kind == DrawItem::Kind::Text ? *item.text : std::string()};
+    Entry entry{*raster, frame_, item.kind == DrawItem::Kind::Text ? *item.text : std::string(),
+                !held_.empty() && held_.count(*key) > 0};
     return &textures_.emplace(*key, std::move(entry)).first->second.raster;
 }
 
@@ -478,14 +493,14 @@ SDL_Texture* TextureCache::Placeholder() {
 
 bool TextureCache::HasStale() const {
     for (const auto& [key, entry] : textures_) {
-        if (frame_ - entry.lastUsed > kKeepFrames) return true;
+        if (!entry.held && frame_ - entry.lastUsed > kKeepFrames) return true;
     }
     return false;
 }
 
 void TextureCache::EvictStale() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (!it->second.held && frame_ - it->second.lastUsed > kKeepFrames) {
             SDL_DestroyTexture(it->second.raster.texture);
             it = textures_.erase(it);
         } else {

@@ -60,6 +60,10 @@ public:
     void DropPrepared();
     // Counts the item's raster, if there is one, as used now; never makes one.
     void Touch(const DrawItem& item);
+    // The rasters of `items` (those there now and those made later) are kept, used or not, until
+    // the next Hold for the same `owner` names others in their place, or the cache is cleared:
+    // a scene the game returns to (the shop, between visits) finds the rasters it left.
+    void Hold(const std::string& owner, std::span<const DrawItem> items);
     // A magenta texel, stretched over where a missing picture would be.
     SDL_Texture* Placeholder();
 
@@ -105,7 +109,8 @@ private:
     struct Entry {
         Raster raster;
         uint64_t lastUsed = 0;
-        std::string text;  // a text raster's own text: the key holds only its hash
+        std::string text;   // a text raster's own text: the key holds only its hash
+        bool held = false;  // by some owner of Hold: not let go, however long unused
     };
 
     static std::optional<Key> KeyOf(const DrawItem& item);
@@ -159,6 +164,8 @@ private:
     uint64_t rasterFileReads_ = 0;
     std::unordered_map<Key, Prepared, KeyHash> prepared_;
     std::vector<Unwritten> unwritten_;
+    std::unordered_map<std::string, std::vector<Key>> holds_;  // by owner
+    std::unordered_set<Key, KeyHash> held_;                    // every owner's, together
 };
 
 }  // namespace engine

@@ -10,7 +10,8 @@ using namespace engine;
 
 // The renderer reads a frame's pixels (a screenshot, the picture of a lost throw) from its
 // surface itself: the bytes SDL_RenderReadPixels gives for RGBA32, on a headless target's
-// ARGB8888 and a window's XRGB8888, for the whole surface and parts of it.
+// ARGB8888 and a window's XRGB8888, for the whole surface and parts of it; with every alpha 255
+// when read for a picture without alpha.
 TEST(PixelRead, GivesSdlsOwnRgbaBytes) {
     const Uint32 formats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
     const SDL_Rect areas[] = {{0, 0, 37, 23}, {5, 3, 11, 17}, {36, 22, 1, 1}};
@@ -25,12 +26,17 @@ TEST(PixelRead, GivesSdlsOwnRgbaBytes) {
         ASSERT_NE(renderer, nullptr);
         for (const SDL_Rect& area : areas) {
             std::vector<uint8_t> sdls(static_cast<size_t>(area.w) * area.h * 4);
-            std::vector<uint8_t> ours(sdls.size(), 0x5a);
             ASSERT_EQ(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, sdls.data(), area.w * 4),
                       0);
-            ASSERT_TRUE(ReadRgba32(s, area, ours.data()));
-            EXPECT_EQ(ours, sdls) << SDL_GetPixelFormatName(format) << " " << area.x << "," << area.y << " "
-                                  << area.w << "x" << area.h;
+            // Read as it is, and as a picture without alpha keeps it.
+            for (bool opaque : {false, true}) {
+                std::vector<uint8_t> ours(sdls.size(), 0x5a);
+                std::vector<uint8_t> expected = sdls;
+                for (size_t i = 3; opaque && i < expected.size(); i += 4) expected[i] = 255;
+                ASSERT_TRUE(ReadRgba32(s, area, ours.data(), opaque));
+                EXPECT_EQ(ours, expected) << SDL_GetPixelFormatName(format) << " " << area.x << "," << area.y
+                                          << " " << area.w << "x" << area.h << (opaque ? " opaque" : "");
+            }
         }
         // Past the surface's edge, or of another format: SDL's to read.
         std::vector<uint8_t> out(64 * 64 * 4);

@@ -26,6 +26,8 @@ public:
     virtual void BeforeRender() {}
     // Phase 6: draw the frame, when drawing is wanted.
     virtual void Render() {}
+    // The active scene is about to be replaced by a load: its objects are all still there.
+    virtual void BeforeSceneUnload() {}
     // A scene has been loaded and its objects are awake, before its first frame.
     virtual void AfterSceneLoad() {}
 };

@@ -21,6 +21,10 @@ public:
     // Empty, with `error` said, when the sizes are not positive, too large, or do not match the
     // bytes (width * height * 4).
     static Image FromRgba(int width, int height, std::vector<uint8_t> rgba, std::string* error = nullptr);
+    // The same from pixels whose every alpha the caller made 255 (a screen read without alpha),
+    // which are not looked through again.
+    static Image FromOpaqueRgba(int width, int height, std::vector<uint8_t> rgba,
+                                std::string* error = nullptr);
     // Empty, with `error` said, when the file is missing or is no picture SDL_image can read.
     static Image FromPng(const std::filesystem::path& file, std::string* error = nullptr);
     // The same from a PNG file's bytes already read (a file checked and read by the caller).
@@ -38,6 +42,8 @@ public:
     uint64_t Id() const { return data_ ? data_->id : 0; }
 
 private:
+    // `opaque`: every alpha is known to be 255; otherwise they are looked at.
+    static Image Made(int width, int height, std::vector<uint8_t> rgba, std::string* error, bool opaque);
     struct Data {
         int width = 0;
         int height = 0;

@@ -26,8 +26,11 @@ class Engine;
 // is not drawn: no pixel would show it. Drawing reads the world and never changes it.
 //
 // After every scene load it rasterises what the loaded scenes and the templates may draw, at the
-// size they would draw at now, enabled or not, so that a new scene's first frames rasterise
-// nothing; and it keeps those rasters while anything still needs them.
+// size they would draw at now, enabled or not, and once more before the scene's first frame is
+// drawn for what the first Start calls made (a shop's grid of entries), so that a new scene's
+// first frames rasterise nothing; and it keeps those rasters while anything still needs them. A
+// scene's rasters are kept after it goes, until it goes again, so that a return to it (the
+// shop, the game after it) finds them.
 //
 // The same drawing goes to a window or to memory (RenderTarget). Present() shows it; it is a
 // step of its own so that a frame can be read back (CapturePng, ReadPixels) before a window
@@ -45,6 +48,7 @@ public:
 
     void BeginFrame(double gameTime) override;
     void Render() override;
+    void BeforeSceneUnload() override;
     void AfterSceneLoad() override;
     // Shows the last drawn frame in the window, once; nothing when no frame was drawn.
     void Present();
@@ -134,10 +138,15 @@ private:
     // The bars' picture, over the letterbox colour and under the view.
     void PaintLetterbox(const Camera* camera);
     bool EnsureDrawn();
-    // RGBA bytes of `area` of the drawn frame, rows from the top; empty when they cannot be read.
-    std::vector<uint8_t> ReadArea(PixelRect area);
+    // RGBA bytes of `area` of the drawn frame, rows from the top, every alpha 255 when `opaque`;
+    // empty when they cannot be read.
+    std::vector<uint8_t> ReadArea(PixelRect area, bool opaque = false);
     // Every drawable of the loaded scenes and the templates, whatever its state, into `scratch`.
     void CollectEverything();
+    // The same, of the active scene alone.
+    void CollectActiveScene();
+    // The pictures the loaded scenes gained since the load (made by the first Start calls).
+    void PrepareStarted();
     void KeepWhatIsNeeded();
 
     Engine& engine_;
@@ -149,6 +158,7 @@ private:
     uint64_t frame_ = 1;       // counts frames begun, from 1
     uint64_t drawnFrame_ = 0;  // frame_ of the last drawing; 0 before any
     bool presentPending_ = false;
+    bool startedDue_ = false;  // a scene was loaded: the first frame prepares what its Start made
     // Held by the renderer alone: a job left for later frames sees through it whether the
     // renderer is still there.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
