@@ -48,6 +48,17 @@ void Overwrite(const std::filesystem::path& file, const std::vector<char>& bytes
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A picture of two colours and a soft edge, drawn once with its rasters kept in `folder`.
+void DrawHalves(HeadlessCanvas& canvas, const std::filesystem::path& folder) {
+    canvas.WriteSvg("halves",
+                    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                    "<circle cx='5' cy='5' r='4' fill='#ff8000'/><rect width='3' height='10' fill='#0000ff'/>"
+                    "</svg>");
+    canvas.renderer->SetRasterFolder(folder);
+    canvas.AddSprite("picture", "halves", {0.5f, -1.0f}, {1.5f, 1.0f});
+    canvas.Draw();
+}
+
 }  // namespace
 
 TEST(RasterFileCache, AWrittenRasterReadsBackAsItWasOnlyForItsPictureAndSize) {
@@ -167,14 +178,7 @@ TEST(RasterFileCache, ARendererWithARasterFolderDrawsTheSamePixelsFromItAndMends
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         HeadlessCanvas canvas;
-        canvas.WriteSvg(
-            "halves",
-            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
-            "<circle cx='5' cy='5' r='4' fill='#ff8000'/><rect width='3' height='10' fill='#0000ff'/>"
-            "</svg>");
-        canvas.renderer->SetRasterFolder(rasters.Path());
-        canvas.AddSprite("picture", "halves", {0.5f, -1.0f}, {1.5f, 1.0f});
-        canvas.Draw();
+        DrawHalves(canvas, rasters.Path());
         if (run == 0) {
             EXPECT_EQ(canvas.renderer->RasterFileReads(), 0u);
             drawn = canvas.pixels;
@@ -452,14 +456,7 @@ TEST(RasterFileCache, AFileOfAnEarlierVersionIsReplacedNotKeptBesideTheNewOne) {
     // One start: what it drew, and how many of its pictures it read from the folder.
     const auto start = [&](std::vector<uint8_t>& drawn) {
         HeadlessCanvas canvas;
-        canvas.WriteSvg(
-            "halves",
-            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
-            "<circle cx='5' cy='5' r='4' fill='#ff8000'/><rect width='3' height='10' fill='#0000ff'/>"
-            "</svg>");
-        canvas.renderer->SetRasterFolder(rasters.Path());
-        canvas.AddSprite("picture", "halves", {0.5f, -1.0f}, {1.5f, 1.0f});
-        canvas.Draw();
+        DrawHalves(canvas, rasters.Path());
         drawn = canvas.pixels;
         return canvas.renderer->RasterFileReads();
     };
