@@ -250,8 +250,10 @@ TEST(Raycast, RaysCastTogetherMeetWhatEachMeetsAlone) {
     auto seen = [](const std::optional<RaycastHit2D>& h) {
         if (!h) return std::string("none");
         std::string s = h->collider->Owner().Name();
-        for (float f : {h->point.x, h->point.y, h->distance, h->normal.x, h->normal.y, h->fraction})
-            s += " " + std::to_string(std::bit_cast<uint32_t>(f));
+        for (float f : {h->point.x, h->point.y, h->distance, h->normal.x, h->normal.y, h->fraction}) {
+            s += ' ';
+            s += std::to_string(std::bit_cast<uint32_t>(f));
+        }
         return s;
     };
     for (const RayRow& row : Rows()) {
