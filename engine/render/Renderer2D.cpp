@@ -259,17 +259,19 @@ void Renderer2D::PrepareStarted() {
     if (!target_.Valid() || JobPool::Shared().Inline()) return;
     ViewMapping drawn = mapping_;
     mapping_ = CurrentMapping();
-    if (!mapping_.Empty()) {
-        CollectEverything();
-        // Side by side, as at the load; texts are left to the frame.
-        backend_->cache.Prepare(backend_->scratch.Items());
-        for (const DrawItem& item : backend_->scratch.Items()) {
-            if (item.kind == DrawItem::Kind::Picture) backend_->cache.Get(item);
-        }
-        backend_->cache.DropPrepared();
-        backend_->scratch.Clear();
-    }
+    // Side by side, as at the load; texts are left to the frame.
+    if (!mapping_.Empty()) PrepareSideBySide(true);
     mapping_ = drawn;
+}
+
+void Renderer2D::PrepareSideBySide(bool picturesOnly) {
+    CollectEverything();
+    backend_->cache.Prepare(backend_->scratch.Items());
+    for (const DrawItem& item : backend_->scratch.Items()) {
+        if (!picturesOnly || item.kind == DrawItem::Kind::Picture) backend_->cache.Get(item);
+    }
+    backend_->cache.DropPrepared();
+    backend_->scratch.Clear();
 }
 
 void Renderer2D::PrepareTextures() {
@@ -290,12 +292,8 @@ void Renderer2D::PrepareTextures() {
         }
         backend_->scratch.Clear();
     } else if (!mapping_.Empty()) {
-        CollectEverything();
         // A new scene's pictures are rasterised side by side, then taken in order.
-        backend_->cache.Prepare(backend_->scratch.Items());
-        for (const DrawItem& item : backend_->scratch.Items()) backend_->cache.Get(item);
-        backend_->cache.DropPrepared();
-        backend_->scratch.Clear();
+        PrepareSideBySide(false);
         if (auto art = LetterboxArtFor(mapping_, Camera::Main(engine_))) backend_->cache.Get(art->item);
     }
     mapping_ = drawn;

@@ -147,6 +147,9 @@ private:
     void CollectActiveScene();
     // The pictures the loaded scenes gained since the load (made by the first Start calls).
     void PrepareStarted();
+    // What the scenes draw at the current mapping, rasterised side by side and then taken in
+    // order: every picture and text, or the pictures only.
+    void PrepareSideBySide(bool picturesOnly);
     void KeepWhatIsNeeded();
 
     Engine& engine_;
